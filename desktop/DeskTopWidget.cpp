@@ -1,0 +1,33 @@
+#include "desktop/DeskTopWidget.h"
+
+#include "main/Startup.h"
+
+#include <QPainter>
+#include <QTimer>
+
+DeskTopWidget::DeskTopWidget(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
+    , m_background(QStringLiteral(":/images/background.png"))
+{
+    setWindowTitle(QStringLiteral("TZDesk"));
+    applyAppStyleSheet();
+    // The panel shows itself once start-up has handed control to the event loop.
+    QTimer::singleShot(0, this, &QWidget::show);
+}
+
+void DeskTopWidget::startAppListLoad()
+{
+}
+
+void DeskTopWidget::setMouseModeBackground(bool mouseMode)
+{
+    m_background = mouseMode ? QStringLiteral(":/images/mousemodebackground.png")
+                             : QStringLiteral(":/images/background.png");
+    update();
+}
+
+void DeskTopWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(rect(), QPixmap(m_background));
+}

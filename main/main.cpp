@@ -1,0 +1,95 @@
+#include "board/Widget.h"
+#include "board/prepareTmpFolder.h"
+#include "cloud/CloudApi.h"
+#include "cloud/MonitorThread.h"
+#include "desktop/InstallProcessManage.h"
+#include "desktop/ProcessManage.h"
+#include "main/ProgramGlobals.h"
+#include "main/ProgramResources.h"
+#include "main/Startup.h"
+#include "recording/UploadManage.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QIcon>
+#include <QLabel>
+#include <QScreen>
+#include <QTextCodec>
+#include <QTranslator>
+
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    auto app = std::make_unique<QApplication>(argc, argv);
+    QObject::connect(app.get(), SIGNAL(lastWindowClosed()), app.get(), SLOT(quit()));
+    registerProgramResources();
+
+    auto translator = std::make_unique<QTranslator>();
+    translator->load(QStringLiteral(":/images/deskTop_eng_ch.qm"));
+    app->installTranslator(translator.get());
+
+    if (ensureSingleInstance() == 1)
+        return 0;
+
+    // Qt 5 reads 8-bit texts with the locale codec; UTF-8 is the code page here.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    WorkDirPath = workDirFromArguments(arguments, QDir::currentPath());
+    QDir::setCurrent(WorkDirPath);
+    AppDirPath = QApplication::applicationDirPath().replace(QLatin1Char('\\'), QLatin1Char('/'));
+
+    unpackPendingArchive();
+    LanguageSet = readLanguageSetting();
+    prepareTmpFolder(WorkDirPath);
+
+    auto qtTranslator = std::make_unique<QTranslator>();
+    qtTranslator->load(QStringLiteral(":/images/qt_zh_CN.qm"));
+    app->installTranslator(qtTranslator.get());
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ScreenWidth = screen->virtualGeometry().width();
+    ScreenHeight = screen->virtualGeometry().height();
+    ScreenAvailableHeight = screen->availableGeometry().height();
+    app->setWindowIcon(QIcon(QStringLiteral(":/images/taskbar.ico")));
+
+    loadPortalBaseUrl();
+    CloudApi::setDomainName(PortalBaseUrl);
+
+    GlobalMonitorThread = new MonitorThread;
+    GlobalMonitorThread->start(QThread::InheritPriority);
+
+    // Keeps the event loop alive while the board window and the panel are hidden.
+    auto *keeper = new QLabel;
+    keeper->setGeometry(0, 0, 0, 0);
+    keeper->show();
+
+    GlobalUploadManage = new UploadManage;
+    GlobalProcessManage = new ProcessManage;
+    GlobalInstallProcessManage = new InstallProcessManage;
+
+    ProgramObjects objects;
+    objects.processManage = GlobalProcessManage;
+    objects.installProcessManage = GlobalInstallProcessManage;
+    objects.uploadManage = GlobalUploadManage;
+    objects.monitorThread = GlobalMonitorThread;
+    objects.keeperLabel = keeper;
+
+    if (checkClientUpdate()) {
+        auto *board = new Widget;
+        objects.boardWindow = board;
+        qDebug() << "[startup] ready";
+        app->exec();
+    }
+    releaseProgramObjects(objects);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    qtTranslator.reset();
+    translator.reset();
+    app.reset();
+    return 0;
+}

@@ -1,0 +1,65 @@
+#include "platform/InstallSettings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QSettings>
+
+namespace {
+QString s_pathOverride;
+
+const QHash<QString, QString> &defaults()
+{
+    static const QHash<QString, QString> d = {
+        // The development cloud started by the README's run command.
+        {QStringLiteral("DefaultPortalUrl"), QStringLiteral("http://127.0.0.1:8765")},
+        {QStringLiteral("AudioDevice"), QStringLiteral("default")},
+        {QStringLiteral("PlayerProgram"), QStringLiteral("mplayer")},
+        {QStringLiteral("PlayerVideoOutput"), QStringLiteral("xv")},
+        {QStringLiteral("PlayerAudioOutput"), QStringLiteral("alsa")},
+    };
+    return d;
+}
+}
+
+QString InstallSettings::filePath()
+{
+    if (!s_pathOverride.isEmpty())
+        return s_pathOverride;
+    const QByteArray env = qgetenv("KOVA_SETTINGS_FILE");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    const QString dir = QCoreApplication::instance()
+                            ? QCoreApplication::applicationDirPath()
+                            : QStringLiteral(".");
+    return dir + QStringLiteral("/TZDesk.conf");
+}
+
+void InstallSettings::setFilePath(const QString &path)
+{
+    s_pathOverride = path;
+}
+
+QVariant InstallSettings::value(const QString &key, const QVariant &defaultValue)
+{
+    const QString path = filePath();
+    if (QFile::exists(path)) {
+        QSettings s(path, QSettings::IniFormat);
+        if (s.contains(key))
+            return s.value(key);
+    }
+    if (defaultValue.isValid())
+        return defaultValue;
+    const QString builtIn = builtInDefault(key);
+    return builtIn.isNull() ? QVariant() : QVariant(builtIn);
+}
+
+QString InstallSettings::text(const QString &key)
+{
+    return value(key).toString();
+}
+
+QString InstallSettings::builtInDefault(const QString &key)
+{
+    return defaults().value(key);
+}

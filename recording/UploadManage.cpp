@@ -1,0 +1,6 @@
+#include "recording/UploadManage.h"
+
+UploadManage::UploadManage(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,102 @@
+#include "tests/support/KovaTest.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+// Runs the real program: start-up to the event loop, the single-instance refusal, and
+// a start after a crash that left the single-instance segment behind.
+class tst_program : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void secondStartIsRefused();
+
+private:
+    void setUp(QProcess &p);
+    bool waitForOutput(QProcess &p, const QByteArray &text, int timeoutMs = 20000);
+
+    QTemporaryDir m_work;
+    QString m_prefix;
+};
+
+void tst_program::initTestCase()
+{
+    m_prefix = QStringLiteral("prog%1_").arg(QCoreApplication::applicationPid());
+}
+
+void tst_program::setUp(QProcess &p)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KOVA_PROMPT_AUTO"), QStringLiteral("1"));
+    env.insert(QStringLiteral("KOVA_SHM_PREFIX"), m_prefix);
+    env.insert(QStringLiteral("KOVA_REGISTRY_ROOT"), m_work.path() + QStringLiteral("/registry"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(m_work.path());
+    p.setProgram(qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/TZDesk"));
+    p.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+bool tst_program::waitForOutput(QProcess &p, const QByteArray &text, int timeoutMs)
+{
+    QByteArray seen;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        if (p.waitForReadyRead(200))
+            seen += p.readAll();
+        if (seen.contains(text))
+            return true;
+        if (p.state() == QProcess::NotRunning && !p.bytesAvailable())
+            break;
+    }
+    qWarning() << "output so far:" << seen;
+    return false;
+}
+
+void tst_program::secondStartIsRefused()
+{
+    QProcess first;
+    setUp(first);
+    first.start();
+    QVERIFY(waitForOutput(first, "[startup] ready"));
+    QVERIFY(QFile::exists(m_work.path() + QStringLiteral("/languageConf.ini")));
+    QVERIFY(QDir(m_work.path() + QStringLiteral("/tmp")).exists());
+
+    QProcess second;
+    setUp(second);
+    second.start();
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    const QByteArray out = second.readAll();
+    QVERIFY2(out.contains("[prompt] deskMsgBar"), out.constData());
+    // The program shows its texts through the Chinese translation.
+    QVERIFY2(out.contains("客户端已经在运行"), out.constData());
+    QVERIFY(!out.contains("[startup] ready"));
+
+    // A crash leaves the segment behind; the next start must still come up.
+    first.kill();
+    QVERIFY(first.waitForFinished());
+    // The kernel may still be tearing the killed process down for a moment, so the
+    // restart is tried a few times, as a teacher would click again.
+    bool started = false;
+    for (int attempt = 0; attempt < 10 && !started; ++attempt) {
+        QProcess third;
+        setUp(third);
+        third.start();
+        QVERIFY(third.waitForStarted());
+        if (third.waitForFinished(1500)) {
+            QVERIFY(third.readAll().contains("[prompt] deskMsgBar"));
+            continue;
+        }
+        started = third.readAll().contains("[startup] ready") || waitForOutput(third, "[startup] ready");
+        third.terminate();
+        QVERIFY(third.waitForFinished());
+    }
+    QVERIFY(started);
+}
+
+KOVA_TEST_MAIN(tst_program)
+#include "tst_program.moc"

@@ -1,0 +1,57 @@
+#include "tests/support/KovaTest.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+
+// Every resource path the code names must be in the compiled resources.
+class tst_resources : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyNamedResourceExists();
+    void translationsLoad();
+};
+
+void tst_resources::everyNamedResourceExists()
+{
+    const QString root = qEnvironmentVariable("KOVA_SOURCE_DIR");
+    QVERIFY(!root.isEmpty());
+    const QStringList folders = {"main", "board", "items", "tools", "cloud", "download", "recording",
+                                 "store", "desktop", "platform", "bookplayer", "lessonreader",
+                                 "flashplay", "updater", "camerapreview", "resources/qss",
+                                 "resources/loadqml", "resources/localqml"};
+    const QRegularExpression pattern(QStringLiteral("\"(?:qrc)?(:/[^\"%*]+)\""));
+    QStringList missing;
+    int seen = 0;
+    for (const QString &folder : folders) {
+        QDirIterator it(root + QLatin1Char('/') + folder, {"*.cpp", "*.h", "*.qml", "*.qss"},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            auto matches = pattern.globalMatch(text);
+            while (matches.hasNext()) {
+                const QString path = matches.next().captured(1);
+                ++seen;
+                if (!QFile::exists(path))
+                    missing << path + QStringLiteral(" (") + it.filePath().mid(root.size() + 1) + ')';
+            }
+        }
+    }
+    QVERIFY(seen > 0);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
+void tst_resources::translationsLoad()
+{
+    QTranslator own;
+    QVERIFY(own.load(QStringLiteral(":/images/deskTop_eng_ch.qm")));
+    QVERIFY(!own.translate("main", "Warning").isEmpty());
+    QTranslator qt;
+    QVERIFY(qt.load(QStringLiteral(":/images/qt_zh_CN.qm")));
+    QVERIFY(!qt.isEmpty());
+}
+
+KOVA_TEST_MAIN(tst_resources)
+#include "tst_resources.moc"
