@@ -4,7 +4,6 @@
 #include "platform/SharedSegment.h"
 
 #include <QFile>
-#include <QMutex>
 #include <QTextStream>
 
 QString AppDirPath;
@@ -42,20 +41,17 @@ const QVector<QColor> PenPalette = {
 };
 
 namespace {
-QMutex s_exportMutex;   // the export workers read it from their own threads
-QString s_pageExportFile;
+GuardedText PageExportFile;   // the export workers read it from their own threads
 }
 
 void setExportFileName(const QString &path)
 {
-    QMutexLocker locker(&s_exportMutex);
-    s_pageExportFile = path;
+    PageExportFile = path;
 }
 
 QString exportFileName()
 {
-    QMutexLocker locker(&s_exportMutex);
-    return s_pageExportFile;
+    return PageExportFile;
 }
 
 QString builtInPortalUrl()
