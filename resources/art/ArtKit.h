@@ -1,0 +1,36 @@
+#ifndef ARTKIT_H
+#define ARTKIT_H
+
+// The shared look of the program's pictures and the list of pictures to draw. Each
+// art_*.cpp file registers its pictures with KOVA_ART; kova-drawart draws them all.
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+namespace ArtKit {
+extern const QColor Brand;
+extern const QColor BrandDark;
+extern const QColor Light;
+
+QImage canvas(int w, int h);
+// A rounded panel with a vertical gradient and a thin light border.
+void panel(QPainter &p, const QRectF &r, const QColor &top, const QColor &bottom, qreal radius);
+
+struct Entry
+{
+    QString path;   // relative to resources/, e.g. "images/MsgBar.png"
+    std::function<QImage()> draw;
+};
+int add(const QString &path, std::function<QImage()> draw);
+const QList<Entry> &entries();
+}
+
+#define KOVA_ART_CAT2(a, b) a##b
+#define KOVA_ART_CAT(a, b) KOVA_ART_CAT2(a, b)
+#define KOVA_ART(path, fn) static const int KOVA_ART_CAT(kovaArt_, __LINE__) = ArtKit::add(QStringLiteral(path), fn)
+
+#endif
