@@ -1,0 +1,72 @@
+#ifndef MYPAGEBROWSE_H
+#define MYPAGEBROWSE_H
+
+#include <QImage>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QQuickWidget;
+class QTimer;
+
+// The floating page strip above the action bar: one thumbnail per page in a QML list;
+// a click on a thumbnail reports its position and hides the strip.
+class MyPageBrowse : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MyPageBrowse(QWidget *parent = nullptr);
+    ~MyPageBrowse() override;
+
+    // The page manager tells how many pages the board has; without it the strip counts none.
+    void setPageCountSource(std::function<int()> source);
+    // The action bar tells whether the pointer is outside it; without it the pointer is
+    // taken to be outside, so leaving the strip always hides it after the delay.
+    void setPointerOutsideSource(std::function<bool()> source);
+    void setHideDelay(int ms);
+
+    QStringList snapshotPaths() const { return m_paths; }
+    QQuickWidget *view() const { return m_view; }
+
+signals:
+    void sendPageNum(int pagenum);
+    void sendSelectPageSig(int index);
+
+public slots:
+    void SetModel(const QString &currentimage, int currentNum, int addState);
+    void updateModel();
+    void mDelModel(int pageNum);
+    void SetClearList();
+
+private slots:
+    void mHide(int num);
+    void mTimerHide();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void publish();
+    void insertEntry(int position, const QString &snapshot);
+    void replaceEntry(int position, const QString &snapshot);
+    int pageCount() const;
+
+    QImage m_background;
+    QQuickWidget *m_view = nullptr;
+    QList<QObject *> m_entries;   // the QML model, in display order
+    QList<QObject *> m_retired;   // taken out of the model; the view may hold them until the next publish
+    QStringList m_paths;          // snapshot file of each entry
+    QLabel *m_leftLabel = nullptr;
+    QLabel *m_rightLabel = nullptr;
+    QTimer *m_hideTimer = nullptr;
+    int m_hideDelay = 1000;
+    std::function<int()> m_pageCount;
+    std::function<bool()> m_pointerOutside;
+};
+
+#endif
