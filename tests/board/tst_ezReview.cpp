@@ -369,10 +369,10 @@ void tst_ezReview::otherKindDoesNothing()
 
 void tst_ezReview::queuedStepReachesGuiThread()
 {
-    QVERIFY(QMetaType::type("Work::action") != QMetaType::UnknownType);
-
     FakeClock clock;
     ezReview review;
+    // The replay thread makes its signal types known before anyone connects to it.
+    QVERIFY(QMetaType::type("Work::action") != QMetaType::UnknownType);
     review.setClock(&clock);
     review.setKind(ezReview::TimedReplay);
     review.setRecords({rec(0, 0, {}, 0, 0), rec(0, 3, {4, 5}, 1000, 1100)});
