@@ -12,6 +12,9 @@
 namespace {
 const int MaxTextBytes = 256;
 const int MaxCipherBytes = 256;
+// What enciphering the longest text yields: Base64 of MaxCipherBytes. Anything the
+// cipher writes can be read back.
+const int MaxStoredChars = (MaxCipherBytes + 2) / 3 * 4;
 
 const quint8 *bytes(const QByteArray &a)
 {
@@ -72,8 +75,9 @@ DesCipherStatus desStringCipher(int mode, const char *text, const char *key, QBy
         return DesNoText;
     if (!key)
         return DesNoKey;
-    const size_t textLength = strnlen(text, MaxTextBytes + 1);
-    if (textLength > size_t(MaxTextBytes))
+    const size_t limit = size_t(mode == 1 ? MaxStoredChars : MaxTextBytes);
+    const size_t textLength = strnlen(text, limit + 1);
+    if (textLength > limit)
         return DesTextTooLong;
     const QByteArray textBytes(text, int(textLength));
     const QByteArray keyBytes(key);

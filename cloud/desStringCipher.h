@@ -7,7 +7,7 @@
 // How desStringCipher ended; on anything but DesDone the result is empty.
 enum DesCipherStatus {
     DesDone = 1,
-    DesTextTooLong = 0,     // more than 256 bytes
+    DesTextTooLong = 0,     // more than 256 bytes; when deciphering, more than 344
     DesCipherRefused = -4,  // bad key length, padded text over 256 bytes, no usable IV
     DesBadMode = -5,
     DesNotBase64 = -6,
