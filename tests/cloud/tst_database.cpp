@@ -165,6 +165,7 @@ private slots:
     void missingTablesCreatedOthersKept();
     void fileKeptPrivate();
     void deletedFileMadeAgain();
+    void oddFolderName();
     void unopenableAnswersEmpty();
     void templateCannotBeMade();
     void olderFormsUpgraded_data();
@@ -291,6 +292,23 @@ void tst_database::deletedFileMadeAgain()
     QVERIFY(dir.exists(DbFile));
     QCOMPARE(columnsOf(conn.database(), QStringLiteral("USERINFOS")), expectedColumns(QStringLiteral("USERINFOS")));
     QVERIFY(column(conn.database(), QStringLiteral("select FILE_ID from INTERRUPT_FILE")).isEmpty());
+}
+
+// The file is opened by URI; characters with a meaning there stay part of the path.
+void tst_database::oddFolderName()
+{
+    TestAppDir dir;
+    AppDirPath = dir.file(QStringLiteral("Program Files #2 (x86)?mode=ro&100%'s 老师"));
+    {
+        dataBaseConn conn;
+        QVERIFY(conn.database().isOpen());
+        conn.addInterruptedDownload(QStringLiteral("app"), QStringLiteral("1"));
+    }
+    QVERIFY(QFileInfo(AppDirPath + QStringLiteral("/database/KOVA_DESKTOP.mdb")).isFile());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    dataBaseConn conn;
+    QCOMPARE(column(conn.database(), QStringLiteral("select FILE_ID from INTERRUPT_FILE")),
+             (QVariantList{QStringLiteral("app")}));
 }
 
 void tst_database::unopenableAnswersEmpty()
