@@ -170,6 +170,90 @@ bool execOrTrace(QSqlQuery &query, const QString &statement)
     qWarning().noquote() << query.lastError().text();
     return false;
 }
+
+// All or nothing: the first failure rolls every statement back.
+bool runInTransaction(QSqlDatabase &db, const QStringList &statements)
+{
+    if (!db.transaction()) {
+        qWarning().noquote() << db.lastError().text();
+        return false;
+    }
+    bool done = true;
+    {
+        QSqlQuery query(db);
+        for (const QString &statement : statements) {
+            if (!execOrTrace(query, statement)) {
+                done = false;
+                break;
+            }
+        }
+    }
+    if (done && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
+bool runScript(QSqlDatabase &db, const QString &script)
+{
+    QStringList statements;
+    for (const QString &statement : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!statement.trimmed().isEmpty())
+            statements << statement.trimmed();
+    }
+    return db.open() && runInTransaction(db, statements);
+}
+
+// Statements that bring a table in a known older form to the current one without
+// losing its rows: missing trailing columns are added; otherwise the table is rebuilt
+// under the current statement and its rows copied over. Empty for a form not known.
+QStringList upgradeStatements(const QString &table, const QStringList &columns)
+{
+    const OlderForm *form = nullptr;
+    for (const OlderForm &f : olderForms()) {
+        if (table == QLatin1String(f.table))
+            form = &f;
+    }
+    const QStringList current = schemaColumns(table);
+    if (!form || !sameColumns(without(columns, form->extra), without(current, form->missing)))
+        return {};
+
+    QStringList statements;
+    if (form->extra.isEmpty() && current.mid(columns.size()) == form->missing) {
+        const QStringList definitions = schemaDefinitions(table);
+        for (int i = columns.size(); i < definitions.size(); ++i)
+            statements << QStringLiteral("alter table %1 add column %2").arg(table, definitions.at(i));
+        return statements;
+    }
+    const QString rebuilt = table + QStringLiteral("__rebuilt");
+    const QString copied = without(current, form->missing).join(QLatin1Char(','));
+    return {schemaStatement(table).replace(QStringLiteral("create table %1(").arg(table),
+                                           QStringLiteral("create table %1(").arg(rebuilt)),
+            QStringLiteral("insert into %1(%2) select %2 from %3").arg(rebuilt, copied, table),
+            QStringLiteral("drop table %1").arg(table),
+            QStringLiteral("alter table %1 rename to %2").arg(rebuilt, table)};
+}
+
+// The template is made in a private scratch file beside the database and moved into
+// place only when complete, so no half-made database is ever opened.
+void makeFromTemplate(const QString &file, const QString &connectionName)
+{
+    QFile script(dataBaseConn::templateResource());
+    QTemporaryFile made(QFileInfo(file).absolutePath() + QStringLiteral("/KOVA_DESKTOP.XXXXXX"));
+    if (!script.open(QIODevice::ReadOnly) || !made.open())
+        return;
+    bool written = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(made.fileName());
+        written = runScript(db, QString::fromUtf8(script.readAll()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    // Never replaces a file another instance has made meanwhile.
+    if (written && made.rename(file))
+        made.setAutoRemove(false);
+}
 }
 
 dataBaseConn::dataBaseConn(QObject *parent)
@@ -221,37 +305,9 @@ QString dataBaseConn::lastErrorText() const
 void dataBaseConn::prepareFile()
 {
     const QString file = databaseFile();
-    const QString folder = QFileInfo(file).absolutePath();
-    QDir().mkpath(folder);
-    if (!QFileInfo::exists(file)) {
-        QFile script(templateResource());
-        QTemporaryFile made(folder + QStringLiteral("/KOVA_DESKTOP.XXXXXX"));
-        if (script.open(QIODevice::ReadOnly) && made.open()) {
-            const QString name = m_connectionName + QStringLiteral("-template");
-            bool written = false;
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-                db.setDatabaseName(made.fileName());
-                if (db.open() && db.transaction()) {
-                    QSqlQuery query(db);
-                    written = true;
-                    const QStringList statements = QString::fromUtf8(script.readAll())
-                                                       .split(QLatin1Char(';'), Qt::SkipEmptyParts);
-                    for (const QString &s : statements) {
-                        if (!s.trimmed().isEmpty() && !execOrTrace(query, s.trimmed()))
-                            written = false;
-                    }
-                    query.finish();
-                    written = written ? db.commit() : (db.rollback(), false);
-                }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
-            // Never replaces a file another instance has made meanwhile.
-            if (written && made.rename(file))
-                made.setAutoRemove(false);
-        }
-    }
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (!QFileInfo::exists(file))
+        makeFromTemplate(file, m_connectionName + QStringLiteral("-template"));
     // The template may come read-only, and a user may have made the file so.
     if (QFileInfo(file).isFile())
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
@@ -331,62 +387,21 @@ void dataBaseConn::upgradeOlderTables()
         upgradeTable(QLatin1String(form.table));
 }
 
-// Brings a table in a known older form to the current one without losing its rows:
-// missing trailing columns are added; otherwise the table is rebuilt under the current
-// statement and its rows copied over. All in one transaction, so a failure leaves the
-// table as it was.
 bool dataBaseConn::upgradeTable(const QString &table)
 {
     const QSqlRecord record = m_db.record(table);
     QStringList columns;
     for (int i = 0; i < record.count(); ++i)
         columns << record.fieldName(i);
-    const QStringList current = schemaColumns(table);
-    if (columns.isEmpty() || sameColumns(columns, current))
+    if (columns.isEmpty() || sameColumns(columns, schemaColumns(table)))
         return true;
-    const OlderForm *form = nullptr;
-    for (const OlderForm &f : olderForms()) {
-        if (table == QLatin1String(f.table))
-            form = &f;
-    }
-    if (!form || !sameColumns(without(columns, form->extra), without(current, form->missing))) {
+    const QStringList statements = upgradeStatements(table, columns);
+    if (statements.isEmpty()) {
         qWarning().noquote() << QStringLiteral("table %1 has columns of an unknown form; left as it is").arg(table);
         return false;
     }
-
-    QStringList statements;
-    const bool appendOnly = form->extra.isEmpty() && current.mid(columns.size()) == form->missing;
-    if (appendOnly) {
-        const QStringList definitions = schemaDefinitions(table);
-        for (int i = columns.size(); i < definitions.size(); ++i)
-            statements << QStringLiteral("alter table %1 add column %2").arg(table, definitions.at(i));
-    } else {
-        const QString rebuilt = table + QStringLiteral("__rebuilt");
-        const QString copied = without(current, form->missing).join(QLatin1Char(','));
-        statements << schemaStatement(table).replace(QStringLiteral("create table %1(").arg(table),
-                                                     QStringLiteral("create table %1(").arg(rebuilt))
-                   << QStringLiteral("insert into %1(%2) select %2 from %3").arg(rebuilt, copied, table)
-                   << QStringLiteral("drop table %1").arg(table)
-                   << QStringLiteral("alter table %1 rename to %2").arg(rebuilt, table);
-    }
-
-    if (!m_db.transaction()) {
-        qWarning().noquote() << m_db.lastError().text();
-        return false;
-    }
-    bool done = true;
-    {
-        QSqlQuery query(m_db);
-        for (const QString &s : statements) {
-            if (!execOrTrace(query, s)) {
-                done = false;
-                break;
-            }
-        }
-    }
-    if (done && m_db.commit())
+    if (runInTransaction(m_db, statements))
         return true;
-    m_db.rollback();
     qWarning().noquote() << QStringLiteral("table %1 could not be brought up to date").arg(table);
     return false;
 }
