@@ -174,6 +174,7 @@ private slots:
     void linesMatchTheirWalk();
     void varLineScalesWidthAndOpacity();
     void farPiecesAreCutToTheBuffer();
+    void farBrushPieceKeepsItsTaper();
     void drawingMatchesALargerBuffer();
     void wildInputStaysInside();
     void detachedEngineDrawsNothing();
@@ -839,6 +840,13 @@ void tst_BrushPenEngine::varLineScalesWidthAndOpacity()
     QCOMPARE(engine.stamp().radius(), 3.0f);
     QVERIFY(2 * target.pixel(21, 23)[3] < target.pixel(24, 23)[3]);
 
+    // A factor beyond what the table holds is kept at its edges.
+    engine.drawVarLine(29, 5, 1.5f, 30, 5, 1.5f);
+    QCOMPARE(int(target.pixel(30, 5)[3]), 255);
+    engine.drawVarLine(29, 35, -0.5f, 30, 35, -0.5f);
+    QCOMPARE(int(target.pixel(30, 35)[3]), 0);
+    engine.setWidth(6);
+
     // Too short for either rasteriser: the stamp is left as it was.
     engine.drawVarLine(30, 30, 0.25f, 30.3f, 30.2f, 0.25f);
     QCOMPARE(engine.stamp().radius(), 3.0f);
@@ -889,6 +897,36 @@ void tst_BrushPenEngine::farPiecesAreCutToTheBuffer()
     QVERIFY(target.inner() != before);
     engine.drawLine(-3e38f, -3e38f, 3e38f, 3e38f);
     engine.drawVarLine(3e38f, -3e38f, 1, -3e38f, 3e38f, 1);
+    QVERIFY(target.guardsIntact());
+}
+
+// A brush piece cut at both ends keeps the speed factor it had at each place.
+void tst_BrushPenEngine::farBrushPieceKeepsItsTaper()
+{
+    const int w = 64;
+    const int h = 24;
+    GuardedTarget target(w, h);
+    PaddedTarget reference(w, h);
+    BrushPenEngine engine;
+    BrushPenEngine wide;
+    engine.attach(target.bits(), w, h);
+    wide.attach(reference.bits(), reference.fullWidth(), reference.fullHeight());
+    for (BrushPenEngine *e : {&engine, &wide}) {
+        e->fill(InkGrey);
+        e->setMode(3);
+        e->setWidth(20);
+    }
+    // From 100 pixels left to 100 right of the buffer: the factor is 0.5 at its left edge.
+    engine.drawVarLine(-100, 11, 0, w + 100, 11, 1);
+    const float p = PaddedTarget::Pad;
+    wide.drawVarLine(p - 100, p + 11, 0, p + w + 100, p + 11, 1);
+    const QByteArray actual = target.inner();
+    const QByteArray expected = reference.crop();
+    int worst = 0;
+    for (int i = 3; i < actual.size(); i += 4)
+        worst = qMax(worst, qAbs(int(quint8(actual.at(i))) - int(quint8(expected.at(i)))));
+    QVERIFY2(worst <= 4, qPrintable(QString::number(worst)));
+    QVERIFY(int(quint8(actual.at((11 * w) * 4 + 3))) > 60);
     QVERIFY(target.guardsIntact());
 }
 
