@@ -1,0 +1,62 @@
+#ifndef BRUSHPENENGINE_H
+#define BRUSHPENENGINE_H
+
+#include "items/BrushStamp.h"
+
+#include <QtGlobal>
+
+// Rasterises a pen stroke straight into a 32-bit buffer (bytes blue, green, red, alpha,
+// non-premultiplied; QImage::Format_ARGB32 on a little-endian machine) as chains of
+// stamps laid along anti-aliased line walks.
+//
+// Modes: 2 soft disc of constant width (plain pen), 3 soft disc whose width and opacity
+// follow the speed of the pen (brush pen), 4 and 5 flat diagonal nib of alpha 12 and 60.
+class BrushPenEngine
+{
+public:
+    BrushPenEngine();
+    ~BrushPenEngine();
+
+    // The buffer stays the caller's; rows are width * 4 bytes. A null buffer or an empty
+    // size detaches.
+    void attach(uchar *pixels, int width, int height);
+    // value is 0x00BBGGRR.
+    void setColor(quint32 value);
+    // Every pixel becomes the bytes of value (bits 0-7, 8-15, 16-23) with alpha 0.
+    void fill(quint32 value);
+    void setMode(int mode);
+    // Pen width, at most 20; rebuilds the stamp for the mode.
+    void setWidth(int w);
+
+    // Lays the stamp centred on pixel (x, y) scaled by alpha (0 to 255), clipped to the buffer.
+    void stampAt(int x, int y, int alpha);
+    // A piece of constant width; its start pixel is left to the piece before it.
+    void drawLine(float x0, float y0, float x1, float y1);
+    // A brush-pen piece whose speed factor runs from c0 to c1 (0 to 1): the stamp width is
+    // the pen width times c and its opacity 200 / 255 times c.
+    void drawVarLine(float x0, float y0, float c0, float x1, float y1, float c1);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int rowLength() const { return m_rowLength; }
+    uchar *pixels() const { return m_pixels; }
+    int mode() const { return m_mode; }
+    int penWidth() const { return m_penWidth; }
+    const BrushStamp &stamp() const { return m_stamp; }
+    BrushStamp &stamp() { return m_stamp; }
+
+private:
+    Q_DISABLE_COPY(BrushPenEngine)
+
+    bool clipPiece(float &x0, float &y0, float &x1, float &y1, float &t0, float &t1) const;
+
+    qint32 m_width = 0;
+    qint32 m_height = 0;
+    qint32 m_rowLength = 0;
+    uchar *m_pixels = nullptr;
+    BrushStamp m_stamp;
+    qint32 m_mode = 2;
+    qint32 m_penWidth = 0;
+};
+
+#endif
