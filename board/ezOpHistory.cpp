@@ -42,12 +42,12 @@ bool readMaskWords(QDataStream &in, int count, QVector<quint16> &words)
 
 ezOpHistory::ezOpHistory()
 {
-    reset();
+    clear();
 }
 
 ezOpHistory::~ezOpHistory() = default;
 
-void ezOpHistory::reset()
+void ezOpHistory::clear()
 {
     m_records.clear();
     m_open.reset();
@@ -183,7 +183,7 @@ void ezOpHistory::writeTo(QDataStream &out) const
 
 void ezOpHistory::readFrom(QDataStream &in, bool extendedSteps)
 {
-    reset();
+    clear();
     qint32 total = 0;
     in >> total;
     if (in.status() != QDataStream::Ok)
@@ -199,7 +199,7 @@ void ezOpHistory::readFrom(QDataStream &in, bool extendedSteps)
     }
     for (int position = 1; position < total; ++position) {
         if (!readRecord(in, position, total, extendedSteps)) {
-            reset();
+            clear();
             return;
         }
     }
@@ -208,7 +208,7 @@ void ezOpHistory::readFrom(QDataStream &in, bool extendedSteps)
     if (in.status() == QDataStream::Ok && !record(currentIndex))
         markCorrupt(in);
     if (in.status() != QDataStream::Ok) {
-        reset();
+        clear();
         return;
     }
     m_current = record(currentIndex);

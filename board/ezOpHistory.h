@@ -32,6 +32,8 @@ public:
     // extendedSteps: the page's version word is 0x2301 or above, so every step carries
     // one more qint32. A corrupt block leaves the history fresh and the stream marked.
     void readFrom(QDataStream &in, bool extendedSteps = false);
+    // Back to the root alone, with the replay at rest.
+    void clear();
 
     int count() const { return int(m_records.size()); }
     // The record at that index, or null.
@@ -47,7 +49,6 @@ public:
     int replayIndex() const { return m_replayIndex; }
 
 private:
-    void reset();
     void append(std::unique_ptr<ezOpRecord> record);
     bool readRecord(QDataStream &in, int position, int total, bool extendedSteps);
 

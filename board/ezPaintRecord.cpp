@@ -59,6 +59,8 @@ void ezPaint::writeTo(QDataStream &out) const
 
 void ezPaint::readFrom(QDataStream &in)
 {
+    // Whatever the record holds replaces the history, also when it stops short.
+    m_history.clear();
     const int layout = m_recordFormat & LowBitsMask;
     if (layout <= CurrentRecordFormat) {
         qint32 id = 0, penStyle = 0, fillStyle = 0, penWidth = 0, alpha = 0;
