@@ -165,7 +165,7 @@ protected:
     void applyUndoRedo(const ezOpRecord &record, bool undo);
     void undoRedoResize(const ezOpRecord &record, bool undo);
     void undoRedoMask(const ezOpRecord &record, bool undo);
-    bool resizeEvent(QMouseEvent *event, int handle, int kind);
+    bool trackResize(QMouseEvent *event, int handle, int kind);
 
     int m_linkKind = 0;
     int m_linkedPageId = -1;

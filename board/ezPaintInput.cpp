@@ -97,15 +97,15 @@ bool ezPaint::rotateEvent(QMouseEvent *event)
 
 bool ezPaint::cornerResizeEvent(QMouseEvent *event, int corner)
 {
-    return resizeEvent(event, corner, ezOpRecord::CornerResize);
+    return trackResize(event, corner, ezOpRecord::CornerResize);
 }
 
 bool ezPaint::edgeResizeEvent(QMouseEvent *event, int edge)
 {
-    return resizeEvent(event, edge, ezOpRecord::EdgeResize);
+    return trackResize(event, edge, ezOpRecord::EdgeResize);
 }
 
-bool ezPaint::resizeEvent(QMouseEvent *event, int handle, int kind)
+bool ezPaint::trackResize(QMouseEvent *event, int handle, int kind)
 {
     const QPoint pos = event->pos();
     switch (event->type()) {
