@@ -45,7 +45,7 @@ struct Bytes
     Bytes &point(int x, int y) { return i32(x).i32(y); }
     Bytes &rect(const QRect &r) { return i32(r.left()).i32(r.top()).i32(r.right()).i32(r.bottom()); }
     Bytes &raw(const QByteArray &bytes) { b.append(bytes); return *this; }
-    // Spec, alpha, red, green, blue, padding; each 8-bit channel spread over 16 bits.
+    // Colour model (1, RGB), alpha, red, green, blue, padding; 8-bit channels spread over 16 bits.
     Bytes &rgb(int r, int g, int bl) { return u8(1).i16(0xffff).i16(r * 257).i16(g * 257).i16(bl * 257).i16(0); }
     Bytes &string(const QString &s)
     {
