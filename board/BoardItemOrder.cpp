@@ -1,0 +1,10 @@
+#include "board/BoardItemOrder.h"
+
+QList<ezPaint *> BoardItemOrder;
+QList<ezPaint *> PanelItemOrder;
+
+void resetItemOrders()
+{
+    BoardItemOrder.clear();
+    PanelItemOrder.clear();
+}

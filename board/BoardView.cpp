@@ -1,0 +1,51 @@
+#include "board/BoardView.h"
+
+BoardView *CurrentBoardView = nullptr;
+
+BoardView::~BoardView() = default;
+
+QPoint BoardView::pageOffset() const
+{
+    return QPoint(0, 0);
+}
+
+int BoardView::boardColourMode() const
+{
+    return 0;
+}
+
+bool BoardView::canDeleteSelection() const
+{
+    return false;
+}
+
+int BoardView::selectionResizeKind() const
+{
+    return 0;
+}
+
+int BoardView::linkKind() const
+{
+    return 0;
+}
+
+int BoardView::pageIdAt(int) const
+{
+    return -1;
+}
+
+QString BoardView::getLinkTarget(QWidget *, int, const QString &) const
+{
+    return QString();
+}
+
+const BoardView &boardView()
+{
+    static const BoardView resting;
+    return CurrentBoardView ? *CurrentBoardView : resting;
+}
+
+void resetBoardView()
+{
+    CurrentBoardView = nullptr;
+}

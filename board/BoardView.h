@@ -1,0 +1,40 @@
+#ifndef BOARDVIEW_H
+#define BOARDVIEW_H
+
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+// What board items read of the board around them. The board controller provides it;
+// with none installed, items see the resting values below, so they work without a
+// window or a controller.
+class BoardView
+{
+public:
+    virtual ~BoardView();
+
+    // Window position minus board position.
+    virtual QPoint pageOffset() const;
+    // 1 for the dark board, 0 for the light one.
+    virtual int boardColourMode() const;
+    // The item store's answers about the current selection.
+    virtual bool canDeleteSelection() const;
+    virtual int selectionResizeKind() const;
+    // The kind of link the link dialog chose last: 1 file or address, 2 page of this board.
+    virtual int linkKind() const;
+    // Id of the page at that 0-based position of the page list; -1 when there is none.
+    virtual int pageIdAt(int index) const;
+    // Runs the link dialog; an empty text when it was cancelled.
+    virtual QString getLinkTarget(QWidget *parent, int pageCount, const QString &current) const;
+};
+
+// The view of the board the items consult; null until the board controller exists.
+extern BoardView *CurrentBoardView;
+
+// CurrentBoardView, or a view with the resting values when none is installed.
+const BoardView &boardView();
+
+void resetBoardView();
+
+#endif
