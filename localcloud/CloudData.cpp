@@ -267,7 +267,7 @@ void CloudData::addApps()
                                                QString::number(f)};
             }
         }
-        if (!common && app.name == QLatin1String("小学数学口算"))
+        if (!common && app.name == QStringLiteral("小学数学口算"))
             app.mustUpdate = QStringLiteral("1");
 
         const QString folder = QStringLiteral("/files/apps/%1/").arg(app.id);

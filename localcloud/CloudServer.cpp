@@ -6,6 +6,10 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace {
 
 QString text(const std::string &s)
@@ -75,6 +79,14 @@ CloudServer::CloudServer()
     m_server.new_task_queue = [] { return new httplib::ThreadPool(64); };
     m_server.set_keep_alive_max_count(100000);
     m_server.set_payload_max_length(64 * 1024 * 1024);
+    // The library's default also sets SO_REUSEPORT, which would let a second cloud share
+    // the port and split the requests between the two. Without TCP_NODELAY (inherited by
+    // accepted sockets) a reply written in two parts waits for the client's delayed ACK.
+    m_server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+    });
     routes();
 }
 

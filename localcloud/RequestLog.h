@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <deque>
 #include <mutex>
 
 // Every request the cloud saw, in arrival order, for tests to read back (GET /__log).
@@ -20,7 +21,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    QJsonArray m_entries;
+    std::deque<QJsonObject> m_entries;
     qint64 m_next = 1;
 };
 
