@@ -28,16 +28,17 @@ QByteArray picture(int width, int height, quint32 seed)
 {
     QImage image(width, height, QImage::Format_RGB32);
     const QColor base = QColor::fromHsv(int(seed * 47u % 360u), 140, 220);
+    const QRgb light = base.rgb();
+    const QRgb dark = base.darker(130).rgb();
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool stripe = ((x + y + int(seed)) / 12) % 2 == 0;
-            image.setPixel(x, y, (stripe ? base : base.darker(130)).rgb());
-        }
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = ((x + y + int(seed)) / 12) % 2 == 0 ? light : dark;
     }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, "PNG", 90);   // light compression: the set is built at every start
     return png;
 }
 
