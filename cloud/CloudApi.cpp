@@ -1,24 +1,17 @@
 #include "cloud/CloudApi.h"
 
-#include <QMutex>
-
-namespace {
-QMutex s_domainMutex;
-QString s_domain;
-}
+#include "netinterface/Tessaron_NetInterface.h"
 
 namespace CloudApi {
 
 void setDomainName(const QString &domain)
 {
-    QMutexLocker locker(&s_domainMutex);
-    s_domain = domain;
+    wsapi_setDomainName(localText(domain).constData());
 }
 
-QString domainName()
+QByteArray localText(const QString &text)
 {
-    QMutexLocker locker(&s_domainMutex);
-    return s_domain;
+    return text.toLocal8Bit();
 }
 
 }

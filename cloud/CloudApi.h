@@ -1,14 +1,19 @@
 #ifndef CLOUDAPI_H
 #define CLOUDAPI_H
 
+#include <QByteArray>
 #include <QString>
 
-// The wrappers of the cloud web-service calls.
+// The wrappers of the cloud web-service calls: each turns its arguments into the
+// library's call form, calls it on the calling thread (blocking for one exchange), and
+// turns the reply into a plain result; a failure gives the call's empty result.
 namespace CloudApi {
 
-// Hands the portal base address to the web-service library.
+// Points every later call of the process at this server.
 void setDomainName(const QString &domain);
-QString domainName();
+
+// A text argument of the plain-text call forms: the local 8-bit code page.
+QByteArray localText(const QString &text);
 
 }
 

@@ -2,6 +2,7 @@
 #include "board/prepareTmpFolder.h"
 #include "cloud/CloudApi.h"
 #include "cloud/MonitorThread.h"
+#include "cloud/registerCloudRecords.h"
 #include "desktop/InstallProcessManage.h"
 #include "desktop/ProcessManage.h"
 #include "main/ProgramGlobals.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     auto app = std::make_unique<QApplication>(argc, argv);
     QObject::connect(app.get(), SIGNAL(lastWindowClosed()), app.get(), SLOT(quit()));
     registerProgramResources();
+    registerCloudRecords();
 
     auto translator = std::make_unique<QTranslator>();
     translator->load(QStringLiteral(":/images/deskTop_eng_ch.qm"));
