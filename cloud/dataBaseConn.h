@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+struct APPLICATION;
+struct USERINFO;
+
 // A short-lived connection to the local database "database/KOVA_DESKTOP.mdb" under
 // AppDirPath: construct, run statements, destroy. Construction makes the file from the
 // template when it is missing, keeps it private to its owner, opens it, creates the
@@ -51,6 +54,13 @@ public:
     QSqlRecord findUserRecord(const QString &loginName);
     // Empty when nobody is found; null when the user's password column holds no value.
     QString storedPassword(const QString &loginName);
+    void saveUser(const USERINFO &user, const QString &password);
+    void updateUser(const USERINFO &user, const QString &password);
+    USERINFO findUser(const QString &loginName);
+    static USERINFO userFromQuery(const QSqlQuery &query);
+    static USERINFO userFromRecord(const QSqlRecord &record);
+    static QStringList userRow(const USERINFO &user);
+    static QList<QStringList> updateFileList(const APPLICATION &app);
 
     // Applications on the users' desktops.
     bool findAppRecord(const QString &appId, const QString &userName);
