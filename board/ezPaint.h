@@ -121,6 +121,9 @@ public:
     QRect box() const { return QRect(m_topLeft, m_bottomRight); }
     QPoint moveOffset() const { return m_moveOffset; }
     double angle() const { return m_angle; }
+    // The angle alone, frame points untouched: the drawing surface renders an item
+    // unrotated this way and puts its exact angle back afterwards.
+    void setAngleOnly(double angle) { m_angle = angle; }
     QPoint rotationCentre() const { return m_rotationCentre; }
     QPoint framePoint(int which) const { return m_framePoints[which]; }
     QRect handleRect(int handle) const { return m_handleRects[handle]; }

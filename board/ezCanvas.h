@@ -1,0 +1,159 @@
+#ifndef EZCANVAS_H
+#define EZCANVAS_H
+
+#include "board/EraseBuffers.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+#include <QVector>
+
+class QDataStream;
+class QPainter;
+class ezPaint;
+class ezTools;
+class jhTool;
+
+// The board's drawing surface. The pixmap itself is the page background; beside it are
+// the layers the window is painted from, so a pointer move repaints only what changes:
+//  - drawingLayer: what the window shows while drawing (background, committed items,
+//    finished strokes);
+//  - composedLayer: background plus the committed items below the selection, or all of
+//    them after a redraw;
+//  - upperImage: the items above the selection, or all items while the page is moved;
+//  - inkImage: the stroke being drawn, rendered by the pen items.
+// It keeps pointers to items only; the item store owns them. Every picture has the screen
+// size at construction. GUI thread only, except writeOrder and exportPicture, which the
+// page writer runs on orderSnapshot while the GUI thread waits.
+class ezCanvas : public QPixmap
+{
+public:
+    ezCanvas();
+    ~ezCanvas();
+    ezCanvas(const ezCanvas &) = delete;
+    ezCanvas &operator=(const ezCanvas &) = delete;
+
+    // currentItem and selectedItem exclude each other, and so do the two overlays.
+    void setCurrentItem(ezPaint *item);
+    void setSelectedItem(ezPaint *item);
+    void setGhostItem(ezPaint *item);
+    void setOverlay(ezTools *tool);
+    void setCompassOverlay(jhTool *compass);
+    void clearOverlay();
+
+    // Drawing order: BoardItemOrder (PanelItemOrder for addCommittedItem), bottom first.
+    void addItem(ezPaint *item);
+    void addCommittedItem(ezPaint *item);
+    void addItems(const QList<ezPaint *> &items);
+    // Position of the item before it was taken out, or -1 when it is not in the order.
+    int removeItem(ezPaint *item);
+    // For each listed item its position before any removal (-1 when absent); then every
+    // occurrence of each is taken out.
+    QVector<int> removeItems(const QList<ezPaint *> &items);
+    // The order record of a page file: qint32 count, then each item's qint32 id, bottom
+    // first, from orderSnapshot.
+    void writeOrder(QDataStream &out) const;
+    // Clears the surface, then rebuilds the order from the record; each value indexes
+    // storeItems (the item store's list, where an item's id is its position). Values
+    // outside the list are skipped.
+    void readOrder(QDataStream &in, const QList<ezPaint *> &storeItems);
+
+    // Layers.
+    void clear();
+    void clearToPageColour();
+    void resetLayers();
+    void clearLocal();
+    // A null picture means a plain page of pageColour; the background is the picture
+    // stretched to the screen. Redraws from localItems when local is set.
+    void setBackground(const QPixmap &picture, bool local);
+    // Keeps what lies under an item that starts being drawn.
+    void saveLayer();
+    void redraw(bool local);
+    void redrawAroundSelection(bool local);
+    void paintAllToUpperImage();
+    void finishStroke();
+    void paintCurrentIntoLayer();
+    void paintInk(QPainter *painter, int x, int y);
+    void paintCurrentStep(QPainter *painter, int x, int y);
+    // Format from the path's suffix; false when it could not be written.
+    bool saveDrawingLayer(const QString &path) const;
+    // The items of orderSnapshot on a transparent picture, saved as
+    // "<WorkDirPath>tmp/insertpicture<n>.png"; false when it could not be written.
+    bool exportPicture(int n) const;
+
+    // Paints an item with its erase mask, erased rectangles and rotation at offset (x, y).
+    // Masked items go through EraseScratchImage.
+    static void drawItem(ezPaint *item, QPainter *painter, int x, int y);
+    // Paints the board window for a controller mode; the page offset is (x, y) and noFrame
+    // hides the selection frame.
+    void paint(QPainter *painter, int mode, int x, int y, bool noFrame);
+
+    const QPixmap &background() const { return *this; }
+    QPixmap *drawingLayer() { return &m_drawingLayer; }
+    const QPixmap &composedLayer() const { return m_composedLayer; }
+    const QImage &upperImage() const { return m_upperImage; }
+    QImage *inkImage() { return &m_inkImage; }
+    QList<ezPaint *> &localItems() { return m_localItems; }
+    QList<ezPaint *> &orderSnapshot() { return m_orderSnapshot; }
+    const QList<ezPaint *> &orderSnapshot() const { return m_orderSnapshot; }
+    int itemCount() const { return m_itemCount; }
+    // The rubber band, corner points inclusive; QRect() (0, 0, -1, -1) when none.
+    QRect selectionRect() const { return m_selectionRect; }
+    void setSelectionRect(const QRect &rect) { m_selectionRect = rect; }
+    bool showSelectionRect() const { return m_showSelectionRect; }
+    void setShowSelectionRect(bool show) { m_showSelectionRect = show; }
+    ezPaint *lastAddedItem() const { return m_lastAddedItem; }
+    ezPaint *currentItem() const { return m_currentItem; }
+    ezPaint *ghostItem() const { return m_ghostItem; }
+    ezPaint *selectedItem() const { return m_selectedItem; }
+    ezTools *toolOverlay() const { return m_toolOverlay; }
+    jhTool *compassOverlay() const { return m_compassOverlay; }
+    QColor pageColour() const { return m_pageColour; }
+    void setPageColour(const QColor &colour) { m_pageColour = colour; }
+    // The screen size the surface was made for; every layer has it.
+    QSize screenSize() const { return m_size; }
+
+private:
+    QImage transparentImage(QImage::Format format = QImage::Format_ARGB32) const;
+    void clearInkImage();
+    void clearUpperImage();
+    void forgetItems();
+    void drawItemsOnto(QPaintDevice *device, const QList<ezPaint *> &items) const;
+    void paintDrawing(QPainter *painter, int x, int y);
+    void paintSelection(QPainter *painter, int x, int y, bool noFrame);
+
+    QSize m_size;
+    QPixmap m_drawingLayer;
+    QPixmap m_composedLayer;
+    QImage m_upperImage;
+    QImage m_inkImage;
+    QList<ezPaint *> m_localItems;
+    QList<ezPaint *> m_orderSnapshot;
+    int m_itemCount = -1;
+    QRect m_selectionRect;
+    bool m_showSelectionRect = false;
+    ezPaint *m_lastAddedItem = nullptr;
+    ezPaint *m_currentItem = nullptr;
+    ezPaint *m_ghostItem = nullptr;
+    ezPaint *m_selectedItem = nullptr;
+    ezTools *m_toolOverlay = nullptr;
+    jhTool *m_compassOverlay = nullptr;
+    QColor m_pageColour = Qt::black;
+};
+
+// Render hints of every painter the surface opens: antialiasing, text antialiasing,
+// smooth pixmap transform and high-quality antialiasing (15).
+void setCanvasHints(QPainter *painter);
+
+// Erasure on a rendered item, bounded by the picture itself. A rectangle relative to the
+// item's top-left point is cleared from its left/top up to but not including its
+// right/bottom. A mask of width x height bytes laid from topLeft clears every pixel whose
+// byte is 0. Only 32-bit pictures are touched.
+void clearErasedRect(QImage &image, const QPoint &topLeft, const QRect &rect);
+void applyEraseMask(QImage &image, const QPoint &topLeft, const uchar *mask, int width,
+                    int height);
+
+#endif

@@ -1,0 +1,7 @@
+#include "tools/jhTool.h"
+
+jhTool::~jhTool() = default;
+
+void jhTool::paint(QPainter *)
+{
+}
