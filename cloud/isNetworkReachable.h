@@ -1,0 +1,13 @@
+#ifndef ISNETWORKREACHABLE_H
+#define ISNETWORKREACHABLE_H
+
+#include <QString>
+
+const int ReachabilityTimeoutMs = 5000;
+
+// Whether a connection to the server of an address ("http://host:port/…", or a bare
+// "host:port") can be made: a TCP connect to its host and port (the scheme's port when
+// none is given), given up after timeoutMs. Blocks the calling thread meanwhile.
+bool isNetworkReachable(const QString &address, int timeoutMs = ReachabilityTimeoutMs);
+
+#endif

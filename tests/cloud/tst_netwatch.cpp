@@ -1,0 +1,307 @@
+#include "cloud/CheckNetThread.h"
+#include "cloud/CloudApi.h"
+#include "cloud/CloudApiToken.h"
+#include "cloud/RefreshTokenThread.h"
+#include "cloud/ServiceReply.h"
+#include "cloud/isNetworkReachable.h"
+#include "netinterface/Tessaron_NetInterface.h"
+#include "tests/support/KovaTest.h"
+#include "tests/support/LocalCloud.h"
+#include "tests/support/SignalTrace.h"
+
+#include <QTcpServer>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+// A loopback port nobody listens on.
+int closedPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const int port = server.serverPort();
+    server.close();
+    return port;
+}
+
+QString closedUrl()
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+}
+
+void traceCheck(CheckNetThread &thread, SignalTrace &trace)
+{
+    QObject::connect(&thread, &CheckNetThread::sigCheckNetFinish, &trace,
+                     [&trace](bool reachable) { trace.add(QStringLiteral("finish %1").arg(reachable)); });
+    QObject::connect(&thread, &CheckNetThread::sigThreadOver, &trace,
+                     [&trace] { trace.add(QStringLiteral("over")); });
+}
+
+void traceRefresh(RefreshTokenThread &thread, SignalTrace &trace)
+{
+    QObject::connect(&thread, &RefreshTokenThread::sigRefreshFalure, &trace,
+                     [&trace](bool reachable) { trace.add(QStringLiteral("failure %1").arg(reachable)); });
+}
+
+}
+
+// Reachability test, the reachability watcher and the token renewal, against the local
+// cloud and a closed port.
+class tst_netwatch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void reachability_data();
+    void reachability();
+
+    void checkSequences_data();
+    void checkSequences();
+    void checkFindsCloudWithoutSleeping();
+    void checkKeepsTestingClosedPortUntilStopped();
+    void checkStopsDuringWait();
+
+    void renewalWait_data();
+    void renewalWait();
+    void renewsUntilRefused();
+    void refusalReportsReachability_data();
+    void refusalReportsReachability();
+    void stopsDuringRenewalWait();
+
+private:
+    std::unique_ptr<LocalCloud> m_cloud;
+};
+
+void tst_netwatch::initTestCase()
+{
+    m_cloud = std::make_unique<LocalCloud>();
+    QVERIFY2(m_cloud->isRunning(), qPrintable(m_cloud->errorText()));
+}
+
+void tst_netwatch::init()
+{
+    QVERIFY(m_cloud->reset());
+    CloudApi::setDomainName(m_cloud->url());
+}
+
+void tst_netwatch::reachability_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("reachable");
+    const QString cloud = m_cloud->url();
+    const QString closed = closedUrl();
+    QTest::newRow("cloud") << cloud << true;
+    QTest::newRow("cloud page") << cloud + QStringLiteral("/user/login/cloud_login.php?type=x") << true;
+    QTest::newRow("host and port") << m_cloud->host() << true;
+    QTest::newRow("closed port") << closed << false;
+    QTest::newRow("closed host and port") << closed.mid(7) << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("no host") << QStringLiteral("http://") << false;
+}
+
+void tst_netwatch::reachability()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, reachable);
+    QCOMPARE(isNetworkReachable(address), reachable);
+}
+
+void tst_netwatch::checkSequences_data()
+{
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("reportNow");
+    QTest::addColumn<QStringList>("expected");
+    const QString no = QStringLiteral("finish 0");
+    const QString yes = QStringLiteral("finish 1");
+    const QString over = QStringLiteral("over");
+    QTest::newRow("reachable at once") << QList<bool>{true} << false << QStringList{yes, over};
+    QTest::newRow("reachable at once, report now") << QList<bool>{true} << true << QStringList{yes, yes, over};
+    QTest::newRow("fourth pass") << QList<bool>{false, false, false, true} << false
+                                 << QStringList{no, yes, over};
+    QTest::newRow("fourth pass, report now") << QList<bool>{false, false, false, true} << true
+                                             << QStringList{no, no, yes, over};
+}
+
+void tst_netwatch::checkSequences()
+{
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, reportNow);
+    QFETCH(QStringList, expected);
+    const int interval = 40;
+    auto passes = std::make_shared<std::atomic<int>>(0);
+    auto asked = std::make_shared<QString>();
+    auto times = std::make_shared<QList<qint64>>();
+    QElapsedTimer clock;
+    clock.start();
+
+    CheckNetThread thread;
+    SignalTrace trace;
+    traceCheck(thread, trace);
+    thread.setUrl(QStringLiteral("http://portal.example"));
+    thread.setReportNow(reportNow);
+    thread.setPassIntervalMs(interval);
+    thread.setProbe([answers, passes, asked, times, clock](const QString &address) {
+        *asked = address;
+        *times << clock.elapsed();
+        const int pass = (*passes)++;
+        return answers.value(pass, answers.last());
+    });
+    thread.start();
+    QVERIFY(thread.wait(10000));
+    QTRY_COMPARE(trace.entries(), expected);
+    QCOMPARE(passes->load(), answers.size());
+    QCOMPARE(*asked, QStringLiteral("http://portal.example"));
+    // One wait between each two passes, none before the first.
+    for (int i = 1; i < times->size(); ++i)
+        QVERIFY2(times->at(i) - times->at(i - 1) >= interval, qPrintable(QString::number(times->at(i))));
+}
+
+void tst_netwatch::checkFindsCloudWithoutSleeping()
+{
+    CheckNetThread thread;
+    SignalTrace trace;
+    traceCheck(thread, trace);
+    thread.setUrl(m_cloud->url());
+    thread.setReportNow(true);
+    thread.setPassIntervalMs(60000);   // a wait would show as a hang
+    thread.start();
+    QVERIFY(thread.wait(10000));
+    QTRY_COMPARE(trace.entries(), QStringList({QStringLiteral("finish 1"), QStringLiteral("finish 1"),
+                                               QStringLiteral("over")}));
+}
+
+void tst_netwatch::checkKeepsTestingClosedPortUntilStopped()
+{
+    auto passes = std::make_shared<std::atomic<int>>(0);
+    CheckNetThread thread;
+    SignalTrace trace;
+    traceCheck(thread, trace);
+    thread.setUrl(closedUrl());
+    thread.setPassIntervalMs(20);
+    thread.setProbe([passes](const QString &address) {
+        ++*passes;
+        return isNetworkReachable(address);
+    });
+    thread.start();
+    QTRY_VERIFY(passes->load() >= 5);
+    QVERIFY(thread.isRunning());
+    QTest::qWait(20);
+    QCOMPARE(trace.entries(), QStringList{QStringLiteral("finish 0")});
+}
+
+void tst_netwatch::checkStopsDuringWait()
+{
+    auto thread = std::make_unique<CheckNetThread>();
+    SignalTrace trace;
+    traceCheck(*thread, trace);
+    thread->setUrl(closedUrl());
+    thread->start();   // the program's one-second wait between passes
+    QTRY_COMPARE(trace.entries(), QStringList{QStringLiteral("finish 0")});
+    QElapsedTimer clock;
+    clock.start();
+    thread.reset();
+    QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(50);
+    QCOMPARE(trace.entries(), QStringList{QStringLiteral("finish 0")});
+}
+
+void tst_netwatch::renewalWait_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("wait");
+    QTest::newRow("ten minutes") << 600 << 570;
+    QTest::newRow("just over the margin") << 31 << 1;
+    QTest::newRow("the margin") << 30 << 15;
+    QTest::newRow("short") << 10 << 5;
+    QTest::newRow("one second") << 1 << 1;
+    QTest::newRow("unknown") << 0 << 30;
+    QTest::newRow("negative") << -5 << 30;
+}
+
+void tst_netwatch::renewalWait()
+{
+    QFETCH(int, period);
+    QFETCH(int, wait);
+    QCOMPARE(RefreshTokenThread::renewalWaitSeconds(period), wait);
+}
+
+void tst_netwatch::renewsUntilRefused()
+{
+    QVERIFY(!ServiceReply::fromLibrary(wsapi_userLogin("teacher", "123456")).value(QStringLiteral("token")).isEmpty());
+    QCOMPARE(CloudApi::tokenPeriod(), 600);
+
+    RefreshTokenThread thread;
+    SignalTrace trace;
+    traceRefresh(thread, trace);
+    thread.setUrl(m_cloud->url());
+    thread.setSecondMs(2);   // the 570 s wait of a 600 s token lasts 1140 ms
+    QElapsedTimer clock;
+    clock.start();
+    thread.start();
+
+    QTRY_COMPARE(m_cloud->log(QStringLiteral("refreshToken")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_cloud->log(QStringLiteral("refreshToken")).size(), 2, 10000);
+    QVERIFY2(clock.elapsed() >= 1140, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_cloud->log(QStringLiteral("tokenPeriod")).size(), 2);   // ours and the thread's
+    QCOMPARE(trace.size(), 0);
+
+    // The cloud refuses the next renewal: one report, and the run ends.
+    QVERIFY(m_cloud->setFault(QStringLiteral("refreshToken"), QStringLiteral("wrong-code"),
+                              QUrlQuery(QStringLiteral("code=1018"))));
+    QTRY_COMPARE_WITH_TIMEOUT(trace.entries(), QStringList{QStringLiteral("failure 1")}, 10000);
+    QVERIFY(thread.wait(5000));
+    QCOMPARE(m_cloud->log(QStringLiteral("refreshToken")).size(), 3);
+}
+
+void tst_netwatch::refusalReportsReachability_data()
+{
+    QTest::addColumn<bool>("networkUp");
+    QTest::newRow("token refused") << true;
+    QTest::newRow("network down") << false;
+}
+
+void tst_netwatch::refusalReportsReachability()
+{
+    QFETCH(bool, networkUp);
+    const QString closed = closedUrl();
+    // No login: the cloud has no token to renew.
+    if (!networkUp)
+        CloudApi::setDomainName(closed);
+
+    RefreshTokenThread thread;
+    SignalTrace trace;
+    traceRefresh(thread, trace);
+    thread.setUrl(networkUp ? m_cloud->url() : closed);
+    thread.setSecondMs(60000);   // a wait would show as a hang
+    thread.start();
+    QVERIFY(thread.wait(20000));
+    QTRY_COMPARE(trace.entries(), QStringList{QStringLiteral("failure %1").arg(networkUp)});
+    QCOMPARE(m_cloud->log(QStringLiteral("refreshToken")).size(), networkUp ? 1 : 0);
+}
+
+void tst_netwatch::stopsDuringRenewalWait()
+{
+    QVERIFY(!ServiceReply::fromLibrary(wsapi_userLogin("teacher", "123456")).value(QStringLiteral("token")).isEmpty());
+    auto thread = std::make_unique<RefreshTokenThread>();
+    SignalTrace trace;
+    traceRefresh(*thread, trace);
+    thread->setUrl(m_cloud->url());
+    thread->start();   // the program's waits: 570 s until the next renewal
+    QTRY_COMPARE(m_cloud->log(QStringLiteral("refreshToken")).size(), 1);
+    QTest::qWait(50);
+    QElapsedTimer clock;
+    clock.start();
+    thread.reset();
+    QVERIFY(clock.elapsed() < 5000);
+    QTest::qWait(50);
+    QCOMPARE(trace.size(), 0);
+    QCOMPARE(m_cloud->log(QStringLiteral("refreshToken")).size(), 1);
+}
+
+KOVA_TEST_MAIN(tst_netwatch)
+#include "tst_netwatch.moc"
