@@ -1,6 +1,12 @@
 #ifndef CLOUDAPI_H
 #define CLOUDAPI_H
 
+#include "cloud/CloudApiApps.h"
+#include "cloud/CloudApiCounting.h"
+#include "cloud/CloudApiResources.h"
+#include "cloud/CloudApiSync.h"
+#include "cloud/CloudApiUser.h"
+
 #include <QByteArray>
 #include <QString>
 
