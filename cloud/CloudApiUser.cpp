@@ -13,9 +13,9 @@ namespace CloudApi {
 
 namespace {
 
-ServiceReply fromUserId(const char *(*call)(const char *), const QString &userId)
+ServiceReply askWithText(const char *(*call)(const char *), const QString &text)
 {
-    return ServiceReply::fromLibrary(call(localText(userId).constData()));
+    return ServiceReply::fromLibrary(call(localText(text).constData()));
 }
 
 // The subject and chapter replies accept a code with blanks around it.
@@ -109,7 +109,7 @@ QStringList getSchoolInfo(const QString &userId)
 {
     QStringList texts;
     const QList<QStringList> schools =
-        decodedRows(fromUserId(wsapi_getSchoolInfo, userId),
+        decodedRows(askWithText(wsapi_getSchoolInfo, userId),
                     {QStringLiteral("school_id"), QStringLiteral("school_name"),
                      QStringLiteral("user_id"), QStringLiteral("site_url")});
     for (const QStringList &school : schools)
@@ -120,7 +120,7 @@ QStringList getSchoolInfo(const QString &userId)
 QMap<QString, QString> getUserGradeAndSubject(const QString &userId)
 {
     QMap<QString, QString> map;
-    const ServiceReply reply = fromUserId(wsapi_getUserGradeAndSubject, userId);
+    const ServiceReply reply = askWithText(wsapi_getUserGradeAndSubject, userId);
     if (!reply.succeeded(SuccessCode))
         return map;
     const QStringList subjects = groupTexts(reply.root().firstChildElement(QStringLiteral("subject")));
@@ -133,7 +133,7 @@ QMap<QString, QString> getUserGradeAndSubject(const QString &userId)
 QStringList getStageByGrade(const QString &grade)
 {
     QStringList stages;
-    for (const QStringList &row : decodedRows(fromUserId(wsapi_getStageByGrade, grade),
+    for (const QStringList &row : decodedRows(askWithText(wsapi_getStageByGrade, grade),
                                               {QStringLiteral("type_parent")}))
         stages << row.first();
     return stages;
@@ -149,7 +149,7 @@ QStringList getHttpAddr()
 
 int getUnreadableMsgCount(const QString &userId)
 {
-    const ServiceReply reply = fromUserId(wsapi_getUnreadableMsgCount, userId);
+    const ServiceReply reply = askWithText(wsapi_getUnreadableMsgCount, userId);
     return ServiceReply::integer(reply.value(QStringLiteral("number")));
 }
 
@@ -226,7 +226,7 @@ QList<QStringList> getChapters(const QStringList &names, const QStringList &valu
 
 QList<QStringList> getChildrenInfoByParentID(const QString &parentId)
 {
-    return decodedRows(fromUserId(wsapi_getChildrenInfoByParentID, parentId),
+    return decodedRows(askWithText(wsapi_getChildrenInfoByParentID, parentId),
                        {QStringLiteral("user_id"), QStringLiteral("user_realname"),
                         QStringLiteral("class_id"), QStringLiteral("grade_name"),
                         QStringLiteral("class_name")});
@@ -234,7 +234,7 @@ QList<QStringList> getChildrenInfoByParentID(const QString &parentId)
 
 QList<QStringList> getUserGrade(const QString &userId)
 {
-    return decodedRows(fromUserId(wsapi_getUserGrade, userId),
+    return decodedRows(askWithText(wsapi_getUserGrade, userId),
                        {QStringLiteral("type_id"), QStringLiteral("type_name")});
 }
 
