@@ -3,6 +3,7 @@
 #include "cloud/decodeServiceReply.h"
 #include "netinterface/Tessaron_NetInterface.h"
 #include "tests/support/KovaTest.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/LocalCloud.h"
 
 #include <QCryptographicHash>
@@ -49,28 +50,6 @@ QString libraryFile()
 {
     return qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/libTessaron_NetInterface.so");
 }
-
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 using Invoke = std::function<QByteArray()>;
 

@@ -4,6 +4,7 @@
 #include "cloud/decodeServiceReply.h"
 #include "netinterface/Tessaron_NetInterface.h"
 #include "tests/support/KovaTest.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/LocalCloud.h"
 
 #include <QElapsedTimer>
@@ -31,29 +32,6 @@ QStringList schoolTexts(const ServiceReply &reply)
     }
     return texts;
 }
-
-// Sets an environment value for one scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 }
 
