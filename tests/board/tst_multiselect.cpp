@@ -325,8 +325,8 @@ void tst_multiselect::resetTakesItOutOfTheOrder()
             store.copyItemsForWrite();
             store.resetWriteList(false);
         } else {
-            store.reset(false);
             store.copyItemsForWrite();
+            store.reset(false);
         }
         QVERIFY(!store.multiSelection());
         QVERIFY(!store.selection());
