@@ -87,6 +87,9 @@ public:
     // Paints an item with its erase mask, erased rectangles and rotation at offset (x, y).
     // Masked items go through EraseScratchImage.
     static void drawItem(ezPaint *item, QPainter *painter, int x, int y);
+    // As drawItem, for the members of groups and multiple selections: their erasure stops
+    // one pixel short of the right and bottom screen edges.
+    static void drawItemShortOfEdges(ezPaint *item, QPainter *painter, int x, int y);
     // Paints the board window for a controller mode; the page offset is (x, y) and noFrame
     // hides the selection frame.
     void paint(QPainter *painter, int mode, int x, int y, bool noFrame);
@@ -117,6 +120,7 @@ public:
     QSize screenSize() const { return m_size; }
 
 private:
+    static void drawItemWithin(ezPaint *item, QPainter *painter, int x, int y, int edgeMargin);
     QImage transparentImage(QImage::Format format = QImage::Format_ARGB32) const;
     void clearInkImage();
     void clearUpperImage();
@@ -151,9 +155,10 @@ void setCanvasHints(QPainter *painter);
 // Erasure on a rendered item, bounded by the picture itself. A rectangle relative to the
 // item's top-left point is cleared from its left/top up to but not including its
 // right/bottom. A mask of width x height bytes laid from topLeft clears every pixel whose
-// byte is 0. Only 32-bit pictures are touched.
-void clearErasedRect(QImage &image, const QPoint &topLeft, const QRect &rect);
+// byte is 0. Only 32-bit pictures are touched. edgeMargin keeps that many columns and rows
+// at the right and bottom of the picture untouched.
+void clearErasedRect(QImage &image, const QPoint &topLeft, const QRect &rect, int edgeMargin = 0);
 void applyEraseMask(QImage &image, const QPoint &topLeft, const uchar *mask, int width,
-                    int height);
+                    int height, int edgeMargin = 0);
 
 #endif

@@ -37,14 +37,16 @@ void maskRow(quint32 *pixels, const uchar *mask, int count)
 }
 }
 
-void clearErasedRect(QImage &image, const QPoint &topLeft, const QRect &rect)
+void clearErasedRect(QImage &image, const QPoint &topLeft, const QRect &rect, int edgeMargin)
 {
     if (image.depth() != 32)
         return;
     const qint64 left = std::max<qint64>(qint64(topLeft.x()) + rect.left(), 0);
-    const qint64 right = std::min<qint64>(qint64(topLeft.x()) + rect.right(), image.width());
+    const qint64 right = std::min<qint64>(qint64(topLeft.x()) + rect.right(),
+                                          qint64(image.width()) - edgeMargin);
     const qint64 top = std::max<qint64>(qint64(topLeft.y()) + rect.top(), 0);
-    const qint64 bottom = std::min<qint64>(qint64(topLeft.y()) + rect.bottom(), image.height());
+    const qint64 bottom = std::min<qint64>(qint64(topLeft.y()) + rect.bottom(),
+                                           qint64(image.height()) - edgeMargin);
     if (left >= right || top >= bottom)
         return;
     for (qint64 row = top; row < bottom; ++row) {
@@ -54,7 +56,7 @@ void clearErasedRect(QImage &image, const QPoint &topLeft, const QRect &rect)
 }
 
 void applyEraseMask(QImage &image, const QPoint &topLeft, const uchar *mask, int width,
-                    int height)
+                    int height, int edgeMargin)
 {
     if (!mask || width <= 0 || height <= 0 || image.depth() != 32)
         return;
@@ -62,9 +64,9 @@ void applyEraseMask(QImage &image, const QPoint &topLeft, const uchar *mask, int
     const qint64 x = topLeft.x();
     const qint64 y = topLeft.y();
     const qint64 firstColumn = std::max<qint64>(0, -x);
-    const qint64 endColumn = std::min<qint64>(width, image.width() - x);
+    const qint64 endColumn = std::min<qint64>(width, qint64(image.width()) - edgeMargin - x);
     const qint64 firstRow = std::max<qint64>(0, -y);
-    const qint64 endRow = std::min<qint64>(height, image.height() - y);
+    const qint64 endRow = std::min<qint64>(height, qint64(image.height()) - edgeMargin - y);
     if (firstColumn >= endColumn || firstRow >= endRow)
         return;
     for (qint64 row = firstRow; row < endRow; ++row) {
@@ -75,6 +77,16 @@ void applyEraseMask(QImage &image, const QPoint &topLeft, const uchar *mask, int
 }
 
 void ezCanvas::drawItem(ezPaint *item, QPainter *painter, int x, int y)
+{
+    drawItemWithin(item, painter, x, y, 0);
+}
+
+void ezCanvas::drawItemShortOfEdges(ezPaint *item, QPainter *painter, int x, int y)
+{
+    drawItemWithin(item, painter, x, y, 1);
+}
+
+void ezCanvas::drawItemWithin(ezPaint *item, QPainter *painter, int x, int y, int edgeMargin)
 {
     if (!item || !painter)
         return;
@@ -103,11 +115,11 @@ void ezCanvas::drawItem(ezPaint *item, QPainter *painter, int x, int y)
             item->setAngleOnly(angle);
     }
     for (const QRect &r : rects)
-        clearErasedRect(scratch, item->topLeft(), r);
+        clearErasedRect(scratch, item->topLeft(), r, edgeMargin);
     if (item->hasMask()) {
         applyEraseMask(scratch, item->topLeft(),
                        reinterpret_cast<const uchar *>(item->mask().constData()),
-                       item->maskWidth(), item->maskHeight());
+                       item->maskWidth(), item->maskHeight(), edgeMargin);
     }
 
     if (angle == 0) {
