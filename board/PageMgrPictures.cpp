@@ -1,0 +1,83 @@
+// The pictures of a page: background, view, thumbnail and strip snapshot. They are
+// turned into QImages here, on the GUI thread, and saved by the picture thread.
+#include "board/PageMgr.h"
+
+#include "board/MyPageBrowse.h"
+#include "board/SavePixmapThreah.h"
+#include "board/Work.h"
+#include "board/ezCanvas.h"
+#include "main/ProgramGlobals.h"
+
+#include <QFile>
+
+QString PageMgr::picturePath(const QString &pattern, int pageId) const
+{
+    return QStringLiteral("%1tmp/").arg(m_workDir) + pattern.arg(pageId);
+}
+
+QImage PageMgr::scaledLayer(const QImage &layer, int width, int height) const
+{
+    if (layer.isNull() || width <= 0 || height <= 0)
+        return QImage();
+    return layer.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void PageMgr::snapshot(int kind)
+{
+    const int id = currentPageId();
+    const int edits = m_history->countPageEdits(id);
+    const QImage layer = kind == 3 || edits < 1 ? m_canvas->background().toImage()
+                                                : m_canvas->drawingLayer()->toImage();
+    const QString name = QStringLiteral("%1tmp/currentpage.%2.%3.png")
+                             .arg(m_workDir)
+                             .arg(id)
+                             .arg(m_now().toString(QStringLiteral("hhmmss")));
+    // The strip shows the file, so give the picture its moment to reach the disk.
+    if (m_pictureSaver->enqueue(scaledLayer(layer, 100, 100), name))
+        m_pictureSaver->waitUntilSaved(name, m_snapshotPauseMs);
+    if (m_strip)
+        m_strip->SetModel(name, m_currentIndex, kind);
+}
+
+void PageMgr::saveBackground()
+{
+    m_pictureSaver->enqueue(m_canvas->background().toImage(),
+                            picturePath(QStringLiteral("background%1.png"), currentPageId()));
+}
+
+void PageMgr::saveViews()
+{
+    const int id = currentPageId();
+    const QImage layer = m_canvas->drawingLayer()->toImage();
+    m_pictureSaver->enqueue(scaledLayer(layer, 100, 100), picturePath(QStringLiteral(".%1.png"), id));
+    m_pictureSaver->enqueue(scaledLayer(layer, ScreenWidth, ScreenHeight),
+                            picturePath(QStringLiteral("backgroundView%1.png"), id));
+}
+
+bool PageMgr::hasBackgroundPicture() const
+{
+    const int id = currentPageId();
+    if (m_history->countPageEdits(id) == 0)
+        return true;
+    const QString path = picturePath(QStringLiteral("background%1.png"), id);
+    return QFile::exists(path) || m_pictureSaver->isPending(path);
+}
+
+void PageMgr::removePagePictures(int index)
+{
+    const PageEntry *entry = page(index);
+    if (!entry)
+        return;
+    for (const QString &pattern : {QStringLiteral("background%1.png"), QStringLiteral(".%1.png")}) {
+        const QString path = picturePath(pattern, entry->id);
+        // A picture still queued would come back after the removal.
+        m_pictureSaver->waitUntilSaved(path);
+        if (QFile::exists(path))
+            QFile::remove(path);
+    }
+}
+
+bool PageMgr::waitForPictures(int ms)
+{
+    return m_pictureSaver->waitForIdle(ms);
+}
