@@ -16,6 +16,7 @@ class tst_BoardHelpers : public QObject
 private slots:
     void messageBoxesNest();
     void recordingStateSurvivesReleasedLocks();
+    void releasingLocksDuringALaterRecording();
     void colourSet_data();
     void colourSet();
 };
@@ -68,6 +69,34 @@ void tst_BoardHelpers::recordingStateSurvivesReleasedLocks()
     QVERIFY(!RecordingState.locksReleased());
     setRecordingState(2);
     QCOMPARE(RecordingState.value(), 2);
+    RecordingState.reset();
+}
+
+// The thread of an earlier recording ends (and releases the locks) while the next
+// recording's indicator and thread already use them.
+void tst_BoardHelpers::releasingLocksDuringALaterRecording()
+{
+    RecordingState.reset();
+    QAtomicInt running(1);
+    std::unique_ptr<QThread> releaser(QThread::create([&running] {
+        while (running.loadAcquire())
+            releaseRecordingLocks();
+    }));
+    std::unique_ptr<QThread> recorder(QThread::create([] {
+        for (int i = 0; i < 50000; ++i) {
+            setRecordingState(1 + i % 3);
+            const int seen = RecordingState.value();
+            if (seen < 1 || seen > 3)
+                qFatal("torn recording state %d", seen);
+        }
+    }));
+    releaser->start();
+    recorder->start();
+    QVERIFY(recorder->wait(60000));
+    running.storeRelease(0);
+    QVERIFY(releaser->wait(60000));
+    setRecordingState(3);
+    QCOMPARE(RecordingState.value(), 3);
     RecordingState.reset();
 }
 
