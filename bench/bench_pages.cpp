@@ -1,0 +1,219 @@
+// Cost of switching between two full board pages: the page being left is written to its
+// page file and its items freed, the other page is read back and shown.
+#include "board/BoardItemOrder.h"
+#include "board/EraseBuffers.h"
+#include "board/ItemClassTable.h"
+#include "board/PageMgr.h"
+#include "board/Work.h"
+#include "board/ezCanvas.h"
+#include "board/ezItemStore.h"
+#include "board/ezPaint.h"
+#include "board/prepareTmpFolder.h"
+#include "main/ProgramGlobals.h"
+
+#include <QDataStream>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPolygon>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+bool tiny()
+{
+    return qEnvironmentVariableIntValue("KOVA_BENCH_TINY") == 1;
+}
+
+// A pen stroke as a page holds it: a polyline of 20 points written before the base record.
+class BenchStroke : public ezPaint
+{
+public:
+    BenchStroke() : ezPaint(0, 0) { m_typeCode = 400; }
+    BenchStroke(const BenchStroke &other) : ezPaint(other), m_points(other.m_points) {}
+    BenchStroke(const QPolygon &points, const QColor &colour)
+        : ezPaint(points.first().x(), points.first().y())
+        , m_points(points)
+    {
+        m_typeCode = 400;
+        m_colour = colour;
+        m_penWidth = 2;
+        const QRect bounds = points.boundingRect();
+        m_topLeft = bounds.topLeft();
+        m_bottomRight = bounds.bottomRight();
+        recentre();
+        updateFrame();
+        recordCreation();
+    }
+
+    void paint(QPainter *painter, int dx, int dy) override
+    {
+        painter->save();
+        painter->translate(dx, dy);
+        painter->setPen(QPen(m_colour, m_penWidth));
+        painter->drawPolyline(m_points);
+        painter->restore();
+    }
+    void writeTo(QDataStream &out) const override
+    {
+        out << m_points;
+        ezPaint::writeTo(out);
+    }
+    void readFrom(QDataStream &in) override
+    {
+        in >> m_points;
+        ezPaint::readFrom(in);
+    }
+
+private:
+    QPolygon m_points;
+};
+
+QPolygon strokePoints(quint32 &seed, const QSize &page)
+{
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    QPolygon points;
+    int x = int(next() % quint32(page.width()));
+    int y = int(next() % quint32(page.height()));
+    for (int i = 0; i < 20; ++i) {
+        points << QPoint(qBound(0, x, page.width() - 1), qBound(0, y, page.height() - 1));
+        x += int(next() % 9) - 4;
+        y += int(next() % 9) - 4;
+    }
+    return points;
+}
+
+// A board of two pages of strokes in a temporary working folder; page 1 is current.
+struct TwoPageBoard
+{
+    TwoPageBoard()
+    {
+        const QSize size = tiny() ? QSize(160, 120) : QSize(1920, 1080);
+        ScreenWidth = size.width();
+        ScreenHeight = size.height();
+        WorkDirPath = dir.path() + QLatin1Char('/');
+        prepareTmpFolder(WorkDirPath);
+        ItemClassTable::join(400, itemClassOf<BenchStroke>());
+        store = std::make_unique<ezItemStore>();
+        canvas = std::make_unique<ezCanvas>();
+        history = std::make_unique<Work>();
+        pages = std::make_unique<PageMgr>(store.get(), canvas.get(), history.get(), WorkDirPath);
+        canvas->setPageColour(Qt::white);
+        canvas->clearToPageColour();
+        pages->setSnapshotPause(0);
+
+        const int count = tiny() ? 50 : 2000;
+        quint32 seed = 4711;
+        for (int page = 0; page < 2; ++page) {
+            if (page == 1)
+                pages->newPage(1);
+            for (int i = 0; i < count; ++i) {
+                auto item = std::make_unique<BenchStroke>(strokePoints(seed, size), Qt::black);
+                ezPaint *raw = item.get();
+                const int id = store->addItem(std::move(item));
+                canvas->addItem(raw);
+                history->record(pages->currentPageId(), id, Work::ItemDrawn, false);
+            }
+        }
+        canvas->redraw(false);
+        pages->waitForPictures();
+    }
+
+    ~TwoPageBoard()
+    {
+        pages.reset();
+        resetItemOrders();
+        store.reset();
+        canvas.reset();
+        resetEraseBuffers();
+        ItemClassTable::leave(400);
+        ScreenWidth = 0;
+        ScreenHeight = 0;
+        WorkDirPath.clear();
+    }
+
+    // The current page gets one more edit, so leaving it writes it.
+    void touchCurrentPage()
+    {
+        history->record(pages->currentPageId(), 0, Work::ItemsMoved, false);
+    }
+    void switchToOther()
+    {
+        if (!pages->switchPage(1 - pages->currentIndex()))
+            qFatal("page switch refused");
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ezItemStore> store;
+    std::unique_ptr<ezCanvas> canvas;
+    std::unique_ptr<Work> history;
+    std::unique_ptr<PageMgr> pages;
+};
+
+// Leaving a changed page for the other one: its file written and items freed, the other
+// page read and redrawn. The page pictures queued meanwhile are saved outside the timing.
+void BM_SwitchChangedPage(benchmark::State &state)
+{
+    TwoPageBoard board;
+    for (auto _ : state) {
+        board.touchCurrentPage();
+        board.switchToOther();
+        state.PauseTiming();
+        board.pages->waitForPictures();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = double(board.store->items().size());
+}
+BENCHMARK(BM_SwitchChangedPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Leaving an unchanged page: nothing is written, the other page is read.
+void BM_SwitchUnchangedPage(benchmark::State &state)
+{
+    TwoPageBoard board;
+    board.switchToOther();
+    board.switchToOther();
+    board.pages->waitForPictures();
+    for (auto _ : state) {
+        board.switchToOther();
+        state.PauseTiming();
+        board.pages->waitForPictures();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SwitchUnchangedPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A changed page left and its pictures (snapshot, view, thumbnail) on disk before the
+// next switch: what a teacher paging back and forth keeps the machine busy with.
+void BM_SwitchChangedPageWithPictures(benchmark::State &state)
+{
+    TwoPageBoard board;
+    for (auto _ : state) {
+        board.touchCurrentPage();
+        board.switchToOther();
+        board.pages->waitForPictures();
+    }
+}
+BENCHMARK(BM_SwitchChangedPageWithPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+// Pixmaps need a GUI application, and it must outlive every pixmap: it lives in main
+// instead of BENCHMARK_MAIN's. The offscreen platform unless one was chosen.
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
