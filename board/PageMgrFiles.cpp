@@ -134,17 +134,22 @@ int PageMgr::storePage(int index, bool freeItems)
 
 int PageMgr::showPage(int index)
 {
-    WriteOrRead reader(ReadMode, index, false, this);
-    reader.start();
-    reader.wait();
     const PageEntry *entry = page(index);
+    QString background;
     if (entry) {
-        const QString background = picturePath(QStringLiteral("background%1.png"), entry->id);
+        background = picturePath(QStringLiteral("background%1.png"), entry->id);
         // The background may still be on its way to disk from the last time the page
         // was left.
         m_pictureSaver->waitUntilSaved(background);
-        m_canvas->setBackground(QPixmap(background), false);
     }
+    WriteOrRead reader(ReadMode, index, false, this);
+    reader.start();
+    // Decoded while the page file is read; a missing file gives a null picture, which
+    // the surface shows as the page colour.
+    const QImage picture = background.isEmpty() ? QImage() : QImage(background);
+    reader.wait();
+    if (entry)
+        m_canvas->setBackground(QPixmap::fromImage(picture), false);
     return reader.result();
 }
 
