@@ -70,6 +70,7 @@ private slots:
     void setPages_data();
     void setPages();
     void resetStartsANewBoard();
+    void olderPagesAreRewritten();
     void modifiedSinceSave();
 };
 
@@ -591,6 +592,40 @@ void tst_PageMgr::resetStartsANewBoard()
     QCOMPARE(b.mgr.nextPageId(), 1);
     QVERIFY(!b.mgr.isModified());
     QCOMPARE(b.mgr.pictureSaver()->pendingCount(), 0);
+}
+
+// The conversion of an older board: each page read in its old record format and written
+// back in the current one, on the GUI thread.
+void tst_PageMgr::olderPagesAreRewritten()
+{
+    PageBoard b;
+    b.draw(QStringLiteral("a"));
+    b.draw(QStringLiteral("b"));
+    QVERIFY(b.mgr.newPage(1));
+    QVERIFY(b.mgr.newPage(2) == false);   // page 1 is empty and stays an empty file
+    b.mgr.resetView();
+    QVERIFY(b.mgr.setPages(2, 2, {QStringLiteral(".0.tpg"), QStringLiteral(".1.tpg")}, false));
+
+    QVERIFY(b.mgr.probePage(b.tmpFile(QStringLiteral(".0.tpg")), 768));
+    QVERIFY(b.mgr.probePage(b.tmpFile(QStringLiteral(".7.tpg")), 768));   // no file rules nothing out
+    QVERIFY(b.dir.write(QStringLiteral("tmp/.8.tpg"), hex("00000001 00000001 00000001 000003e7")));
+    QVERIFY(!b.mgr.probePage(b.tmpFile(QStringLiteral(".8.tpg")), 768));   // no such item type
+
+    const QByteArray before = b.pageBytes(0);
+    const int deaths = probeDeaths();
+    QCOMPARE(b.mgr.readPage(0, 768), 0);
+    QCOMPARE(b.itemTexts(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(static_cast<TableProbe *>(b.store.itemAt(1))->readFormat, 768);
+    QCOMPARE(b.mgr.writePage(0), 0);
+    QVERIFY(b.store.items().isEmpty());
+    QVERIFY(BoardItemOrder.isEmpty());
+    QCOMPARE(b.pageBytes(0), before);   // same fields; the probe writes one layout
+
+    QCOMPARE(b.mgr.readPage(1, 768), 0);
+    QCOMPARE(b.store.nextItemId(), 0);
+    QCOMPARE(b.mgr.writePage(1), 0);
+    QCOMPARE(b.pageBytes(1), QByteArray());
+    QCOMPARE(probeDeaths(), deaths + 2);   // the converted items left memory
 }
 
 void tst_PageMgr::modifiedSinceSave()
