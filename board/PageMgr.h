@@ -94,6 +94,8 @@ public:
     // Reads page index on the reader thread and waits, then sets the page background.
     int showPage(int index);
     // The writer and reader thread bodies: 0, a QFile error code or one of the codes above.
+    // The writer only writes the copies; flushPage frees them afterwards on the GUI
+    // thread, where the items were made.
     int storePage(int index, bool freeItems);
     int restorePage(int index);
     // Page files of an older board, read and written on the GUI thread while it is
