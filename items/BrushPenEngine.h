@@ -59,8 +59,7 @@ public:
     void endStroke();
     // Draws the segment of a full curve ring, refined, from where the last one ended.
     void renderSegment();
-    // Refines the samples between places a and b (a before b) of the sample list; the
-    // number of samples inserted.
+    // subdivideBrushSamples on the segment being rendered.
     int subdivide(int a, int b);
 
     // Most samples one segment may hold.
@@ -108,5 +107,10 @@ private:
 int brushSpeedValue(int width, float d);
 // The speed factor a sample's speed value gives its piece: 2v - v * v with v = w / 511.
 float brushSpeedFactor(float w);
+// Refines the samples between places a and b (a before b) of a segment of the curve:
+// a piece is halved at the curve's middle parameter until it is under 7.5 pixels
+// (|dx| + |dy|) or its halves bend by less than about 2 degrees, and the list never
+// grows past BrushPenEngine::MaxSegmentSamples. The number of samples inserted.
+int subdivideBrushSamples(std::vector<BrushSample> &samples, const BSpline &curve, int a, int b);
 
 #endif

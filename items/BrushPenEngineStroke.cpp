@@ -94,12 +94,17 @@ void BrushPenEngine::renderSegment()
 
 int BrushPenEngine::subdivide(int a, int b)
 {
-    const BrushSample p = m_samples[size_t(a)];
-    const BrushSample q = m_samples[size_t(b)];
+    return subdivideBrushSamples(m_samples, m_curve, a, b);
+}
+
+int subdivideBrushSamples(std::vector<BrushSample> &samples, const BSpline &curve, int a, int b)
+{
+    const BrushSample p = samples[size_t(a)];
+    const BrushSample q = samples[size_t(b)];
     if (std::fabs(p.x - q.x) + std::fabs(p.y - q.y) < 7.5f)
         return 0;
     const float tm = (p.t + q.t) / 2;
-    const BSplinePoint m = m_curve.evaluate(tm);
+    const BSplinePoint m = curve.evaluate(tm);
     const float ux = m.x - p.x;
     const float uy = m.y - p.y;
     const float vx = q.x - m.x;
@@ -108,10 +113,10 @@ int BrushPenEngine::subdivide(int a, int b)
     // Straight within about 2 degrees, either way round.
     if (dot * dot * 1.00122 > (ux * ux + uy * uy) * (vx * vx + vy * vy))
         return 0;
-    if (m_samples.size() >= size_t(MaxSegmentSamples))
+    if (samples.size() >= size_t(BrushPenEngine::MaxSegmentSamples))
         return 0;
-    m_samples.insert(m_samples.begin() + a + 1, BrushSample{m.x, m.y, m.w, tm});
-    const int first = subdivide(a, a + 1);
-    const int second = subdivide(a + 1 + first, b + 1 + first);
+    samples.insert(samples.begin() + a + 1, BrushSample{m.x, m.y, m.w, tm});
+    const int first = subdivideBrushSamples(samples, curve, a, a + 1);
+    const int second = subdivideBrushSamples(samples, curve, a + 1 + first, b + 1 + first);
     return 1 + first + second;
 }
