@@ -26,6 +26,7 @@ private slots:
     void cutOutLeavesTheImageTransparent();
     void newInkPixelsAreFollowed();
     void painting();
+    void linkMark();
     void pointsTravelWithTheStroke_data();
     void pointsTravelWithTheStroke();
     void restoreGeometryMovesThePoints();
@@ -314,6 +315,31 @@ void tst_Pencil::painting()
         stroke.paint(&p, 0, 0);
     }
     QVERIFY(blank(canvas));
+}
+
+void tst_Pencil::linkMark()
+{
+    // A linked item shows the link picture on its bottom-left corner, the dark board's
+    // own picture on a dark board.
+    FakeBoardView view;
+    Pencil stroke(m_style, 40, 40, 210, &m_ink);
+    drawStroke(stroke, {});
+    stroke.setLinkText(QStringLiteral("http://127.0.0.1/"));
+    const QRect mark = QRect(QPoint(stroke.topLeft().x() - 8, stroke.bottomRight().y() - 8),
+                             QSize(17, 17));
+    QImage shown[2];
+    for (int mode : {0, 1}) {
+        view.colourMode = mode;
+        QImage canvas(120, 120, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(0);
+        QPainter p(&canvas);
+        stroke.paint(&p, 0, 0);
+        p.end();
+        shown[mode] = canvas;
+        QVERIFY(inkedPixels(canvas.copy(mark)) > 20);
+        QCOMPARE(inkedPixels(canvas) - inkedPixels(canvas.copy(mark)), 0);
+    }
+    QVERIFY(shown[0] != shown[1]);
 }
 
 void tst_Pencil::pointsTravelWithTheStroke_data()
