@@ -39,6 +39,11 @@ QString BoardView::getLinkTarget(QWidget *, int, const QString &) const
     return QString();
 }
 
+QImage *BoardView::inkImage() const
+{
+    return nullptr;
+}
+
 const BoardView &boardView()
 {
     static const BoardView resting;

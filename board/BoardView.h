@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 
+class QImage;
 class QWidget;
 
 // What board items read of the board around them. The board controller provides it;
@@ -27,6 +28,9 @@ public:
     virtual int pageIdAt(int index) const;
     // Runs the link dialog; an empty text when it was cancelled.
     virtual QString getLinkTarget(QWidget *parent, int pageCount, const QString &current) const;
+    // The drawing surface's ink image, into which a pen stroke is rendered while it is
+    // drawn; null when there is no surface.
+    virtual QImage *inkImage() const;
 };
 
 // The view of the board the items consult; null until the board controller exists.

@@ -22,6 +22,7 @@ private slots:
     void oldLayoutFillStyleOutOfRange();
     void writtenTwiceIsTheSame();
     void historyBlockRoundTrip();
+    void longRecordAtTheEnd();
     void rootOnlyHistory();
     void corruptRecords_data();
     void corruptRecords();
@@ -347,6 +348,24 @@ void tst_itemrecord::historyBlockRoundTrip()
     QVERIFY(copy.canStep(true));
     QCOMPARE(copy.replayCursor(), copy.record(0));
     QVERIFY(copy.advancePending());
+}
+
+void tst_itemrecord::longRecordAtTheEnd()
+{
+    // A record of many steps closing the stream: only its own bytes are left for it.
+    ItemProbe item;
+    item.setBox(QPoint(0, 0), QPoint(9, 9));
+    sendMouse(item, &ezPaint::dragEvent, QEvent::MouseButtonPress, 0, 0);
+    for (int i = 1; i <= 40; ++i)
+        sendMouse(item, &ezPaint::dragEvent, QEvent::MouseMove, i, 2 * i);
+    sendMouse(item, &ezPaint::dragEvent, QEvent::MouseButtonRelease, 40, 80);
+    const QByteArray bytes = written(item);
+    ItemProbe back;
+    qint64 left = -1;
+    QCOMPARE(readInto(back, bytes, 1024, &left), QDataStream::Ok);
+    QCOMPARE(left, 0);
+    QCOMPARE(back.history().record(1)->steps.size(), 42);
+    QCOMPARE(written(back), bytes);
 }
 
 void tst_itemrecord::rootOnlyHistory()

@@ -20,12 +20,14 @@ public:
     int linkKind() const override { return chosenLinkKind; }
     int pageIdAt(int index) const override { return pageIds.value(index, -1); }
     QString getLinkTarget(QWidget *parent, int pageCount, const QString &current) const override;
+    QImage *inkImage() const override { return ink; }
 
     QPoint offset;
     int colourMode = 0;
     bool deletable = false;
     int resizeKind = 0;
     QVector<int> pageIds;
+    QImage *ink = nullptr;
     // The link dialog's scripted answer and the kind it records.
     QString dialogAnswer;
     int dialogLinkKind = 0;
