@@ -1,0 +1,38 @@
+#include "items/ShapePainting.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QTransform>
+
+void setItemTransform(QPainter *painter, double angle, const QPoint &centre, int dx, int dy)
+{
+    if (angle == 0 && dx == 0 && dy == 0)
+        return;
+    QTransform t;
+    if (angle != 0) {
+        t.translate(centre.x(), centre.y());
+        t.rotate(angle);
+        t.translate(-centre.x(), -centre.y());
+    }
+    if (dx != 0 || dy != 0)
+        t = t * QTransform::fromTranslate(dx, dy);
+    painter->setWorldTransform(t, false);
+}
+
+void drawLinkMark(QPainter *painter, const QPoint &bottomLeft, bool dark)
+{
+    const QString path = dark ? QStringLiteral(":/images/link_black.png")
+                              : QStringLiteral(":/images/link.png");
+    QPixmap pixmap;
+    if (!QPixmapCache::find(path, &pixmap)) {
+        pixmap.load(path);
+        QPixmapCache::insert(path, pixmap);
+    }
+    painter->drawPixmap(QRect(bottomLeft - QPoint(8, 8), bottomLeft + QPoint(8, 8)), pixmap);
+}
+
+int shapePenMargin(int penWidth)
+{
+    return penWidth / 2 + (penWidth < 5 ? 1 : 0);
+}
