@@ -238,7 +238,8 @@ bool ezOpHistory::readRecord(QDataStream &in, int position, int total, bool exte
     }
     quint32 stepCount = 0;
     in >> stepCount;
-    if (!claimBytes(in, stepCount, extendedSteps ? 14 : 10))
+    // A step is its qint32 kind and two qint16 values, and one more qint32 when extended.
+    if (!claimBytes(in, stepCount, extendedSteps ? 12 : 8))
         return false;
     r->steps.resize(int(stepCount));
     for (ezOpStep &s : r->steps) {
