@@ -147,6 +147,11 @@ inline bool isRed(QRgb c)
     return qRed(c) > 180 && qGreen(c) < 110 && qBlue(c) < 110;
 }
 
+inline bool isWhite(QRgb c)
+{
+    return c == qRgb(255, 255, 255);
+}
+
 inline bool isInk(QRgb c)
 {
     return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100;

@@ -95,11 +95,6 @@ SectorState stateOf(const pie_circle &s)
     return {s.box(), s.pieRect(), s.rotationCentre(), s.pieCentre(), s.pieRx(), s.pieRy(),
             s.halfWidth(), s.halfHeight()};
 }
-
-bool isWhite(QRgb c)
-{
-    return c == qRgb(255, 255, 255);
-}
 }
 
 void tst_circles::init()
