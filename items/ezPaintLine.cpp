@@ -1,7 +1,9 @@
 #include "items/ezPaintLine.h"
 
 #include "board/ItemClassTable.h"
+#include "board/RecordStream.h"
 #include "board/ToolContext.h"
+#include "items/ShapeValues.h"
 
 #include <QDataStream>
 
@@ -154,6 +156,10 @@ void ezPaintLine::readFrom(QDataStream &in)
     m_mode = mode;
     if (in.status() != QDataStream::Ok)
         return;
+    if (!allFinite({m_x1, m_y1, m_x2, m_y2})) {
+        markCorrupt(in);
+        return;
+    }
     ezPaint::readFrom(in);
 }
 

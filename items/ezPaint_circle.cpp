@@ -1,8 +1,10 @@
 #include "items/ezPaint_circle.h"
 
 #include "board/ItemClassTable.h"
+#include "board/RecordStream.h"
 #include "board/ToolContext.h"
 #include "items/ShapePainting.h"
+#include "items/ShapeValues.h"
 
 #include <QDataStream>
 
@@ -136,6 +138,10 @@ void ezPaint_circle::readFrom(QDataStream &in)
     m_dragY = dragY;
     if (in.status() != QDataStream::Ok)
         return;
+    if (!allFinite({m_rx, m_ry})) {
+        markCorrupt(in);
+        return;
+    }
     ezPaint::readFrom(in);
 }
 

@@ -3,6 +3,7 @@
 #include "board/ItemClassTable.h"
 #include "board/RecordStream.h"
 #include "board/ToolContext.h"
+#include "items/ShapeValues.h"
 
 #include <QDataStream>
 
@@ -198,8 +199,11 @@ void ezPolygon::readFrom(QDataStream &in)
         return;
     m_vertexCount = vertexCount;
     m_placedCount = placedCount;
-    for (int i = 0; i < m_vertexCount; ++i)
+    for (int i = 0; i < m_vertexCount; ++i) {
         in >> m_vertices[i] >> m_offsets[i];
+        if (!allFinite({m_vertices[i].x(), m_vertices[i].y(), m_offsets[i].x(), m_offsets[i].y()}))
+            markCorrupt(in);
+    }
     if (in.status() != QDataStream::Ok)
         return;
     ezPaint::readFrom(in);

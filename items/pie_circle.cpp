@@ -1,7 +1,9 @@
 #include "items/pie_circle.h"
 
 #include "board/ItemClassTable.h"
+#include "board/RecordStream.h"
 #include "board/ToolContext.h"
+#include "items/ShapeValues.h"
 
 #include <QDataStream>
 
@@ -183,6 +185,11 @@ void pie_circle::readFrom(QDataStream &in)
     in >> m_halfWidth >> m_halfHeight >> m_pieCentre >> m_relativeX >> m_relativeY;
     if (in.status() != QDataStream::Ok)
         return;
+    if (!allFinite({m_startAngle, m_spanAngle, m_pieRx, m_pieRy, m_halfWidth, m_halfHeight,
+                    m_relativeX, m_relativeY})) {
+        markCorrupt(in);
+        return;
+    }
     ezPaint::readFrom(in);
 }
 

@@ -371,6 +371,12 @@ void tst_circles::circleRecordBytes()
         readItem(407, bytes.left(cut), &status);
         QVERIFY(status != QDataStream::Ok);
     }
+    // A radius that is no number is damage.
+    QByteArray damaged = bytes;
+    damaged.replace(16, 4, Bytes().f32(std::nanf("")).b);
+    status = QDataStream::Ok;
+    readItem(407, damaged, &status);
+    QCOMPARE(status, QDataStream::ReadCorruptData);
 }
 
 void tst_circles::circleMidDragRecordKeepsThePointer()
@@ -658,6 +664,12 @@ void tst_circles::sectorRecordBytes()
         readItem(431, bytes.left(cut), &status);
         QVERIFY(status != QDataStream::Ok);
     }
+    // An infinite relative position would put the pie centre nowhere.
+    QByteArray damaged = bytes;
+    damaged.replace(48, 4, Bytes().f32(INFINITY).b);
+    status = QDataStream::Ok;
+    readItem(431, damaged, &status);
+    QCOMPARE(status, QDataStream::ReadCorruptData);
 }
 
 void tst_circles::sectorWithoutGeometry()

@@ -51,6 +51,7 @@ private slots:
     void recordBytes();
     void fractionalEndsRoundTrip();
     void shortRecordFailsCleanly();
+    void endsThatAreNoNumbersAreDamage();
 
 private:
     std::unique_ptr<FakeBoardView> m_view;
@@ -555,6 +556,19 @@ void tst_ezPaintLine::shortRecordFailsCleanly()
         std::unique_ptr<ezPaint> read = readItem(406, bytes.left(cut), &status);
         QVERIFY(read);
         QVERIFY(status != QDataStream::Ok);
+    }
+}
+
+void tst_ezPaintLine::endsThatAreNoNumbersAreDamage()
+{
+    const ezPaintLine line = drawnLine(QPoint(10, 20), QPoint(70, 100));
+    const QByteArray tail = baseRecordOf(line);
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        const QByteArray bytes = Bytes().i32(0).f32(10).f32(bad).f32(70).f32(100)
+                                     .point(30, 40).point(-30, -40).raw(tail).b;
+        QDataStream::Status status = QDataStream::Ok;
+        readItem(406, bytes, &status);
+        QCOMPARE(status, QDataStream::ReadCorruptData);
     }
 }
 

@@ -694,14 +694,17 @@ void tst_polygons::damagedRecords_data()
     QTest::addColumn<qint64>("vertexCount");
     QTest::addColumn<qint64>("placedCount");
     QTest::addColumn<int>("vertexBytes");
+    QTest::addColumn<double>("lastValue");
     QTest::addColumn<int>("status");
     const int corrupt = QDataStream::ReadCorruptData;
-    QTest::newRow("13 vertices") << qint64(13) << qint64(0) << 13 * 32 << corrupt;
-    QTest::newRow("a huge vertex count") << qint64(0x7fffffff) << qint64(0) << 64 << corrupt;
-    QTest::newRow("negative vertex count") << qint64(-1) << qint64(0) << 64 << corrupt;
-    QTest::newRow("placed count 13") << qint64(4) << qint64(13) << 4 * 32 << corrupt;
-    QTest::newRow("5 vertices, bytes for 4") << qint64(5) << qint64(5) << 4 * 32 << corrupt;
-    QTest::newRow("12 vertices is the most") << qint64(12) << qint64(11) << 12 * 32
+    QTest::newRow("13 vertices") << qint64(13) << qint64(0) << 13 * 32 << 0.0 << corrupt;
+    QTest::newRow("a huge vertex count") << qint64(0x7fffffff) << qint64(0) << 64 << 0.0 << corrupt;
+    QTest::newRow("negative vertex count") << qint64(-1) << qint64(0) << 64 << 0.0 << corrupt;
+    QTest::newRow("placed count 13") << qint64(4) << qint64(13) << 4 * 32 << 0.0 << corrupt;
+    QTest::newRow("5 vertices, bytes for 4") << qint64(5) << qint64(5) << 4 * 32 << 0.0 << corrupt;
+    QTest::newRow("an offset that is no number") << qint64(3) << qint64(3) << 3 * 32
+                                                 << double(NAN) << corrupt;
+    QTest::newRow("12 vertices is the most") << qint64(12) << qint64(11) << 12 * 32 << 0.0
                                              << int(QDataStream::Ok);
 }
 
@@ -710,12 +713,15 @@ void tst_polygons::damagedRecords()
     QFETCH(qint64, vertexCount);
     QFETCH(qint64, placedCount);
     QFETCH(int, vertexBytes);
+    QFETCH(double, lastValue);
     QFETCH(int, status);
     ezPolygon base;
     Bytes b;
     b.i32(vertexCount).i32(placedCount);
     for (int i = 0; i < vertexBytes / 16; ++i)
         b.pointF(i, 2 * i);
+    if (std::isnan(lastValue))
+        b.b.replace(b.b.size() - 8, 8, Bytes().f64(lastValue).b);
     // Only a whole record carries the base part after its vertices.
     if (status == QDataStream::Ok)
         b.raw(baseRecordOf(base));
@@ -727,7 +733,8 @@ void tst_polygons::damagedRecords()
         QCOMPARE(polygonOf(item)->vertex(11), QPointF(22, 44));
         QCOMPARE(polygonOf(item)->centreOffset(11), QPointF(23, 46));
         render(*item);
-    } else {
+    } else if (!std::isnan(lastValue)) {
+        // A refused count is never taken over.
         QCOMPARE(polygonOf(item)->vertexCount(), 11);
     }
 }
