@@ -108,7 +108,7 @@ pie_circle::Shape pie_circle::shape() const
             m_pieRx, m_pieRy, m_halfWidth, m_halfHeight};
 }
 
-void pie_circle::setShape(const Shape &s)
+void pie_circle::restoreShape(const Shape &s)
 {
     m_topLeft = s.topLeft;
     m_bottomRight = s.bottomRight;

@@ -54,11 +54,11 @@ private:
         float pieRx, pieRy, halfWidth, halfHeight;
     };
     Shape shape() const;
-    void setShape(const Shape &s);
+    void restoreShape(const Shape &s);
     // Box, pie centre and pie rectangle from the centre, the half extents, the relative
     // position and the radii; grown by half the pen when asked.
     void rebuild(bool growByPen);
-    bool resizeMove(QMouseEvent *event);
+    void resizeMove(QMouseEvent *event);
 
     float m_startAngle = 0;
     float m_spanAngle = 0;

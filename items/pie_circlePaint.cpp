@@ -22,13 +22,13 @@ bool pie_circle::dragEvent(QMouseEvent *event)
     return ezPaint::dragEvent(event);
 }
 
-bool pie_circle::resizeMove(QMouseEvent *event)
+void pie_circle::resizeMove(QMouseEvent *event)
 {
     const QPoint p = mapToItem(event->x(), event->y());
     const QPoint c = m_rotationCentre;
     const QPoint last = m_lastPointer;
     if (last.x() == c.x() || last.y() == c.y())
-        return false;
+        return;
     const float f = (float(std::abs(p.x() - c.x())) / float(std::abs(last.x() - c.x()))
                      + float(std::abs(p.y() - c.y())) / float(std::abs(last.y() - c.y())))
                     * 0.5f;
@@ -41,8 +41,7 @@ bool pie_circle::resizeMove(QMouseEvent *event)
     const int width = m_bottomRight.x() - m_topLeft.x();
     const int height = m_bottomRight.y() - m_topLeft.y();
     if (width >= ScreenWidth || height >= ScreenHeight || width <= 10 || height <= 10)
-        setShape(before);
-    return true;
+        restoreShape(before);
 }
 
 bool pie_circle::cornerResizeEvent(QMouseEvent *event, int corner)
