@@ -14,6 +14,11 @@ int BoardView::boardColourMode() const
     return 0;
 }
 
+QColor BoardView::lineColour() const
+{
+    return QColor(Qt::red);
+}
+
 bool BoardView::canDeleteSelection() const
 {
     return false;

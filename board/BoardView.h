@@ -1,6 +1,7 @@
 #ifndef BOARDVIEW_H
 #define BOARDVIEW_H
 
+#include <QColor>
 #include <QPoint>
 #include <QString>
 
@@ -19,6 +20,8 @@ public:
     virtual QPoint pageOffset() const;
     // 1 for the dark board, 0 for the light one.
     virtual int boardColourMode() const;
+    // Colour of the labels measuring lines and angles carry.
+    virtual QColor lineColour() const;
     // The item store's answers about the current selection.
     virtual bool canDeleteSelection() const;
     virtual int selectionResizeKind() const;

@@ -9,16 +9,16 @@ using namespace ArtKit;
 namespace {
 QImage linkMark(const QColor &ink)
 {
-    const int size = 34;
-    QImage image = canvas(size, size);
+    // Exactly the 17 x 17 square the mark fills, so it is drawn unscaled.
+    QImage image = canvas(17, 17);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(size / 2.0, size / 2.0);
+    p.translate(8.5, 8.5);
     p.rotate(-45);
-    p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(-15, -5.5, 17, 11), 5.5, 5.5);
-    p.drawRoundedRect(QRectF(-2, -5.5, 17, 11), 5.5, 5.5);
+    p.drawRoundedRect(QRectF(-7.5, -2.6, 8.5, 5.2), 2.6, 2.6);
+    p.drawRoundedRect(QRectF(-1.0, -2.6, 8.5, 5.2), 2.6, 2.6);
     return image;
 }
 }

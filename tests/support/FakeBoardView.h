@@ -15,6 +15,7 @@ public:
 
     QPoint pageOffset() const override { return offset; }
     int boardColourMode() const override { return colourMode; }
+    QColor lineColour() const override { return labelColour; }
     bool canDeleteSelection() const override { return deletable; }
     int selectionResizeKind() const override { return resizeKind; }
     int linkKind() const override { return chosenLinkKind; }
@@ -24,6 +25,7 @@ public:
 
     QPoint offset;
     int colourMode = 0;
+    QColor labelColour = QColor(Qt::red);
     bool deletable = false;
     int resizeKind = 0;
     QVector<int> pageIds;
