@@ -14,6 +14,11 @@ int BoardView::boardColourMode() const
     return 0;
 }
 
+QColor BoardView::lineColour() const
+{
+    return QColor(Qt::red);
+}
+
 bool BoardView::canDeleteSelection() const
 {
     return false;
@@ -37,6 +42,11 @@ int BoardView::pageIdAt(int) const
 QString BoardView::getLinkTarget(QWidget *, int, const QString &) const
 {
     return QString();
+}
+
+QImage *BoardView::inkImage() const
+{
+    return nullptr;
 }
 
 const BoardView &boardView()

@@ -1,9 +1,11 @@
 #ifndef BOARDVIEW_H
 #define BOARDVIEW_H
 
+#include <QColor>
 #include <QPoint>
 #include <QString>
 
+class QImage;
 class QWidget;
 
 // What board items read of the board around them. The board controller provides it;
@@ -18,6 +20,8 @@ public:
     virtual QPoint pageOffset() const;
     // 1 for the dark board, 0 for the light one.
     virtual int boardColourMode() const;
+    // Colour of the labels measuring lines and angles carry.
+    virtual QColor lineColour() const;
     // The item store's answers about the current selection.
     virtual bool canDeleteSelection() const;
     virtual int selectionResizeKind() const;
@@ -27,6 +31,9 @@ public:
     virtual int pageIdAt(int index) const;
     // Runs the link dialog; an empty text when it was cancelled.
     virtual QString getLinkTarget(QWidget *parent, int pageCount, const QString &current) const;
+    // The drawing surface's ink image, into which a pen stroke is rendered while it is
+    // drawn; null when there is no surface.
+    virtual QImage *inkImage() const;
 };
 
 // The view of the board the items consult; null until the board controller exists.

@@ -238,7 +238,8 @@ bool ezOpHistory::readRecord(QDataStream &in, int position, int total, bool exte
     }
     quint32 stepCount = 0;
     in >> stepCount;
-    if (!claimBytes(in, stepCount, extendedSteps ? 14 : 10))
+    // A step is qint32 kind, qint16 x, qint16 y, and one more qint32 in extended pages.
+    if (!claimBytes(in, stepCount, extendedSteps ? 12 : 8))
         return false;
     r->steps.resize(int(stepCount));
     for (ezOpStep &s : r->steps) {

@@ -8,7 +8,9 @@
 
 BrushPenEngine::BrushPenEngine()
     : m_stamp(100)
+    , m_curve(3)
 {
+    m_samples.reserve(MaxSegmentSamples);
     setWidth(1);
 }
 

@@ -22,6 +22,9 @@ private slots:
     void oldLayoutFillStyleOutOfRange();
     void writtenTwiceIsTheSame();
     void historyBlockRoundTrip();
+    void longRecordAtTheEnd();
+    void historyEndingInALongRecord_data();
+    void historyEndingInALongRecord();
     void rootOnlyHistory();
     void corruptRecords_data();
     void corruptRecords();
@@ -349,6 +352,24 @@ void tst_itemrecord::historyBlockRoundTrip()
     QVERIFY(copy.advancePending());
 }
 
+void tst_itemrecord::longRecordAtTheEnd()
+{
+    // A record of many steps closing the stream: only its own bytes are left for it.
+    ItemProbe item;
+    item.setBox(QPoint(0, 0), QPoint(9, 9));
+    sendMouse(item, &ezPaint::dragEvent, QEvent::MouseButtonPress, 0, 0);
+    for (int i = 1; i <= 40; ++i)
+        sendMouse(item, &ezPaint::dragEvent, QEvent::MouseMove, i, 2 * i);
+    sendMouse(item, &ezPaint::dragEvent, QEvent::MouseButtonRelease, 40, 80);
+    const QByteArray bytes = written(item);
+    ItemProbe back;
+    qint64 left = -1;
+    QCOMPARE(readInto(back, bytes, 1024, &left), QDataStream::Ok);
+    QCOMPARE(left, 0);
+    QCOMPARE(back.history().record(1)->steps.size(), 42);
+    QCOMPARE(written(back), bytes);
+}
+
 void tst_itemrecord::rootOnlyHistory()
 {
     ezOpHistory fresh;
@@ -434,6 +455,38 @@ void tst_itemrecord::corruptRecords()
     ItemProbe reread;
     QCOMPARE(readInto(reread, again, 1024), QDataStream::Ok);
     QCOMPARE(written(reread), again);
+}
+
+void tst_itemrecord::historyEndingInALongRecord_data()
+{
+    QTest::addColumn<bool>("extended");
+    QTest::newRow("plain steps") << false;
+    QTest::newRow("extended steps") << true;
+}
+
+void tst_itemrecord::historyEndingInALongRecord()
+{
+    // One move of twelve steps, the last thing in the stream: each step is exactly its
+    // kind and two values (and the extra qint32 when extended), nothing more.
+    QFETCH(bool, extended);
+    Bytes b;
+    b.i32(2).i32(3).i16(1).i16(0).i32(0).i32(12);
+    for (int i = 0; i < 12; ++i) {
+        b.i32(i == 0 ? 2 : i == 11 ? 3 : 5).i16(i).i16(-i);
+        if (extended)
+            b.i32(0);
+    }
+    b.i32(0).i16(1);
+    ezOpHistory history;
+    QDataStream in(b.b);
+    in.setVersion(QDataStream::Qt_4_4);
+    history.readFrom(in, extended);
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QVERIFY(in.atEnd());
+    QCOMPARE(history.count(), 2);
+    QCOMPARE(history.record(1)->steps.size(), 12);
+    QCOMPARE(history.record(1)->steps.last(), (ezOpStep{3, 11, -11}));
+    QCOMPARE(history.current(), history.record(1));
 }
 
 KOVA_TEST_MAIN(tst_itemrecord)

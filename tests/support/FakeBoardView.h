@@ -15,17 +15,21 @@ public:
 
     QPoint pageOffset() const override { return offset; }
     int boardColourMode() const override { return colourMode; }
+    QColor lineColour() const override { return labelColour; }
     bool canDeleteSelection() const override { return deletable; }
     int selectionResizeKind() const override { return resizeKind; }
     int linkKind() const override { return chosenLinkKind; }
     int pageIdAt(int index) const override { return pageIds.value(index, -1); }
     QString getLinkTarget(QWidget *parent, int pageCount, const QString &current) const override;
+    QImage *inkImage() const override { return ink; }
 
     QPoint offset;
     int colourMode = 0;
+    QColor labelColour = QColor(Qt::red);
     bool deletable = false;
     int resizeKind = 0;
     QVector<int> pageIds;
+    QImage *ink = nullptr;
     // The link dialog's scripted answer and the kind it records.
     QString dialogAnswer;
     int dialogLinkKind = 0;

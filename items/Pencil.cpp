@@ -1,0 +1,258 @@
+#include "items/Pencil.h"
+
+#include "board/BoardView.h"
+#include "board/ItemClassTable.h"
+#include "board/RecordStream.h"
+#include "board/ToolContext.h"
+#include "items/ItemPainting.h"
+
+#include <QDataStream>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+const quint32 InkGrey = 0x646464;   // the ink image's colour under a fresh stroke, at alpha 0
+const int LowBitsMask = 0xfff;
+const int StrokeMargin = 5;         // beyond the pen width on every side of the points
+}
+
+Pencil::Pencil(const PenStyle &style, int x, int y, int tool)
+    : Pencil(style, x, y, tool, boardView().inkImage())
+{
+}
+
+Pencil::Pencil(const PenStyle &style, int x, int y, int tool, QImage *target)
+    : ezPaint(style, x, y)
+    , m_tool(tool)
+{
+    if (target && !target->isNull() && target->format() == QImage::Format_ARGB32)
+        m_target = target;
+    attachTarget();
+    m_engine.setColor(quint32(m_colour.red()) | quint32(m_colour.green()) << 8
+                      | quint32(m_colour.blue()) << 16);
+    m_engine.fill(InkGrey);
+    if (tool == PenTool) {
+        m_typeCode = TypeCode;
+        m_engine.setMode(2);
+        m_engine.setWidth(m_penWidth);
+    } else if (tool == BrushPenTool) {
+        m_typeCode = TypeCode;
+        m_engine.setMode(3);
+        m_engine.setWidth(m_penWidth + 3);
+    }
+    m_points.append(QPoint(x, y));
+    m_pointCount = 1;
+}
+
+Pencil::Pencil()
+    : ezPaint(0, 0)
+{
+    m_typeCode = TypeCode;
+}
+
+Pencil::Pencil(const Pencil &other)
+    : ezPaint(other)
+    , m_points(other.m_points)
+    , m_pointCount(other.m_pointCount)
+    , m_tool(other.m_tool)
+    , m_picture(other.m_picture)
+{
+    m_typeCode = TypeCode;
+}
+
+Pencil::~Pencil() = default;
+
+void Pencil::attachTarget()
+{
+    if (!m_target) {
+        m_targetBits = nullptr;
+        return;
+    }
+    uchar *bits = m_target->bits();
+    if (bits == m_targetBits && m_target->width() == m_engine.width()
+        && m_target->height() == m_engine.height())
+        return;
+    m_targetBits = bits;
+    m_engine.attach(bits, m_target->width(), m_target->height());
+}
+
+void Pencil::paint(QPainter *painter, int dx, int dy)
+{
+    if (m_deleted)
+        return;
+    painter->save();
+    setItemTransform(painter, *this, dx, dy);
+    painter->drawImage(m_topLeft, m_picture);
+    if (!m_linkText.isEmpty())
+        drawLinkMark(painter, QPoint(m_topLeft.x(), m_bottomRight.y()));
+    painter->restore();
+}
+
+bool Pencil::creationInput(QEvent *event)
+{
+    const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (!mouse)
+            return false;
+        attachTarget();
+        m_engine.beginStroke(mouse->x(), mouse->y());
+        if (!m_rerunning)
+            m_history.beginRecord(ezOpRecord::Drawn);
+        return false;
+    case QEvent::MouseMove:
+        if (!mouse)
+            return false;
+        attachTarget();
+        m_engine.addPoint(mouse->x(), mouse->y());
+        m_points.append(mouse->pos());
+        ++m_pointCount;
+        return false;
+    case QEvent::MouseButtonRelease:
+        attachTarget();
+        m_engine.endStroke();
+        finishStroke();
+        return true;
+    case QEvent::None:
+        if (!m_rerunning)
+            return false;
+        shiftPoints(-m_moveOffset);
+        m_topLeft -= m_moveOffset;
+        m_bottomRight -= m_moveOffset;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Pencil::finishStroke()
+{
+    for (const QPoint &p : qAsConst(m_points)) {
+        m_topLeft = QPoint(std::min(m_topLeft.x(), p.x()), std::min(m_topLeft.y(), p.y()));
+        m_bottomRight = QPoint(std::max(m_bottomRight.x(), p.x()), std::max(m_bottomRight.y(), p.y()));
+    }
+    const int margin = m_penWidth + StrokeMargin;
+    m_topLeft -= QPoint(margin, margin);
+    m_bottomRight += QPoint(margin, margin);
+    recentre();
+    const QRect frame(m_topLeft, m_bottomRight);
+    if (m_target) {
+        m_picture = m_target->copy(frame);
+    } else {
+        m_picture = QImage(frame.size(), QImage::Format_ARGB32);
+        m_picture.fill(0);
+    }
+    updateFrame();
+    if (!m_rerunning) {
+        m_history.addStep(m_pointCount, 0, 0);
+        m_history.commitRecord();
+    }
+}
+
+bool Pencil::canReplay() const
+{
+    return ezPaint::canReplay() && !m_points.isEmpty();
+}
+
+bool Pencil::dragEvent(QMouseEvent *event)
+{
+    if (event->type() == QEvent::MouseMove)
+        shiftPoints(event->pos() - m_lastPointer);
+    return ezPaint::dragEvent(event);
+}
+
+void Pencil::moveTo(int x, int y)
+{
+    const QPoint d = QPoint(x, y) - m_startPoint;
+    m_startPoint = QPoint(x, y);
+    m_topLeft += d;
+    m_bottomRight += d;
+    shiftPoints(d);
+    recentre();
+    updateFrame();
+}
+
+void Pencil::setCentre(int x, int y)
+{
+    const QPoint d = QPoint(x, y) - m_rotationCentre;
+    m_rotationCentre = QPoint(x, y);
+    m_topLeft += d;
+    m_bottomRight += d;
+    shiftPoints(d);
+    recentre();
+    updateFrame();
+}
+
+void Pencil::restoreGeometry(const QVector<ezOpStep> &steps)
+{
+    const QPoint before = m_topLeft;
+    ezPaint::restoreGeometry(steps);
+    shiftPoints(m_topLeft - before);
+}
+
+void Pencil::shiftPoints(const QPoint &d)
+{
+    if (d.isNull())
+        return;
+    for (QPoint &p : m_points)
+        p += d;
+}
+
+void Pencil::writeTo(QDataStream &out) const
+{
+    out << qint32(m_points.size());
+    for (const QPoint &p : m_points)
+        out << qint32(p.x()) << qint32(p.y());
+    out << qint32(m_tool) << m_picture;
+    ezPaint::writeTo(out);
+}
+
+void Pencil::readFrom(QDataStream &in)
+{
+    m_points.clear();
+    m_pointCount = 0;
+    qint32 n = 0;
+    in >> n;
+    if (in.status() != QDataStream::Ok)
+        return;
+    if (n < 0) {
+        markCorrupt(in);
+        return;
+    }
+    // A count beyond the data keeps the points that are there and fails the read.
+    const qint64 present = std::min<qint64>(n, bytesLeft(in) / 8);
+    m_points.reserve(int(present));
+    for (qint64 i = 0; i < present; ++i) {
+        qint32 x = 0, y = 0;
+        in >> x >> y;
+        m_points.append(QPoint(x, y));
+    }
+    m_pointCount = m_points.size();
+    if (present < n) {
+        markCorrupt(in);
+        return;
+    }
+    if ((m_recordFormat & LowBitsMask) > PictureRecordFormat) {
+        qint32 tool = 0;
+        in >> tool;
+        m_tool = tool;
+        in >> m_picture;
+        if (in.status() != QDataStream::Ok)
+            return;
+    } else {
+        m_picture = QImage();
+    }
+    ezPaint::readFrom(in);
+}
+
+KOVA_JOIN_ITEM_TABLE(Pencil)
+{
+    ItemClass c = itemClassOf<Pencil>();
+    c.createForTool = [](int tool, const ToolContext &context, const PenStyle &style,
+                         bool) -> std::unique_ptr<ezPaint> {
+        return std::make_unique<Pencil>(style, context.pressX, context.pressY, tool);
+    };
+    ItemClassTable::join(Pencil::TypeCode, c);
+}

@@ -1,0 +1,66 @@
+#ifndef PENCIL_H
+#define PENCIL_H
+
+#include "board/ezPaint.h"
+#include "items/BrushPenEngine.h"
+
+#include <QImage>
+#include <QVector>
+
+// The freehand pen stroke. While it is drawn its points go through the brush-pen engine
+// straight into the drawing surface's ink image; at the release the stroke's box, with a
+// margin, is cut out of that image, and from then on the item is that picture. The input
+// points stay beside it: they move with the item and are stored with it.
+class Pencil : public ezPaint
+{
+public:
+    enum : int {
+        TypeCode = 400,
+        BrushPenTool = 210,   // width and opacity follow the pen's speed
+        PenTool = 211,        // constant width
+        // Record formats above this one carry the tool code and the picture.
+        PictureRecordFormat = 770
+    };
+
+    // A stroke pressed at (x, y) with a drawing tool, rendered into the board's ink image.
+    Pencil(const PenStyle &style, int x, int y, int tool);
+    // The same into the given ink image (a 32-bit ARGB picture; any other draws nothing).
+    Pencil(const PenStyle &style, int x, int y, int tool, QImage *target);
+    // An empty stroke a record is read into.
+    Pencil();
+    Pencil(const Pencil &other);
+    ~Pencil() override;
+
+    void paint(QPainter *painter, int dx, int dy) override;
+    bool creationInput(QEvent *event) override;
+    bool canReplay() const override;
+    bool dragEvent(QMouseEvent *event) override;
+    void moveTo(int x, int y) override;
+    void setCentre(int x, int y) override;
+    void writeTo(QDataStream &out) const override;
+    void readFrom(QDataStream &in) override;
+    void restoreGeometry(const QVector<ezOpStep> &steps) override;
+
+    const QVector<QPoint> &points() const { return m_points; }
+    int pointCount() const { return m_pointCount; }
+    int toolCode() const { return m_tool; }
+    const QImage &strokePicture() const { return m_picture; }
+    const BrushPenEngine &engine() const { return m_engine; }
+    QImage *target() const { return m_target; }
+
+private:
+    // The engine follows the ink image should the surface have given it new pixels.
+    void attachTarget();
+    void finishStroke();
+    void shiftPoints(const QPoint &d);
+
+    QImage *m_target = nullptr;
+    uchar *m_targetBits = nullptr;
+    BrushPenEngine m_engine;
+    QVector<QPoint> m_points;
+    qint32 m_pointCount = 0;
+    qint32 m_tool = 0;
+    QImage m_picture;
+};
+
+#endif
