@@ -269,6 +269,11 @@ int BoardManage::pageIdAt(int index) const
     return entry ? entry->id : -1;
 }
 
+QImage *BoardManage::inkImage() const
+{
+    return m_canvas->inkImage();
+}
+
 int BoardManage::currentPageId() const
 {
     return m_pageManager->currentPageId();

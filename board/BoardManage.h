@@ -22,6 +22,7 @@ class EditMenu;
 class OfficeExport;
 class PageMgr;
 class QEvent;
+class QImage;
 class QMouseEvent;
 class QObject;
 class QPainter;
@@ -117,9 +118,12 @@ public:
     int selectionResizeKind() const override;
     int linkKind() const override { return m_linkKind; }
     int pageIdAt(int index) const override;
+    QColor lineColour() const override { return m_lineColour; }
+    QImage *inkImage() const override;
 
     // SelectionHost.
     Work &history() override { return *m_history; }
+    const Work &history() const { return *m_history; }
     int currentPageId() const override;
     void hideEditMenus() override;
     void deleteSelection() override;
@@ -158,7 +162,6 @@ public:
     void setTextColour(const QColor &colour) { m_textColour = colour; }
     QColor compassColour() const { return m_compassColour; }
     void setCompassColour(const QColor &colour) { m_compassColour = colour; }
-    QColor lineColour() const { return m_lineColour; }
     void setLineColour(const QColor &colour) { m_lineColour = colour; }
     void setBoardColourMode(int mode) { m_boardColourMode = mode; }
     const ToolContext &context() const { return m_context; }

@@ -174,6 +174,9 @@ void tst_BoardManage::isTheBoardViewWhileItLives()
     QCOMPARE(boardView().linkKind(), 2);
     QCOMPARE(boardView().pageIdAt(0), 0);
     QCOMPARE(boardView().pageIdAt(1), -1);
+    b.setLineColour(Qt::darkYellow);
+    QCOMPARE(boardView().lineColour(), QColor(Qt::darkYellow));
+    QCOMPARE(boardView().inkImage(), b.canvas()->inkImage());
     QVERIFY(!boardView().canDeleteSelection());
     TableProbe *item = m_f->addItem(406, QRect(10, 10, 20, 20));
     b.store()->setSelection(item);

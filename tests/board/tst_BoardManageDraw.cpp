@@ -37,10 +37,15 @@ private slots:
     void boardIsPaintedThroughTheSurface();
     void fillIsPaintedIntoTheLayer();
     void otherToolModesMakeNothing();
+    void landedPenAndLineItems();
 
 private:
     std::unique_ptr<BoardFixture> m_f;
 };
+
+// The join functions of item classes the build has.
+void kovaJoinItemTable_Pencil();
+void kovaJoinItemTable_ezPaintLine();
 
 void tst_BoardManageDraw::init()
 {
@@ -533,6 +538,42 @@ void tst_BoardManageDraw::otherToolModesMakeNothing()
         QVERIFY(!b.store()->currentItem());
         QVERIFY(b.store()->items().isEmpty());
     }
+}
+
+void tst_BoardManageDraw::landedPenAndLineItems()
+{
+    leaveAllProbes();
+    kovaJoinItemTable_Pencil();
+    kovaJoinItemTable_ezPaintLine();
+    BoardManage &b = m_f->board;
+    b.setPenColor(Qt::blue);
+    m_f->useTool(BoardManage::DrawingTools, 211);
+    m_f->press(QPoint(20, 20));
+    for (int i = 1; i <= 40; ++i)
+        m_f->move(QPoint(20 + i, 20 + i));
+    // The pen renders into the surface's ink, which the window shows while it draws.
+    QImage shown = m_f->paintWindow();
+    QVERIFY(shown.pixelColor(40, 40).blue() > 200);
+    QVERIFY(shown.pixelColor(40, 40).red() < 100);
+    QVERIFY(m_f->release(QPoint(60, 60)));
+    ezPaint *pen = b.store()->itemAt(0);
+    QVERIFY(pen);
+    QCOMPARE(pen->typeCode(), 400);
+    QCOMPARE(BoardItemOrder, QList<ezPaint *>{pen});
+    QCOMPARE(m_f->lastRecord().action, int(Work::ItemDrawn));
+    QCOMPARE(qAlpha(b.canvas()->inkImage()->pixel(40, 40)), 0);
+    shown = m_f->paintWindow();
+    QVERIFY(shown.pixelColor(40, 40).blue() > 200);
+    QVERIFY(shown.pixelColor(40, 40).red() < 100);
+
+    m_f->useTool(BoardManage::ShapeTools, 200, 320);
+    m_f->stroke({QPoint(100, 100), QPoint(150, 120), QPoint(200, 150)});
+    ezPaint *line = b.store()->itemAt(1);
+    QVERIFY(line);
+    QCOMPARE(line->typeCode(), 406);
+    QCOMPARE(BoardItemOrder, (QList<ezPaint *>{pen, line}));
+    QCOMPARE(m_f->lastRecord().items, QVector<int>{1});
+    QCOMPARE(b.shapeContinues(), 0);
 }
 
 KOVA_TEST_MAIN(tst_BoardManageDraw)
