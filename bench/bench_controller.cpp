@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -131,13 +132,22 @@ void replay(benchmark::State &state, bool paint)
     board.setToolMode(BoardManage::DrawingTools);
     board.setToolCode(int(state.range(0)));
     const bool landed = ItemClassTable::joined(400) != nullptr;
+    // Time spent in each kind of event, to show the dearest one beside the mean.
+    double spent[3] = {0, 0, 0};
+    double counted[3] = {0, 0, 0};
     for (auto _ : state) {
         for (const PointerEvent &e : b.session) {
+            const auto start = std::chrono::steady_clock::now();
             const bool repaint = send(board, e);
             if (paint && repaint) {
                 QPainter painter(&b.screen);
                 board.paint(&painter);
             }
+            const int kind = e.type == QEvent::MouseButtonPress ? 0
+                             : e.type == QEvent::MouseMove ? 1 : 2;
+            spent[kind] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                               .count();
+            counted[kind] += 1;
         }
         state.PauseTiming();
         if (board.store()->items().size() != int(b.session.size()) / EventsPerStroke)
@@ -149,6 +159,11 @@ void replay(benchmark::State &state, bool paint)
     state.counters["events"] = events;
     state.counters["per_event"] = benchmark::Counter(
         events, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const char *names[3] = {"press", "move", "release"};
+    for (int kind = 0; kind < 3; ++kind) {
+        if (counted[kind] > 0)
+            state.counters[names[kind]] = benchmark::Counter(spent[kind] / counted[kind]);
+    }
     state.SetLabel(landed ? "pen item" : "no pen item joined");
 }
 

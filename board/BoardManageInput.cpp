@@ -30,9 +30,11 @@ const int PageEraserPaintMode = 8;
 QMouseEvent offsetEvent(const QMouseEvent &event, const QPoint &offset)
 {
     const QPointF d(offset);
-    return QMouseEvent(event.type(), event.localPos() - d, event.windowPos() - d,
-                       event.screenPos(), event.button(), event.buttons(), event.modifiers(),
-                       event.source());
+    QMouseEvent moved(event.type(), event.localPos() - d, event.windowPos() - d,
+                      event.screenPos(), event.button(), event.buttons(), event.modifiers(),
+                      event.source());
+    moved.setTimestamp(event.timestamp());
+    return moved;
 }
 
 bool isShapeGroupCode(int toolCode)

@@ -435,9 +435,10 @@ void tst_BoardManage::templateBecomesThePageBackground()
 
 void tst_BoardManage::offsetEventKeepsEverythingButThePosition()
 {
-    const QMouseEvent e(QEvent::MouseMove, QPointF(50.5, 40), QPointF(52, 44), QPointF(500, 400),
-                        Qt::NoButton, Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier,
-                        Qt::MouseEventSynthesizedByQt);
+    QMouseEvent e(QEvent::MouseMove, QPointF(50.5, 40), QPointF(52, 44), QPointF(500, 400),
+                  Qt::NoButton, Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier,
+                  Qt::MouseEventSynthesizedByQt);
+    e.setTimestamp(1234);
     const QMouseEvent moved = offsetEvent(e, QPoint(20, -10));
     QCOMPARE(moved.type(), QEvent::MouseMove);
     QCOMPARE(moved.localPos(), QPointF(30.5, 50));
@@ -447,6 +448,7 @@ void tst_BoardManage::offsetEventKeepsEverythingButThePosition()
     QCOMPARE(moved.buttons(), Qt::LeftButton | Qt::RightButton);
     QCOMPARE(moved.modifiers(), Qt::ShiftModifier);
     QCOMPARE(moved.source(), Qt::MouseEventSynthesizedByQt);
+    QCOMPARE(moved.timestamp(), ulong(1234));
 }
 
 void tst_BoardManage::pressItemCodes_data()
