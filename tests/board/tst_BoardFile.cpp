@@ -229,6 +229,7 @@ private slots:
     void layoutIsPinned();
     void roundTripReproducesTmp_data();
     void roundTripReproducesTmp();
+    void savePacksPicturesStillOnTheirWay();
     void unchangedBoard_data();
     void unchangedBoard();
     void failedSaveKeepsThePreviousFile_data();
@@ -488,6 +489,23 @@ void tst_BoardFile::roundTripReproducesTmp()
     QCOMPARE(b.itemTexts(), (QStringList{"a", "b"}));
     QVERIFY(b.mgr.switchPage(1));
     QCOMPARE(b.itemTexts(), QStringList{"c"});
+}
+
+void tst_BoardFile::savePacksPicturesStillOnTheirWay()
+{
+    FileBoard b;
+    b.draw(QStringLiteral("a"));
+    QImage big(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y)
+        big.setPixelColor(y % big.width(), y, Qt::red);
+    QVERIFY(b.mgr.pictureSaver()->enqueue(big, b.tmpFile(QStringLiteral("big.png"))));
+    QCOMPARE(b.file.save(b.dir.file(QStringLiteral("lesson.wbb"))), 0);
+
+    QByteArray expected;
+    QDataStream s(&expected, QIODevice::WriteOnly);
+    prepared(s) << QStringLiteral("big.png") << b.dir.read(QStringLiteral("tmp/big.png"));
+    QVERIFY(expected.size() > 1000);
+    QVERIFY(b.dir.read(QStringLiteral("lesson.wbb")).contains(expected));
 }
 
 void tst_BoardFile::unchangedBoard_data()
@@ -864,7 +882,9 @@ void tst_BoardFile::olderBoardIsConverted()
     b.draw(QStringLiteral("b"));
     QVERIFY(b.mgr.newPage(1));
     b.draw(QStringLiteral("c"));
+    QVERIFY(b.mgr.newPage(2));   // never written: rules no format out
     QVERIFY(b.mgr.switchPage(0));
+    QCOMPARE(b.pageBytes(2), QByteArray());
     const QString path = b.dir.file(QStringLiteral("old.wbb"));
     QCOMPARE(b.file.save(path), 0);
     QByteArray bytes = b.dir.read(QStringLiteral("old.wbb"));
