@@ -32,21 +32,15 @@ bool isPlainSuffix(const QString &suffix)
     return true;
 }
 
-bool readBoardString(QDataStream &in, QString &text, bool *isNull)
+bool readBoardString(QDataStream &in, QString &text)
 {
-    text.clear();
-    if (isNull)
-        *isNull = false;
+    text = QString();
     quint32 bytes = 0;
     in >> bytes;
     if (in.status() != QDataStream::Ok)
         return false;
-    if (bytes == 0xFFFFFFFFu) {
-        text = QString();
-        if (isNull)
-            *isNull = true;
-        return true;
-    }
+    if (bytes == 0xFFFFFFFFu)
+        return true;   // a null string
     const qint64 left = in.device() ? in.device()->bytesAvailable() : 0;
     if (bytes % 2 != 0 || qint64(bytes) > left) {
         in.setStatus(QDataStream::ReadCorruptData);

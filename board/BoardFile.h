@@ -4,7 +4,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 #include <functional>
 
@@ -77,9 +76,6 @@ public:
     QString upgradedName() const { return m_upgradedName; }
     QStringList snapshotFiles() const { return m_snapshotFiles; }
 
-    // How long the presentation converter may run; unlimited unless a test sets it.
-    void setConverterTimeout(int ms) { m_converterTimeoutMs = ms; }
-
 private:
     struct Index;
     int saveFailed(int code) const;
@@ -98,7 +94,6 @@ private:
     QString m_upgradedName;
     PageMgr *m_pages;
     QStringList m_snapshotFiles;
-    int m_converterTimeoutMs = -1;
 };
 
 // Suffixes of a Word document, whose pages the converter leaves as bitmaps.
@@ -126,7 +121,7 @@ QString upgradedFileName(const QString &path);
 int pickOlderRecordFormat(int n, const std::function<bool(int page, int format)> &probe);
 // A QString of a board file whose length is checked against the bytes left before
 // anything is allocated; false (stream marked corrupt) when it does not fit.
-bool readBoardString(QDataStream &in, QString &text, bool *isNull = nullptr);
+bool readBoardString(QDataStream &in, QString &text);
 // An office suffix that may be put after a path: letters and digits only.
 bool isPlainSuffix(const QString &suffix);
 

@@ -47,8 +47,7 @@ int BoardFile::saveFailed(int code) const
 bool BoardFile::handToPresentation(const QString &path) const
 {
     const QString document = besideFile(path, m_officeSuffix);
-    const int exitCode = ProgramLauncher::run(QStringLiteral("inputppt.exe"), {document},
-                                              QString(), m_converterTimeoutMs);
+    const int exitCode = ProgramLauncher::run(QStringLiteral("inputppt.exe"), {document});
     if (exitCode != 0) {
         qWarning("inputppt.exe did not take the notes of %s (%d); they are kept as a note file",
                  qPrintable(document), exitCode);
