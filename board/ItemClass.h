@@ -58,6 +58,11 @@ struct ItemClass
     std::function<QVector<qint16>(const ezPaint &)> groupMemberIds;
     std::function<bool(const ezPaint &)> groupResizable;
 
+    // Text box (405): a copy being edited again takes the text input box, the tool panel
+    // and the page offset from the context and starts editing; index is the place of the
+    // edited box in the drawing order.
+    std::function<void(ezPaint &, const ToolContext &, int index)> startEditing;
+
     // Circle and ellipse (407, 408): the axis marks are shown.
     std::function<bool(const ezPaint &)> axisMarksShown;
 

@@ -39,6 +39,11 @@ ezPaint *ezItemStore::createForTool(int tool, const ToolContext *context, const 
     return makeCurrent(ItemClassTable::createForTool(tool, *context, *style, smallEraser));
 }
 
+ezPaint *ezItemStore::setCurrentItem(std::unique_ptr<ezPaint> item)
+{
+    return makeCurrent(std::move(item));
+}
+
 void ezItemStore::discardCurrentItem()
 {
     if (m_currentItem && m_selection == m_currentItem.get())

@@ -65,6 +65,9 @@ public:
     ezPaint *createForTool(int tool, const ToolContext *context, const PenStyle *style,
                            bool smallEraser);
     void discardCurrentItem();
+    // An item made elsewhere (a text box being edited again) becomes the current item; any
+    // previous one is deleted.
+    ezPaint *setCurrentItem(std::unique_ptr<ezPaint> item);
     bool feedCurrentItem(QMouseEvent *event);
     int commitCurrentItem();
     // Forgets the items without deleting them (they are owned elsewhere by then).

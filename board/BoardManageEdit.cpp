@@ -1,0 +1,167 @@
+// The board controller's edit operations that select mode and the text tools reach, and
+// what it lends select mode as its host.
+#include "board/BoardManage.h"
+
+#include "board/BoardItemOrder.h"
+#include "board/ItemClassTable.h"
+#include "board/PageMgr.h"
+#include "board/Widget.h"
+#include "board/Work.h"
+#include "board/ezCanvas.h"
+#include "board/ezItemStore.h"
+#include "board/ezPaint.h"
+#include "items/EditMenu.h"
+#include "items/TextEditMenu.h"
+#include "tools/TextEdit.h"
+
+#include <QPalette>
+
+namespace {
+enum : int { PasteCommand = 22 };
+const int TextBoxType = 405;
+
+bool isTextBox(const ezPaint *item)
+{
+    return item && item->typeCode() == TextBoxType;
+}
+}
+
+void BoardManage::editCommand(int code)
+{
+    if (code != PasteCommand)
+        return;
+    ezPaint *oldClipboard = m_store->clipboardItem();
+    if (std::unique_ptr<ezPaint> copy = m_store->paste()) {
+        ezPaint *item = copy.get();
+        m_canvas->addItem(item);
+        const int id = m_store->addItem(std::move(copy));
+        PageEntry *page = m_pageManager->page(m_pageManager->currentIndex());
+        // Beside any other links of the page to the same target.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        if (page && item->linkedPageId() >= 0)
+            page->links.insertMulti(item->linkedPageId(), id);
+        QT_WARNING_POP
+        m_history->record(currentPageId(), id, Work::ItemAdded, false);
+    }
+    if (m_cutPending)
+        m_store->setSelection(nullptr);
+    m_cutPending = false;
+    m_store->copySelection();
+    // A new copy replaces the clipboard item the surface may still show as the clone.
+    if (m_canvas->ghostItem() == oldClipboard && m_store->clipboardItem() != oldClipboard)
+        m_canvas->setGhostItem(nullptr);
+}
+
+void BoardManage::editText()
+{
+    m_textBusy = true;
+    if (!isTextBox(m_store->selection()))
+        return;
+    if (m_mode == SelectMode)
+        openTextForEditing();
+    else if (m_mode == DrawMode)
+        closeTextEditing();
+}
+
+void BoardManage::openTextForEditing()
+{
+    ezPaint *edited = m_store->selection();
+    ezPaint *copy = m_store->setCurrentItem(m_store->cloneByType(edited));
+    const ItemClass *textClass = ItemClassTable::joined(TextBoxType);
+    if (!copy || !textClass || !textClass->startEditing) {
+        // Nothing can take the typing: the box stays as it is.
+        m_store->discardCurrentItem();
+        m_textBusy = false;
+        return;
+    }
+    m_canvas->redraw(false);
+    auto *box = new TextEdit(m_owner);
+    m_context.textEdit = box;
+    box->hide();
+    box->setPalette(QPalette(Qt::gray));
+    box->setToolBarFont(edited->font());
+    if (m_owner && m_owner->metaObject()->indexOfSlot("setTextInputFont(QFont)") >= 0)
+        QObject::connect(box, SIGNAL(resetTextFont(QFont)), m_owner,
+                         SLOT(setTextInputFont(QFont)));
+    textClass->startEditing(*copy, m_context, BoardItemOrder.indexOf(edited));
+    m_mode = DrawMode;
+    m_drawing = 1;
+}
+
+void BoardManage::closeTextEditing()
+{
+    ezPaint *edited = m_store->selection();
+    delete m_context.textEdit;
+    m_context.textEdit = nullptr;
+    m_mode = SelectMode;
+    m_drawing = 0;
+    ezPaint *copy = m_store->currentItem();
+    if (!copy)
+        return;
+    if (m_canvas->currentItem() == copy)
+        m_canvas->setCurrentItem(nullptr);
+    if (itemContentString(copy) == itemContentString(edited) && copy->font() == edited->font()) {
+        m_store->discardCurrentItem();
+        return;
+    }
+    const int id = m_store->commitCurrentItem();
+    const int position = m_canvas->removeItem(edited);
+    edited->recordDeletion(qint16(position));
+    copy->clearErasure();
+    m_store->setSelection(copy);
+    BoardItemOrder.insert(position >= 0 ? position : BoardItemOrder.size(), copy);
+    m_canvas->setSelectedItem(copy);
+    m_canvas->redrawAroundSelection(false);
+    m_history->append(currentPageId(), {edited->itemId(), id}, Work::TextEdited, false);
+    m_textBusy = false;
+}
+
+void BoardManage::editRichText()
+{
+    // The editor is filled with the rich-text item's text and size, which the item hands
+    // over once its class has joined the board; until then there is nothing to open, and
+    // an empty editor must not stand in for the item's text.
+}
+
+void BoardManage::hideEditMenus()
+{
+    if (m_textEditMenu)
+        m_textEditMenu->hide();
+    if (m_editMenu)
+        m_editMenu->hide();
+}
+
+void BoardManage::deleteSelection()
+{
+    invokeWindowCommand(m_owner, "deleteobject");
+    m_drawing = 0;
+}
+
+void BoardManage::openOffice()
+{
+    invokeWindowCommand(m_owner, "slotOpenOffice");
+}
+
+void BoardManage::playMedia()
+{
+    invokeWindowCommand(m_owner, "slotPlay");
+}
+
+void BoardManage::pasteClone()
+{
+    editCommand(PasteCommand);
+}
+
+void BoardManage::playStrokes()
+{
+    invokeWindowCommand(m_owner, "slotPaintReview");
+}
+
+void BoardManage::showEditMenu(const QPoint &at)
+{
+    if (!m_editMenu)
+        return;
+    m_editMenu->showForSelection();
+    m_editMenu->move(at);
+}
