@@ -6,7 +6,7 @@ HotKey::HotKey(QWidget *parent)
     , recordKey(0x79)       // F10
     , pauseKey(0x7A)        // F11
 {
-    commandNames = {tr("Copy(Ctrl+C)"), tr("Paste(Ctrl+V)"), tr("PasteText(Ctrl+Shift+V)"),
+    commandNames = QStringList{tr("Copy(Ctrl+C)"), tr("Paste(Ctrl+V)"), tr("PasteText(Ctrl+Shift+V)"),
                     tr("PastePicture(Ctrl+Alt+V)"), tr("Cut(Ctrl+X)"), tr("Clone(Ctrl+D)"),
                     tr("Delete(Del)"), tr("Combine(Ctrl+B)"), tr("Record(F10)"),
                     tr("Pause(F11)"), tr("ScreenCapture(Ctrl+Q)"),
