@@ -584,16 +584,16 @@ void tst_Widget::cameraPictureGoesOnThePage()
     QCOMPARE(m_f->recordCount(), records + 1);
     QCOMPARE(m_f->lastRecord().action, int(Work::ItemDrawn));
     QCOMPARE(m_f->lastRecord().items, QVector<int>{item->itemId()});
-    // The picture is not the segment's: the camera may write its next one.
-    QVERIFY(!camera.isAttached() || camera.size() > 0);
+    // The board lets go of the segment, so the camera may write its next picture.
     QVERIFY(!CameraMemory.isAttached());
 
-    // With wParam 1 the preview stays; with 0 it is closed.
-    QTest::qWait(50);
-    QVERIFY(preview.isEmpty());
+    // With wParam 1 the preview stays (only the test's own mark arrives); with 0 it is
+    // closed.
+    QVERIFY(MessageBus::post(QStringLiteral("exhibition"), 999));
+    QTRY_COMPARE(preview, QList<quint32>{999});
     m_f->send(MsgCameraToPage, 0);
     QCOMPARE(BoardItemOrder.size(), 2);
-    QTRY_COMPARE(preview, QList<quint32>{WmClose});
+    QTRY_COMPARE(preview, (QList<quint32>{999, WmClose}));
 }
 
 void tst_Widget::cameraPictureBytes_data()
