@@ -1,9 +1,13 @@
+// The board-file manager: its state, a new board, the office page import and the
+// helpers the board and note files share.
 #include "board/BoardFile.h"
 
 #include "board/PageMgr.h"
+#include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -15,8 +19,8 @@ QImage thumbnailOf(const QImage &page)
 {
     return page.scaled(ThumbnailSize, ThumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+}
 
-// A stored suffix is appended to a path, so it may only be letters and digits.
 bool isPlainSuffix(const QString &suffix)
 {
     if (suffix.isEmpty())
@@ -27,6 +31,30 @@ bool isPlainSuffix(const QString &suffix)
     }
     return true;
 }
+
+bool readBoardString(QDataStream &in, QString &text)
+{
+    text = QString();
+    quint32 bytes = 0;
+    in >> bytes;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (bytes == 0xFFFFFFFFu)
+        return true;   // a null string
+    const qint64 left = in.device() ? in.device()->bytesAvailable() : 0;
+    if (bytes % 2 != 0 || qint64(bytes) > left) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    QByteArray raw(int(bytes), Qt::Uninitialized);
+    if (in.readRawData(raw.data(), int(bytes)) != int(bytes)) {
+        in.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    text.resize(int(bytes / 2));
+    for (int i = 0; i < text.size(); ++i)
+        text[i] = QChar(ushort((uchar(raw.at(2 * i)) << 8) | uchar(raw.at(2 * i + 1))));
+    return true;
 }
 
 bool isWordSuffix(const QString &suffix)
@@ -55,10 +83,93 @@ QSizeF fittedOfficePageSize(const QSizeF &page, const QSizeF &screen)
     return QSizeF(W - 20, h * (W - 20) / w);
 }
 
+int boardFileMagic(const QString &path)
+{
+    const QString suffix = path.section(QLatin1Char('.'), -1, -1);
+    if (suffix == QLatin1String("wb") || suffix == QLatin1String("wbb"))
+        return BoardFile::BoardMagic;
+    if (suffix == QLatin1String("wbm"))
+        return BoardFile::NoteMagic;
+    return 0;
+}
+
+QStringList boardFileNameFilters()
+{
+    return {QStringLiteral("*.TPG"), QStringLiteral("*.tpg"), QStringLiteral("*.PNG"),
+            QStringLiteral("*.png"), QStringLiteral("*.INI"), QStringLiteral("*.ini"),
+            QStringLiteral("*.JPG"), QStringLiteral("*.jpg"), QStringLiteral("*.GIF"),
+            QStringLiteral("*.gif"), QStringLiteral("*.BMP"), QStringLiteral("*.bmp"),
+            QStringLiteral("*.TIF"), QStringLiteral("*.tif")};
+}
+
+QStringList boardFileEntries(const QString &folder, bool note)
+{
+    // Page files and thumbnails begin with '.', which is hidden here.
+    const QStringList names = QDir(folder).entryList(
+        boardFileNameFilters(), QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    if (!note)
+        return names;
+    QStringList kept;
+    for (const QString &name : names) {
+        const bool picture = name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+        if (picture && (name.startsWith(QLatin1String("background")) || name.startsWith(QLatin1Char('.'))))
+            continue;
+        kept << name;
+    }
+    return kept;
+}
+
+QString besideFile(const QString &path, const QString &suffix)
+{
+    const QString own = path.section(QLatin1Char('.'), -1, -1);
+    return path.left(path.size() - own.size()) + suffix;
+}
+
+QString upgradedFileName(const QString &path)
+{
+    const QString suffix = path.section(QLatin1Char('.'), -1, -1);
+    const QString base = path.left(path.size() - suffix.size() - 1);
+    return QStringLiteral("%1_%2.%3").arg(base, QString::number(BoardFile::FileVersion, 16), suffix);
+}
+
+int pickOlderRecordFormat(int n, const std::function<bool(int page, int format)> &probe)
+{
+    for (const int format : {640, 512, 646}) {
+        bool all = true;
+        for (int page = 0; page < n && all; ++page)
+            all = probe(page, format);
+        if (all)
+            return format;
+    }
+    return 0;
+}
+
 BoardFile::BoardFile(PageMgr *pages, const QString &workDir)
     : m_workDir(workDir)
     , m_pages(pages)
 {
+    // A note page of a presentation is written with a picture for the converter; the
+    // page writer asks here which document the board annotates.
+    if (m_pages)
+        m_pages->setOfficeSuffixSource([this] { return m_officeSuffix; });
+}
+
+BoardFile::~BoardFile()
+{
+    if (m_pages)
+        m_pages->setOfficeSuffixSource(nullptr);
+}
+
+void BoardFile::reset()
+{
+    // A picture of the old board still on its way would land in the new one.
+    m_pages->waitForPictures();
+    prepareTmpFolder(m_workDir);
+    m_pages->reset();
+    m_officePageCount = 0;
+    m_officeSuffix.clear();
+    m_currentFile.clear();
+    m_upgradedName.clear();
 }
 
 int BoardFile::importOfficePages(int first)
@@ -114,19 +225,9 @@ QString BoardFile::noteDocumentPath(const QString &notePath) const
     in.setVersion(QDataStream::Qt_4_4);
     qint32 magic = 0;
     qint16 version = 0;
-    quint32 bytes = 0;
-    in >> magic >> version >> bytes;
-    // Only a length the file can hold is believed: a null or odd length is no suffix.
-    if (in.status() != QDataStream::Ok || bytes == 0xFFFFFFFFu || bytes % 2 != 0
-        || qint64(bytes) > file.bytesAvailable())
-        return QString();
-    QByteArray raw(int(bytes), Qt::Uninitialized);
-    if (in.readRawData(raw.data(), int(bytes)) != int(bytes))
-        return QString();
-    QString stored(int(bytes / 2), Qt::Uninitialized);
-    for (int i = 0; i < stored.size(); ++i)
-        stored[i] = QChar(ushort((uchar(raw.at(2 * i)) << 8) | uchar(raw.at(2 * i + 1))));
-    if (!isPlainSuffix(stored))
+    in >> magic >> version;
+    QString stored;
+    if (in.status() != QDataStream::Ok || !readBoardString(in, stored) || !isPlainSuffix(stored))
         return QString();
     return base + stored;
 }

@@ -137,6 +137,10 @@ public:
     int nextPageId() const { return m_nextPageId; }
     QString workDir() const { return m_workDir; }
     SavePixmapThreah *pictureSaver() const { return m_pictureSaver.get(); }
+    // What the board-file manager works on beside the page list.
+    ezItemStore *store() const { return m_store; }
+    Work *history() const { return m_history; }
+    MyPageBrowse *pageStrip() const { return m_strip; }
     PageEntry *page(int index) const;
     int currentPageId() const;
     QString pagePath(int index) const;

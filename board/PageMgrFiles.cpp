@@ -224,6 +224,9 @@ bool PageMgr::probePage(const QString &path, int format)
     m_pageMode = mode;
     m_loadedEdits = edits;
     m_store->setRecordFormat(format);
+    // A page never written, or written without edits, has no items that could fail.
+    if (in.atEnd())
+        return true;
     return m_store->probeItems(in, format);
 }
 

@@ -1,0 +1,172 @@
+// Saving and loading a whole board file: 50 pages of 500 pen strokes each with their
+// page pictures, against copying the same bytes as a plain file.
+#include "board/BoardFile.h"
+#include "board/BoardItemOrder.h"
+#include "board/EraseBuffers.h"
+#include "board/ItemClassTable.h"
+#include "board/PageMgr.h"
+#include "board/Work.h"
+#include "board/ezCanvas.h"
+#include "board/ezItemStore.h"
+#include "board/ezPaint.h"
+#include "board/prepareTmpFolder.h"
+#include "main/ProgramGlobals.h"
+#include "bench/BenchStroke.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPolygon>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace BenchSupport;
+
+// A saved board of many pages in a temporary working folder, written once to two board
+// files so that loads can alternate (the open file is not read again).
+struct SavedBoard
+{
+    SavedBoard()
+    {
+        const QSize size = tiny() ? QSize(160, 120) : QSize(1920, 1080);
+        ScreenWidth = size.width();
+        ScreenHeight = size.height();
+        WorkDirPath = dir.path() + QStringLiteral("/work/");
+        prepareTmpFolder(WorkDirPath);
+        ItemClassTable::join(400, itemClassOf<BenchStroke>());
+        store = std::make_unique<ezItemStore>();
+        canvas = std::make_unique<ezCanvas>();
+        history = std::make_unique<Work>();
+        pages = std::make_unique<PageMgr>(store.get(), canvas.get(), history.get(), WorkDirPath);
+        file = std::make_unique<BoardFile>(pages.get(), WorkDirPath);
+        QPixmap paper(size);
+        paper.fill(Qt::white);
+        canvas->setBackground(paper, false);
+        pages->setSnapshotPause(0);
+
+        const int pageCount = tiny() ? 3 : 50;
+        const int strokes = tiny() ? 20 : 500;
+        quint32 seed = 4711;
+        for (int page = 0; page < pageCount; ++page) {
+            if (page > 0 && !pages->newPage(page))
+                qFatal("new page refused");
+            for (int i = 0; i < strokes; ++i) {
+                auto item = std::make_unique<BenchStroke>(strokePoints(seed, size, 20), Qt::black);
+                ezPaint *raw = item.get();
+                const int id = store->addItem(std::move(item));
+                canvas->addItem(raw);
+                history->record(pages->currentPageId(), id, Work::ItemDrawn, false);
+            }
+        }
+        canvas->redraw(false);
+        if (file->save(pathA()) != 0 || file->save(pathB()) != 0)
+            qFatal("board not saved");
+        pages->waitForPictures();
+    }
+
+    ~SavedBoard()
+    {
+        file.reset();
+        pages.reset();
+        resetItemOrders();
+        store.reset();
+        canvas.reset();
+        resetEraseBuffers();
+        ItemClassTable::leave(400);
+        ScreenWidth = 0;
+        ScreenHeight = 0;
+        WorkDirPath.clear();
+    }
+
+    QString pathA() const { return dir.path() + QStringLiteral("/a.wbb"); }
+    QString pathB() const { return dir.path() + QStringLiteral("/b.wbb"); }
+    qint64 fileBytes() const { return QFileInfo(pathA()).size(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ezItemStore> store;
+    std::unique_ptr<ezCanvas> canvas;
+    std::unique_ptr<Work> history;
+    std::unique_ptr<PageMgr> pages;
+    std::unique_ptr<BoardFile> file;
+};
+
+void report(benchmark::State &state, const SavedBoard &board)
+{
+    state.SetBytesProcessed(state.iterations() * board.fileBytes());
+    state.counters["MB"] = double(board.fileBytes()) / 1e6;
+}
+
+// Save As of the whole board: history, page list and every file of "tmp/" packed into a
+// new board file that replaces the old one once whole.
+void BM_SaveBoard(benchmark::State &state)
+{
+    SavedBoard board;
+    int turn = 0;
+    for (auto _ : state) {
+        const QString path = (turn++ % 2) ? board.pathB() : board.pathA();
+        if (board.file->save(path) != 0)
+            state.SkipWithError("save failed");
+    }
+    report(state, board);
+}
+BENCHMARK(BM_SaveBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading a board file: "tmp/" emptied, the file checked, unpacked and page 0 shown.
+void BM_LoadBoard(benchmark::State &state)
+{
+    SavedBoard board;
+    int turn = 0;
+    for (auto _ : state) {
+        const QString path = (turn++ % 2) ? board.pathB() : board.pathA();
+        if (board.file->load(path) != 0)
+            state.SkipWithError("load failed");
+    }
+    report(state, board);
+}
+BENCHMARK(BM_LoadBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same bytes copied as a plain file.
+void BM_CopyBoardFile(benchmark::State &state)
+{
+    SavedBoard board;
+    const QString target = board.dir.path() + QStringLiteral("/copy.wbb");
+    for (auto _ : state) {
+        QFile::remove(target);
+        if (!QFile::copy(board.pathA(), target))
+            state.SkipWithError("copy failed");
+    }
+    report(state, board);
+}
+BENCHMARK(BM_CopyBoardFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The board file's trace lines would bury the figures.
+void dropDebugLines(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtDebugMsg)
+        qt_message_output(type, context, text);
+}
+
+} // namespace
+
+// Pixmaps need a GUI application, and it must outlive every pixmap: it lives in main
+// instead of BENCHMARK_MAIN's. The offscreen platform unless one was chosen.
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    qInstallMessageHandler(dropDebugLines);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

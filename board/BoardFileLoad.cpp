@@ -1,0 +1,293 @@
+// Reading a board or note file. The file is read through once to check it before the
+// open board is given up; then its history is read and its records unpacked into "tmp/".
+#include "board/BoardFile.h"
+
+#include "board/MessageBoxCount.h"
+#include "board/MyPageBrowse.h"
+#include "board/PageMgr.h"
+#include "board/Work.h"
+#include "board/ezItemStore.h"
+#include "board/prepareTmpFolder.h"
+#include "platform/PromptService.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QVector>
+#include <QtDebug>
+
+namespace {
+enum IndexResult { IndexRead = 0, WrongMagic, NewerVersion, Damaged };
+
+const int VersionBits = 0xfff;
+const qint64 CopyChunk = 1 << 20;
+
+void prepareStream(QDataStream &stream)
+{
+    stream.setVersion(QDataStream::Qt_4_4);
+    stream.setByteOrder(QDataStream::BigEndian);
+}
+
+void showWarning(const char *text)
+{
+    setMessageBoxActive(true);
+    PromptService::message(nullptr, QMessageBox::Warning,
+                           QCoreApplication::translate("BoardFile", "error"),
+                           QCoreApplication::translate("BoardFile", text));
+    setMessageBoxActive(false);
+}
+
+void reportRefused(int result)
+{
+    if (result == WrongMagic)
+        showWarning("Can not open the file!\nMay not be the supporttype!");
+    else if (result == NewerVersion)
+        showWarning("Can not open the file!\nThis is the higher version file ,please update software!");
+    else
+        showWarning("Can not open the file!\nThe file is damaged!");
+}
+}
+
+struct BoardFile::Index
+{
+    struct Record
+    {
+        QString name;
+        qint64 offset = 0;
+        qint64 length = 0;   // -1: an empty file
+    };
+
+    int version = 0;
+    QString officeSuffix;
+    qint64 historyAt = 0;
+    int pageCount = 0;
+    int nextPageId = 0;
+    QStringList names;
+    QVector<Record> records;
+};
+
+int BoardFile::readIndex(QIODevice &file, bool note, Index &index) const
+{
+    QDataStream in(&file);
+    prepareStream(in);
+    qint32 magic = 0;
+    qint16 version = 0;
+    in >> magic >> version;
+    if (magic != (note ? NoteMagic : BoardMagic))
+        return WrongMagic;
+    index.version = quint16(version);
+    if ((index.version & VersionBits) > FileVersion)
+        return NewerVersion;
+    if (note && (!readBoardString(in, index.officeSuffix)
+                 || (!index.officeSuffix.isEmpty() && !isPlainSuffix(index.officeSuffix))))
+        return Damaged;
+
+    index.historyAt = file.pos();
+    Work history;
+    history.read(in);
+    qint32 pageCount = 0;
+    qint32 nextPageId = 0;
+    quint32 nameCount = 0;
+    in >> pageCount >> nextPageId >> nameCount;
+    // Every name takes at least its length word.
+    if (in.status() != QDataStream::Ok || pageCount < 1 || nameCount < quint32(pageCount)
+        || qint64(nameCount) * 4 > file.bytesAvailable())
+        return Damaged;
+    index.pageCount = pageCount;
+    index.nextPageId = nextPageId;
+    for (quint32 i = 0; i < nameCount; ++i) {
+        QString name;
+        if (!readBoardString(in, name))
+            return Damaged;
+        if (int(i) < pageCount && !PageEntry::isPlainFileName(name))
+            return Damaged;
+        index.names << name;
+    }
+    qint32 fileCount = 0;
+    in >> fileCount;   // not needed: the records run to the end of the file
+    if (in.status() != QDataStream::Ok)
+        return Damaged;
+
+    while (!in.atEnd()) {
+        Index::Record record;
+        qint32 length = 0;
+        if (!readBoardString(in, record.name) || !PageEntry::isPlainFileName(record.name))
+            return Damaged;
+        in >> length;
+        if (in.status() != QDataStream::Ok || length < -1 || length > file.bytesAvailable())
+            return Damaged;
+        record.offset = file.pos();
+        record.length = length;
+        if (length > 0 && !file.seek(record.offset + length))
+            return Damaged;
+        index.records << record;
+    }
+    return IndexRead;
+}
+
+bool BoardFile::unpackRecord(QIODevice &file, const QString &target, qint64 offset, qint64 length) const
+{
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (length <= 0)
+        return true;
+    if (!file.seek(offset))
+        return false;
+    QByteArray chunk;
+    for (qint64 left = length; left > 0;) {
+        chunk = file.read(qMin(left, CopyChunk));
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+        left -= chunk.size();
+    }
+    return true;
+}
+
+int BoardFile::unpack(QIODevice &file, const Index &index, bool note)
+{
+    // The history was checked with the rest; read again, it cannot fail.
+    if (!file.seek(index.historyAt))
+        return Failed;
+    QDataStream in(&file);
+    prepareStream(in);
+    m_pages->history()->read(in);
+    m_pages->setSavedHistorySize(m_pages->history()->count());
+
+    for (const Index::Record &record : index.records) {
+        const QString target = QStringLiteral("%1tmp/%2").arg(m_workDir, record.name);
+        if (note)
+            qDebug().noquote() << "breakdown Temp file:" << target;
+        else if (target.contains(QLatin1String("currentpage")))
+            m_snapshotFiles << target;
+        if (!unpackRecord(file, target, record.offset, record.length)) {
+            qWarning("board file record not unpacked: %s", qPrintable(target));
+            return Failed;
+        }
+    }
+    return 0;
+}
+
+void BoardFile::takeRecording(const QString &path) const
+{
+    const QString recording = besideFile(path, QStringLiteral("wav"));
+    if (QFileInfo::exists(recording))
+        QFile::copy(recording, QStringLiteral("%1tmp/Rec.wav").arg(m_workDir));
+}
+
+void BoardFile::showSnapshots() const
+{
+    MyPageBrowse *strip = m_pages->pageStrip();
+    if (!strip)
+        return;
+    for (int k = 0; k < m_snapshotFiles.size(); ++k)
+        strip->SetModel(m_snapshotFiles.at(k), k, 0);
+}
+
+int BoardFile::load(const QString &path)
+{
+    if (!m_currentFile.isEmpty() && path == m_currentFile)
+        return AlreadyOpen;
+    qDebug("[begin loadfile]");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failed;
+    Index index;
+    const int read = readIndex(file, false, index);
+    if (read != IndexRead) {
+        reportRefused(read);
+        qDebug("[end loadfile] error");
+        return Failed;
+    }
+
+    // From here on the open board gives way.
+    m_pages->waitForPictures();
+    prepareTmpFolder(m_workDir);
+    m_pages->reset();
+    m_upgradedName.clear();
+    m_snapshotFiles.clear();
+    if (unpack(file, index, false) != 0) {
+        qDebug("[end loadfile] error");
+        return Failed;
+    }
+    file.close();
+    m_pages->setPages(index.pageCount, index.nextPageId, index.names, false);
+    if (index.version == FileVersion) {
+        m_pages->store()->setRecordFormat(FileVersion);
+    } else {
+        if (upgradePages(index.version, qMin(index.pageCount, 3), path) == Failed) {
+            reportRefused(Damaged);
+            qDebug("[end loadfile] error");
+            return Failed;
+        }
+        m_pages->resetView();
+    }
+    m_pages->showPage(0);
+    showSnapshots();
+    takeRecording(path);
+    m_currentFile = path;
+    qDebug("[end loadfile] successed");
+    return 0;
+}
+
+int BoardFile::loadNote(const QString &notePath)
+{
+    if (!m_currentFile.isEmpty() && notePath == m_currentFile)
+        return AlreadyOpen;
+    if (QFileInfo::exists(notePath)) {
+        qDebug("[begin loadNoteFile]");
+        QFile file(notePath);
+        if (!file.open(QIODevice::ReadOnly))
+            return Failed;
+        Index index;
+        const int read = readIndex(file, true, index);
+        if (read != IndexRead) {
+            reportRefused(read);
+            qDebug("[end loadNoteFile] error");
+            return Failed;
+        }
+        // "tmp/" already holds the pages the converter made of the document.
+        m_officeSuffix = index.officeSuffix;
+        m_pages->reset();
+        m_upgradedName.clear();
+        if (unpack(file, index, true) != 0) {
+            qDebug("[end loadNoteFile] error");
+            return Failed;
+        }
+        file.close();
+        m_pages->setPages(index.pageCount, index.nextPageId, index.names, false);
+        if (index.version == FileVersion) {
+            m_pages->store()->setRecordFormat(FileVersion);
+        } else {
+            if (upgradeNotePages(index.version, qMin(index.pageCount, 3), notePath) == Failed) {
+                reportRefused(Damaged);
+                qDebug("[end loadNoteFile] error");
+                return Failed;
+            }
+            m_pages->resetView();
+        }
+    } else {
+        m_pages->reset();
+        if (m_officePageCount < 1) {
+            showWarning("Can not note the null officefile!");
+            qDebug("[end loadNoteFile] error");
+            return Failed;
+        }
+        // One page per imported office page, ids 0 up.
+        QStringList names{QStringLiteral(".0.tpg")};
+        Work *history = m_pages->history();
+        for (int id = 1; id < m_officePageCount; ++id) {
+            names << QStringLiteral(".%1.tpg").arg(id);
+            history->record(id, -1, Work::PageCreated, false);
+        }
+        m_pages->setSavedHistorySize(history->count());
+        m_pages->setPages(m_officePageCount, m_officePageCount, names, true);
+        m_upgradedName.clear();
+    }
+    m_pages->setPageMode(m_pages->pageMode() | PageMgr::NoteBoardBit);
+    m_pages->showPage(0);
+    m_currentFile = notePath;
+    takeRecording(notePath);
+    return 1;
+}
