@@ -11,6 +11,7 @@
 #include "board/ezPaint.h"
 #include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
+#include "bench/BenchStroke.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -26,71 +27,7 @@
 
 namespace {
 
-bool tiny()
-{
-    return qEnvironmentVariableIntValue("KOVA_BENCH_TINY") == 1;
-}
-
-// A pen stroke as a page holds it: a polyline of 20 points written before the base record.
-class BenchStroke : public ezPaint
-{
-public:
-    BenchStroke() : ezPaint(0, 0) { m_typeCode = 400; }
-    BenchStroke(const BenchStroke &other) : ezPaint(other), m_points(other.m_points) {}
-    BenchStroke(const QPolygon &points, const QColor &colour)
-        : ezPaint(points.first().x(), points.first().y())
-        , m_points(points)
-    {
-        m_typeCode = 400;
-        m_colour = colour;
-        m_penWidth = 2;
-        const QRect bounds = points.boundingRect();
-        m_topLeft = bounds.topLeft();
-        m_bottomRight = bounds.bottomRight();
-        recentre();
-        updateFrame();
-        recordCreation();
-    }
-
-    void paint(QPainter *painter, int dx, int dy) override
-    {
-        painter->save();
-        painter->translate(dx, dy);
-        painter->setPen(QPen(m_colour, m_penWidth));
-        painter->drawPolyline(m_points);
-        painter->restore();
-    }
-    void writeTo(QDataStream &out) const override
-    {
-        out << m_points;
-        ezPaint::writeTo(out);
-    }
-    void readFrom(QDataStream &in) override
-    {
-        in >> m_points;
-        ezPaint::readFrom(in);
-    }
-
-private:
-    QPolygon m_points;
-};
-
-QPolygon strokePoints(quint32 &seed, const QSize &page)
-{
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    };
-    QPolygon points;
-    int x = int(next() % quint32(page.width()));
-    int y = int(next() % quint32(page.height()));
-    for (int i = 0; i < 20; ++i) {
-        points << QPoint(qBound(0, x, page.width() - 1), qBound(0, y, page.height() - 1));
-        x += int(next() % 41) - 20;
-        y += int(next() % 41) - 20;
-    }
-    return points;
-}
+using namespace BenchSupport;
 
 // A saved board of many pages in a temporary working folder, written once to two board
 // files so that loads can alternate (the open file is not read again).
@@ -121,7 +58,7 @@ struct SavedBoard
             if (page > 0 && !pages->newPage(page))
                 qFatal("new page refused");
             for (int i = 0; i < strokes; ++i) {
-                auto item = std::make_unique<BenchStroke>(strokePoints(seed, size), Qt::black);
+                auto item = std::make_unique<BenchStroke>(strokePoints(seed, size, 20), Qt::black);
                 ezPaint *raw = item.get();
                 const int id = store->addItem(std::move(item));
                 canvas->addItem(raw);

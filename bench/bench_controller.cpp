@@ -72,7 +72,7 @@ struct Board
 {
     QTemporaryDir dir;
     std::unique_ptr<Widget> window;
-    std::unique_ptr<BoardManage> board;
+    BoardManage *board = nullptr;
     std::vector<PointerEvent> session;
     QImage screen;
 
@@ -80,10 +80,11 @@ struct Board
     {
         ScreenWidth = tiny() ? 320 : 1920;
         ScreenHeight = tiny() ? 240 : 1080;
+        AppDirPath = dir.path();
         WorkDirPath = dir.path() + QLatin1Char('/');
         prepareTmpFolder(WorkDirPath);
         window = std::make_unique<Widget>();
-        board = std::make_unique<BoardManage>(window.get());
+        board = window->board();
         QPixmap page(ScreenWidth, ScreenHeight);
         page.fill(Qt::white);
         board->setBackgroundPicture(page);
@@ -194,7 +195,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    theBoard().board.reset();
+    theBoard().board = nullptr;
     theBoard().window.reset();
     resetItemOrders();
     return 0;

@@ -1,42 +1,389 @@
+// The board window's construction, placement, edit actions and end.
 #include "board/Widget.h"
 
+#include "board/BoardFile.h"
+#include "board/BoardManage.h"
+#include "board/FileOperateManger.h"
+#include "board/PageMgr.h"
+#include "board/delDir.h"
+#include "board/ezReview.h"
 #include "desktop/DeskTopWidget.h"
+#include "desktop/PlayMainWin.h"
 #include "main/ProgramGlobals.h"
 #include "main/Startup.h"
+#include "platform/MessageBus.h"
+#include "recording/CloudUpLoad.h"
+#include "recording/RecWidget.h"
+#include "recording/ScreenCapWid.h"
+#include "recording/recState.h"
+#include "tools/ActionBar.h"
+#include "tools/HotKey.h"
+#include "tools/Liangjiaoqi.h"
+#include "tools/MouseInputWid.h"
+#include "tools/QPenColorLab.h"
+#include "tools/Sanjiaochi.h"
+#include "tools/Zhichi.h"
+#include "tools/ezToolsMgr.h"
+#include "tools/lProcessBar.h"
+#include "tools/lProcessBarThread.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+// The camera program's preview window, closed with the board.
+const char CameraPreviewTitle[] = "exhibition";
+const int CameraPreviewPostMs = 200;
+}
 
 Widget::Widget(QWidget *parent)
     : QWidget(parent)
+    , m_lastFolder(QStringLiteral("/"))
+    , m_quit([] { QCoreApplication::quit(); })
 {
-    setWindowState(Qt::WindowFullScreen);
-    applyAppStyleSheet();
-    fitToScreen();
+    m_recState = std::make_unique<recState>();
+    m_recState->hide();
 
+    setWindowProperties();
+
+    m_board = std::make_unique<BoardManage>(this);
+    CurrentBoard = m_board.get();
+
+    m_penColorLab = new QPenColorLab(this);
+    m_fileOperate = new FileOperateManger(this);
+    m_fileOperate->hide();
+    m_mouseInput = new MouseInputWid(this);
+    MouseInputPanel = m_mouseInput;
+    m_mouseInput->setFocus(Qt::OtherFocusReason);
+
+    mCreateActionBar();
+
+    m_recWidget = std::make_unique<RecWidget>();
+    m_screenCap = std::make_unique<ScreenCapWid>();
+    m_protractor = std::make_unique<Liangjiaoqi>();
+    m_setSquare = std::make_unique<Sanjiaochi>();
+    m_ruler = std::make_unique<Zhichi>();
+    m_protractor->hide();
+    m_setSquare->hide();
+    m_ruler->hide();
+
+    connectBoardTools();
+
+    m_pasteEnabled = true;
+    m_textEdit = nullptr;
+    m_zoomEqualRatio = true;
+    m_pressed = false;
+    m_player = nullptr;
+
+    createLessonResourceFolder();
+
+    m_recognizeTimer = new QTimer(this);
+    connect(m_recognizeTimer, &QTimer::timeout, this, &Widget::mRecognizeTimeout,
+            Qt::QueuedConnection);
+    m_recognizeTimer->setSingleShot(true);
+    m_recognizeTimer->setInterval(2000);
+
+    m_processBar = std::make_unique<lProcessBar>();
+    m_processBar->setText(tr("Exporting"));
+    m_exportThread = new lProcessBarThread(this);
+    connect(m_exportThread, &lProcessBarThread::startProcessBar, this, &Widget::sltSetProcessBar);
+
+    createDesktopPanel();
+
+    m_bus = new MessageBus(this);
+    if (!m_bus->listen(windowTitle(), [this](quint32 message, qint64 wParam, qint64 lParam) {
+            winEvent(message, wParam, lParam);
+        }))
+        qWarning() << "[Widget] cannot take private messages";
+}
+
+Widget::~Widget()
+{
+    if (MouseInputPanel == m_mouseInput)
+        MouseInputPanel = nullptr;
+    m_bus->close();
+    m_board.reset();
+}
+
+void Widget::setWindowProperties()
+{
+    setWindowFlags(Qt::Window);
+    setWindowTitle(tr("KOVABOARD"));
+    // The controller and its tools take the window's size when they are built, before
+    // the window is ever shown full screen.
+    resize(ScreenWidth, ScreenHeight);
+    setWindowState(Qt::WindowFullScreen);
+    setAcceptDrops(true);
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    m_menuX = ScreenWidth / 2;
+    m_menuY = ScreenHeight / 2;
+}
+
+void Widget::mCreateActionBar()
+{
+    m_upLoad = new CloudUpLoad(this);
+
+    m_actionBar = new ActionBar(this);
+    m_actionBar->move((ScreenWidth - m_actionBar->width()) / 2,
+                      ScreenHeight - m_actionBar->height() - 40);
+
+    m_hotKey = std::make_unique<HotKey>();
+    connect(m_hotKey.get(), &HotKey::keyNum, this, qOverload<int>(&Widget::updateShortCut));
+    connect(m_hotKey.get(), &HotKey::defaultkey, this, qOverload<>(&Widget::updateShortCut));
+    m_hotKey->hide();
+
+    createEditActions();
+    connectActionBar();
+}
+
+QAction *Widget::makeAction(const QString &text, const char *slot)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(slot));
+    const QByteArray signature = QByteArray("1") + slot + "()";
+    connect(action, SIGNAL(triggered()), this, signature.constData());
+    return action;
+}
+
+void Widget::createEditActions()
+{
+    const QStringList &names = m_hotKey->commandNames;
+    m_copyAction = makeAction(names.value(0), "copyobject");
+    m_pasteAction = makeAction(names.value(1), "pasteobject");
+    m_pasteTextAction = makeAction(names.value(2), "pasteDataSlot");
+    m_pasteImageAction = makeAction(names.value(3), "pasteImageSlot");
+    m_cutAction = makeAction(names.value(4), "cutobject");
+    m_cloneAction = makeAction(names.value(5), "cloneobject");
+    m_deleteAction = makeAction(names.value(6), "deleteobject");
+    m_combineAction = makeAction(names.value(7), "slotcombin");
+    m_reEditRichTextAction = makeAction(names.value(11), "editRichText");
+    m_linkAction = makeAction(names.value(12), "slotUrlShow");
+    m_zoomAction = makeAction(tr("Zoom of equal ratio"), "slotZoom");
+    m_reEditTextAction = makeAction(tr("ReEditText(Shift+Ctrl+E)"), "editText");
+    m_strokeReviewAction = makeAction(names.value(13), "slotPaintReview");
+    m_mediaPlayAction = makeAction(names.value(14), "slotMediaPlay");
+    m_webMediaPlayAction = makeAction(names.value(14), "slotWebMediaPlay");
+    m_openOfficeAction = makeAction(names.value(15), "slotOpenOffice");
+    m_dictAction = makeAction(names.value(16), "slotDict");
+    m_centreAction = makeAction(names.value(17), "slotCentre");
+    m_lockAction = makeAction(names.value(18), "ToLock");
+    m_topAction = makeAction(names.value(19), "topObject");
+    m_picSaveAction = makeAction(tr("PicSave"), "slotpicsave");
+    m_flushLeftAction = makeAction(names.value(20), "slotFlushleft");
+    m_flushMiddleAction = makeAction(names.value(21), "slotFlushmiddle");
+    m_flushRightAction = makeAction(names.value(22), "slotFlushright");
+    m_addTransAction = makeAction(names.value(23), "slotAddTrans");
+    m_subTransAction = makeAction(names.value(24), "slotSubTrans");
+
+    m_snapMenu = new QMenu(tr("Snapmode"), this);
+    m_snapMenu->addAction(m_flushLeftAction);
+    m_snapMenu->addAction(m_flushMiddleAction);
+    m_snapMenu->addAction(m_flushRightAction);
+    m_flushLeftAction->setEnabled(true);
+    m_flushMiddleAction->setEnabled(true);
+    m_flushRightAction->setEnabled(true);
+    m_transMenu = new QMenu(tr("Transparence"), this);
+    m_transMenu->addAction(m_addTransAction);
+    m_transMenu->addAction(m_subTransAction);
+
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->addAction(m_cutAction);
+    m_contextMenu->addAction(m_copyAction);
+    m_contextMenu->addAction(m_pasteAction);
+    m_contextMenu->addAction(m_cloneAction);
+    m_contextMenu->addAction(m_topAction);
+    m_contextMenu->addAction(m_combineAction);
+}
+
+QAction *Widget::editAction(const char *slot) const
+{
+    return findChild<QAction *>(QString::fromLatin1(slot), Qt::FindDirectChildrenOnly);
+}
+
+void Widget::connectActionBar()
+{
+    ActionBar *bar = m_actionBar;
+    connect(bar, &ActionBar::sendPageUpSig, this, &Widget::PageUp);
+    connect(bar, &ActionBar::sendPageDownSig, this, &Widget::PageDown);
+    connect(bar, &ActionBar::sendNewPageSig, this, &Widget::NewPage);
+    connect(bar, &ActionBar::sendDelPageSig, this, &Widget::slotDelPage);
+    connect(bar, &ActionBar::sendSelectPageSig, this, &Widget::selectPage);
+    connect(bar, &ActionBar::sendOpenWbbSig, this, &Widget::OpenFile);
+    connect(bar, &ActionBar::sendCreateNewFileSig, this, &Widget::CreatNewFile);
+    connect(bar, &ActionBar::sendSaveFileSignal, this, qOverload<>(&Widget::SaveFile));
+    // The window takes the request first, then the upload controller acts on it.
+    connect(bar, &ActionBar::sendStartRecordSig, this, &Widget::sltStartRecord);
+    connect(bar, &ActionBar::sendStartRecordSig, m_upLoad, &CloudUpLoad::respond_AVIRecord);
+    connect(bar, &ActionBar::sendStopRecordSig, this, &Widget::sltStopRecord);
+    connect(bar, &ActionBar::sendStopRecordSig, m_upLoad, &CloudUpLoad::respond_AVIRecord);
+    connect(bar, &ActionBar::sendPauseRecordSig, m_upLoad, &CloudUpLoad::respond_PauseAVIRecord);
+    connect(bar, &ActionBar::sendUpLoad, this, &Widget::sltUpLoad);
+    connect(bar, &ActionBar::sigExportToPPT, this, &Widget::sltSaveAsPowerPoint);
+    connect(bar, &ActionBar::sigPrint, this, &Widget::slotprint);
+    connect(bar, &ActionBar::sigAddToEmail, this, &Widget::sltSaveAsPowerPointAndWxportEmail);
+
+    connect(m_upLoad, &CloudUpLoad::mSigSetCaptureRect, this, &Widget::sltSetCaptureRect);
+    connect(m_upLoad, &CloudUpLoad::mScreenCapSig, this,
+            qOverload<QString>(&Widget::sltStartCaptureAndMovie));
+    connect(m_upLoad, &CloudUpLoad::mStartScreenCap, this,
+            qOverload<>(&Widget::sltStartCaptureAndMovie));
+    connect(m_upLoad, &CloudUpLoad::mStopScreenCapSig, this, &Widget::sltStopCaptureAndMovie);
+}
+
+void Widget::connectBoardTools()
+{
+    connect(m_protractor.get(), &MeasureTool::mtool_close, this, &Widget::sltCloseMtool);
+    connect(m_setSquare.get(), &MeasureTool::mtool_close, this, &Widget::sltCloseMtool);
+    connect(m_ruler.get(), &MeasureTool::mtool_close, this, &Widget::sltCloseMtool);
+
+    ezToolsMgr *tools = m_board->tools();
+    connect(tools, &ezToolsMgr::GraphScript_AddPolygon, this, &Widget::respond_gsaddpolygon);
+    connect(tools, &ezToolsMgr::GraphScript_AddCircle, this, &Widget::respond_gsaddcircle);
+    connect(tools, &ezToolsMgr::mupdate, this, qOverload<>(&QWidget::update));
+    connect(tools, &ezToolsMgr::CompassesAddCircle, this, &Widget::respond_addCircle);
+    connect(tools, &ezToolsMgr::compassePieCircle, this, &Widget::respond_addPie);
+    connect(tools, &ezToolsMgr::delete_compass, this, &Widget::m_CloseBow_compass);
+
+    connect(m_screenCap.get(), &ScreenCapWid::noVNCDriver, this, &Widget::noVNCDriver);
+
+    Work::registerMetaType();
+    connect(m_board->review(), &ezReview::nextOperation, this, &Widget::finishCurrentOp);
+}
+
+void Widget::createLessonResourceFolder()
+{
+    // Nobody is logged in while the board is built, so the user code is empty.
+    const QString userCode;
+    QString folder = AppDirPath + QStringLiteral("/kovaResource/") + userCode
+                     + QStringLiteral("uploadlessonres") + QStringLiteral("/");
+    m_lessonResourceFolder = folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!QDir(m_lessonResourceFolder).exists())
+        QDir().mkpath(m_lessonResourceFolder);
+}
+
+void Widget::createDesktopPanel()
+{
     m_desk = new DeskTopWidget(this);
+    m_desk->startAppListLoad();
     m_desk->setAttribute(Qt::WA_TranslucentBackground);
     m_desk->setFixedSize(224, 667);
     m_desk->move(ScreenWidth - 350, 100);
+    connect(m_desk, &DeskTopWidget::sigWebexRec, this, &Widget::sltEnableRecordKey);
+    applyAppStyleSheet();
 }
 
-Widget::~Widget() = default;
+QRect Widget::captureRect() const
+{
+    return QRect(QPoint(m_captureLeft, m_captureTop), QPoint(m_captureRight, m_captureBottom));
+}
 
 void Widget::fitToScreen()
 {
-    setGeometry(0, 0, ScreenWidth, ScreenHeight);
+    resize(ScreenWidth, ScreenHeight);
+    setWindowState(Qt::WindowFullScreen);
+    if (!m_actionBar)
+        return;
+    m_actionBar->move((ScreenWidth - m_actionBar->width()) / 2,
+                      ScreenHeight - m_actionBar->height() - 40);
+    m_actionBar->show();
 }
 
-void Widget::mClose()
+bool Widget::close()
 {
-    close();
+    if (m_closing)
+        return false;
+    m_closing = true;
+    qDebug() << "[Widget close()]";
+
+    if (!maybeSave()) {
+        m_closing = false;
+        return false;
+    }
+
+    delete m_actionBar;
+    m_actionBar = nullptr;
+    for (QLabel *&frame : m_captureFrame) {
+        delete frame;
+        frame = nullptr;
+    }
+    m_mouseInput->hide();
+    delete m_player;
+    m_player = nullptr;
+
+    if (m_upLoad->recording) {
+        m_upLoad->recording = false;
+        m_screenCap->stopCapture();
+    }
+
+    emit closeGifPlayWin();
+    m_desk->close();
+    m_quit();
+    return true;
+}
+
+bool Widget::mClose()
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        QApplication::beep();
+        shakeWindow(modal);
+        return false;
+    }
+    m_upLoad->stopCaptureOnClose();
+    QString zipTmp = QDir::currentPath() + QStringLiteral("/ziptmp");
+    delDir(zipTmp);
+    MessageBus::post(QString::fromLatin1(CameraPreviewTitle), WmClose, 0, 0, CameraPreviewPostMs);
+    return close();
+}
+
+bool Widget::maybeSave()
+{
+    if (!m_board->pageManager()->isModified()) {
+        m_fileOperate->hide();
+        return true;
+    }
+    if (m_protractor->isVisible())
+        m_protractor->mtoolclose();
+    if (m_setSquare->isVisible())
+        m_setSquare->mtoolclose();
+    if (m_ruler->isVisible())
+        m_ruler->mtoolclose();
+
+    m_fileOperate->askSave(m_board->boardFile()->currentFile());
+    switch (m_fileOperate->answer) {
+    case 1:
+        return SaveFile(m_fileOperate->name);
+    case 2:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Widget::closeEvent(QCloseEvent *event)
 {
-    qDebug() << "[Widget close()]";
-    m_desk->close();
+    emit closeGifPlayWin();
+    SaveFile(QString());
     event->accept();
-    qApp->quit();
+    m_quit();
+}
+
+void Widget::updateShortCut(int)
+{
+}
+
+void Widget::updateShortCut()
+{
+}
+
+void Widget::sltEnableRecordKey(bool)
+{
 }

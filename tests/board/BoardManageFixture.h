@@ -202,8 +202,8 @@ inline void joinBoardProbes()
     textEditingLog().clear();
 }
 
-// A board of a small screen in a temporary working folder: the hidden board window and its
-// controller. Pointer helpers take window positions.
+// A board of a small screen in a temporary working folder: the hidden board window and the
+// controller it built. Pointer helpers take window positions.
 struct BoardFixture
 {
     enum : int { Width = 320, Height = 240 };
@@ -211,7 +211,7 @@ struct BoardFixture
     TestAppDir dir;
     bool prepared = prepare();
     CommandWindow window;
-    BoardManage board{&window};
+    BoardManage &board = *window.board();
     // Record times: every reading of the clock is one second later than the last.
     QTime clock = QTime(9, 0);
 

@@ -167,7 +167,7 @@ void tst_BoardManage::isTheBoardViewWhileItLives()
 {
     BoardManage &b = m_f->board;
     QCOMPARE(CurrentBoardView, static_cast<BoardView *>(&b));
-    QVERIFY(!CurrentBoard);   // the board window sets that one
+    QCOMPARE(CurrentBoard, &b);   // set by the board window that built it
     b.setBoardColourMode(1);
     b.setLinkKind(2);
     QCOMPARE(boardView().boardColourMode(), 1);

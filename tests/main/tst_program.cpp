@@ -1,5 +1,7 @@
 #include "tests/support/KovaTest.h"
 
+#include "platform/MessageBus.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -11,6 +13,7 @@ class tst_program : public QObject
 private slots:
     void initTestCase();
     void secondStartIsRefused();
+    void boardWindowTakesPrivateMessages();
 
 private:
     void setUp(QProcess &p);
@@ -96,6 +99,30 @@ void tst_program::secondStartIsRefused()
         QVERIFY(third.waitForFinished());
     }
     QVERIFY(started);
+}
+
+void tst_program::boardWindowTakesPrivateMessages()
+{
+    // A run of its own, away from the segments the runs above left.
+    m_prefix += QStringLiteral("bus_");
+    QProcess program;
+    setUp(program);
+    program.start();
+    QVERIFY(waitForOutput(program, "[startup] ready"));
+
+    // Message names carry the prefix of the process that posts.
+    const QByteArray ownPrefix = qgetenv("KOVA_SHM_PREFIX");
+    qputenv("KOVA_SHM_PREFIX", m_prefix.toUtf8());
+    const bool clearTaken = MessageBus::post(QStringLiteral("KOVABOARD"), 2027);
+    const bool strangerTaken = MessageBus::post(QStringLiteral("no such window"), 2027);
+    qputenv("KOVA_SHM_PREFIX", ownPrefix);
+    QVERIFY(clearTaken);
+    QVERIFY(!strangerTaken);
+
+    // The board is hidden, so the message changed nothing and the program runs on.
+    QVERIFY(!program.waitForFinished(300));
+    program.terminate();
+    QVERIFY(program.waitForFinished());
 }
 
 KOVA_TEST_MAIN(tst_program)

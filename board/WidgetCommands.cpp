@@ -1,0 +1,266 @@
+// The board window's command slots. The action bar, the edit actions, the upload
+// controller, the teaching tools and the replay are wired to them when the window is
+// built; those whose commands are not built yet do nothing, and the save answers false,
+// so that nothing is taken for saved that was not.
+#include "board/Widget.h"
+
+#include "board/FileOperateManger.h"
+#include "tools/Liangjiaoqi.h"
+#include "tools/Sanjiaochi.h"
+#include "tools/Zhichi.h"
+
+#include <QTimer>
+
+// Page and file commands.
+
+void Widget::PageUp()
+{
+}
+
+void Widget::PageDown()
+{
+}
+
+void Widget::NewPage()
+{
+}
+
+void Widget::slotDelPage(int)
+{
+}
+
+void Widget::selectPage(int)
+{
+}
+
+void Widget::OpenFile()
+{
+}
+
+void Widget::CreatNewFile()
+{
+}
+
+bool Widget::SaveFile(QString)
+{
+    return false;
+}
+
+bool Widget::SaveFile()
+{
+    return SaveFile(QString());
+}
+
+void Widget::openDocument(const QString &)
+{
+}
+
+void Widget::mRecognizeTimeout()
+{
+    m_recognizeTimer->stop();
+    m_fileOperate->hide();
+}
+
+// Item, media and text commands.
+
+void Widget::copyobject()
+{
+}
+
+void Widget::pasteobject()
+{
+}
+
+void Widget::pasteDataSlot()
+{
+}
+
+void Widget::pasteImageSlot()
+{
+}
+
+void Widget::cutobject()
+{
+}
+
+void Widget::cloneobject()
+{
+}
+
+void Widget::deleteobject()
+{
+}
+
+void Widget::slotcombin()
+{
+}
+
+void Widget::editRichText()
+{
+}
+
+void Widget::slotUrlShow()
+{
+}
+
+void Widget::slotZoom()
+{
+}
+
+void Widget::editText()
+{
+}
+
+void Widget::slotPaintReview()
+{
+}
+
+void Widget::slotMediaPlay()
+{
+}
+
+void Widget::slotWebMediaPlay()
+{
+}
+
+void Widget::slotOpenOffice()
+{
+}
+
+void Widget::slotDict()
+{
+}
+
+void Widget::slotCentre()
+{
+}
+
+void Widget::ToLock()
+{
+}
+
+void Widget::topObject()
+{
+}
+
+void Widget::slotpicsave()
+{
+}
+
+void Widget::slotFlushleft()
+{
+}
+
+void Widget::slotFlushmiddle()
+{
+}
+
+void Widget::slotFlushright()
+{
+}
+
+void Widget::slotAddTrans()
+{
+}
+
+void Widget::slotSubTrans()
+{
+}
+
+// Capture, recording, print and export.
+
+void Widget::noVNCDriver()
+{
+}
+
+void Widget::sltSetProcessBar(int)
+{
+}
+
+void Widget::sltStartRecord()
+{
+}
+
+void Widget::sltStopRecord()
+{
+}
+
+void Widget::sltUpLoad()
+{
+}
+
+void Widget::sltSaveAsPowerPoint()
+{
+}
+
+void Widget::slotprint()
+{
+}
+
+void Widget::sltSaveAsPowerPointAndWxportEmail()
+{
+}
+
+void Widget::sltSetCaptureRect(QRect)
+{
+}
+
+void Widget::sltStartCaptureAndMovie(QString)
+{
+}
+
+void Widget::sltStartCaptureAndMovie()
+{
+}
+
+void Widget::sltStopCaptureAndMovie()
+{
+}
+
+void Widget::originalState()
+{
+}
+
+// Drawing-tool, teaching-tool and recognition commands.
+
+void Widget::sltCloseMtool(int code)
+{
+    // The tool panel's instrument buttons would be unchecked too; no tool panel is made.
+    switch (code) {
+    case 1:
+        m_protractor->hide();
+        break;
+    case 2:
+        m_setSquare->hide();
+        break;
+    case 3:
+        m_ruler->hide();
+        break;
+    default:
+        break;
+    }
+}
+
+void Widget::respond_gsaddpolygon(QPoint, QPoint, int, QVector<QPoint>, int)
+{
+}
+
+void Widget::respond_gsaddcircle(QPoint, float, float, double)
+{
+}
+
+void Widget::respond_addCircle(QPoint, float, float)
+{
+}
+
+void Widget::respond_addPie(QRect, QRect, float, float)
+{
+}
+
+void Widget::m_CloseBow_compass(bool)
+{
+}
+
+void Widget::finishCurrentOp(int *, Work::action, bool)
+{
+}

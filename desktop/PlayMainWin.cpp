@@ -1,0 +1,6 @@
+#include "desktop/PlayMainWin.h"
+
+PlayMainWin::PlayMainWin(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+}

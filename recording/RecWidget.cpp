@@ -1,0 +1,6 @@
+#include "recording/RecWidget.h"
+
+RecWidget::RecWidget(QWidget *parent)
+    : QWidget(parent)
+{
+}

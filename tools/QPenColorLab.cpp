@@ -1,0 +1,12 @@
+#include "tools/QPenColorLab.h"
+
+QPenColorLab::QPenColorLab(QWidget *parent)
+    : QWidget(parent)
+{
+    hide();
+}
+
+void QPenColorLab::sltHidePenColorLab()
+{
+    hide();
+}
