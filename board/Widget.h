@@ -75,6 +75,12 @@ public:
 
     // Opens a board or office file.
     void openDocument(const QString &path);
+    // Writes the board file with the window hidden; false (after saying so) on failure.
+    bool saveToFile(const QString &path);
+    // Mirrors the page's board mode onto the tool panel.
+    void syncToolPanelMode();
+    // The page indicator, "<page>/<count>".
+    QString pageLabelText() const { return m_pageLabel; }
     // Opens a file with the program the desktop has for it.
     bool openWithShell(const QString &path);
 
@@ -150,6 +156,11 @@ public slots:
     bool SaveFile(QString name);
     bool SaveFile();
     void mRecognizeTimeout();
+    void upPage();
+    void downPage();
+    void slotSwapPage(int selected, int other);
+    void saveTemplate(QString path);
+    void delDir(QString &folder);
 
     // Item, media and text commands.
     void copyobject();
@@ -228,6 +239,19 @@ private:
     void createDesktopPanel();
 
     void prepareContextMenu();
+
+    // Page and file command steps.
+    void refreshPage();
+    void updatePageIndicator();
+    void applyEmptyPageRule();
+    int toolPanelMode() const;
+    QString proposeSaveName();
+    bool checkLessonTitle();
+    QString prepareLessonFolder();
+    QString chooseLessonFolder();
+    void copyRecordingsToLesson(const QString &folder);
+    void writeLessonIni(const QString &path);
+    void restoreInstruments();
     void restoreAfterOutsideAction();
 
     bool outsideMessagesAllowed() const;
@@ -244,6 +268,7 @@ private:
     QMouseEvent screenMouseEvent(int type, int x, int y) const;
 
     QString m_lastFolder;
+    QString m_pageLabel = QStringLiteral("1/1");
     QString m_recordingFileName;
     std::unique_ptr<recState> m_recState;
     FileOperateManger *m_fileOperate = nullptr;

@@ -11,55 +11,6 @@
 
 #include <QTimer>
 
-// Page and file commands.
-
-void Widget::PageUp()
-{
-}
-
-void Widget::PageDown()
-{
-}
-
-void Widget::NewPage()
-{
-}
-
-void Widget::slotDelPage(int)
-{
-}
-
-void Widget::selectPage(int)
-{
-}
-
-void Widget::OpenFile()
-{
-}
-
-void Widget::CreatNewFile()
-{
-}
-
-bool Widget::SaveFile(QString)
-{
-    return false;
-}
-
-bool Widget::SaveFile()
-{
-    return SaveFile(QString());
-}
-
-void Widget::openDocument(const QString &)
-{
-}
-
-void Widget::mRecognizeTimeout()
-{
-    m_recognizeTimer->stop();
-    m_fileOperate->hide();
-}
 
 // Item, media and text commands.
 

@@ -34,6 +34,9 @@ public:
     // Stops a running recording as the program closes.
     void stopCaptureOnClose();
     QStringList recordedFiles() const { return m_recordedFiles; }
+    // The recorder adds each finished recording; a new board starts with none.
+    void addRecordedFile(const QString &file) { m_recordedFiles << file; }
+    void clearRecordedFiles() { m_recordedFiles.clear(); }
     void setRecordFileName(const QString &file) { recordingFileName = file; }
 
     bool startDebounceRunning() const;

@@ -11,6 +11,19 @@ class ActionBar : public QWidget
 public:
     explicit ActionBar(QWidget *parent = nullptr);
 
+    // The page number shown and the page buttons; kept until the bar's buttons come.
+    void setPageNumber(int current, int count)
+    {
+        m_currentPage = current;
+        m_pageCount = count;
+    }
+    void setPageButtonsEnabled(bool enabled) { m_pageButtonsEnabled = enabled; }
+    void setPreviousPageEnabled(bool enabled) { m_previousEnabled = enabled; }
+    int currentPage() const { return m_currentPage; }
+    int pageCount() const { return m_pageCount; }
+    bool pageButtonsEnabled() const { return m_pageButtonsEnabled; }
+    bool previousPageEnabled() const { return m_previousEnabled; }
+
 signals:
     void sendPageUpSig();
     void sendPageDownSig();
@@ -27,6 +40,12 @@ signals:
     void sigExportToPPT();
     void sigPrint();
     void sigAddToEmail();
+
+private:
+    int m_currentPage = 0;
+    int m_pageCount = 1;
+    bool m_pageButtonsEnabled = true;
+    bool m_previousEnabled = false;
 };
 
 #endif

@@ -1,0 +1,377 @@
+// The board window's page and file commands: pages, new board, open and the lesson save.
+#include "board/Widget.h"
+
+#include "board/BoardCommands.h"
+#include "board/BoardFile.h"
+#include "board/BoardManage.h"
+#include "board/FileOperateManger.h"
+#include "board/MessageBoxCount.h"
+#include "board/MyPageBrowse.h"
+#include "board/PageMgr.h"
+#include "board/Work.h"
+#include "board/delDir.h"
+#include "board/ezCanvas.h"
+#include "main/ProgramGlobals.h"
+#include "platform/PromptService.h"
+#include "recording/CloudUpLoad.h"
+#include "tools/ActionBar.h"
+#include "tools/Liangjiaoqi.h"
+#include "tools/Sanjiaochi.h"
+#include "tools/Zhichi.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTimer>
+
+namespace {
+const char WarningPicture[] = ":/images/classRecordWin/warning.png";
+}
+
+int Widget::toolPanelMode() const
+{
+    // The tool panel is never made; the page keeps its own board mode.
+    return NoToolPanel;
+}
+
+void Widget::updatePageIndicator()
+{
+    PageMgr *pages = m_board->pageManager();
+    m_pageLabel = pageIndicatorText(pages->currentIndex(), pages->pageCount());
+    m_actionBar->setPageNumber(pages->currentIndex(), pages->pageCount());
+}
+
+void Widget::refreshPage()
+{
+    refreshBoardPage(*m_board);
+    updatePageIndicator();
+    update();
+}
+
+void Widget::applyEmptyPageRule()
+{
+    // Only the tool panel acts on an empty page; without it there is nothing to re-apply.
+}
+
+void Widget::syncToolPanelMode()
+{
+    m_board->hideEditMenus();
+    if (m_board->pageManager()->pageMode() & PageMgr::NoteBoardBit)
+        return;
+    m_actionBar->setPageButtonsEnabled(true);
+}
+
+void Widget::NewPage()
+{
+    PageMgr *pages = m_board->pageManager();
+    if (toolPanelMode() != NoToolPanel && (toolPanelMode() & PageMgr::NoteBoardBit)) {
+        m_board->cancelDrawing();
+        return;
+    }
+    emit closeGifPlayWin();
+    if (!boardNewPage(*m_board, toolPanelMode()))
+        return;
+    if (pages->currentIndex() == 1)
+        m_actionBar->setPreviousPageEnabled(true);
+    updatePageIndicator();
+    update();
+}
+
+void Widget::PageUp()
+{
+    emit closeGifPlayWin();
+    if (boardStepPage(*m_board, -1, toolPanelMode())) {
+        applyEmptyPageRule();
+        syncToolPanelMode();
+        update();
+    }
+    updatePageIndicator();
+}
+
+void Widget::PageDown()
+{
+    emit closeGifPlayWin();
+    if (boardStepPage(*m_board, +1, toolPanelMode())) {
+        applyEmptyPageRule();
+        syncToolPanelMode();
+        update();
+    }
+    updatePageIndicator();
+}
+
+void Widget::upPage()
+{
+    PageUp();
+}
+
+void Widget::downPage()
+{
+    PageDown();
+}
+
+void Widget::selectPage(int index)
+{
+    emit closeGifPlayWin();
+    boardSelectPage(*m_board, index);
+    syncToolPanelMode();
+    applyEmptyPageRule();
+    updatePageIndicator();
+    update();
+    if (!isVisible())
+        show();
+}
+
+void Widget::slotDelPage(int index)
+{
+    if (boardDeletePage(*m_board, index))
+        syncToolPanelMode();
+    applyEmptyPageRule();
+    refreshPage();
+}
+
+void Widget::slotSwapPage(int selected, int other)
+{
+    selectPage(boardSwapPages(*m_board, selected, other));
+}
+
+void Widget::CreatNewFile()
+{
+    if (!maybeSave())
+        return;
+    m_upLoad->clearRecordedFiles();
+    m_board->dissolveSelection();
+    emit closeGifPlayWin();
+    m_board->boardFile()->reset();
+    if (MyPageBrowse *strip = m_board->pageManager()->pageStrip())
+        strip->SetClearList();
+    createLessonResourceFolder();
+    QDir().mkpath(m_lessonResourceFolder);
+    updatePageIndicator();
+    update();
+}
+
+void Widget::OpenFile()
+{
+    if (!maybeSave())
+        return;
+    setMessageBoxActive(true);
+    QString path = PromptService::openFileName(
+        nullptr, tr("Open the file"), m_lastFolder,
+        tr("Vantrel Data Files (*.wb *.wbm *.wbb);;PowerPoint(*.ppt *.pptx *.pps *.pot);;Word(*.doc *.docx *.dot)"));
+    setMessageBoxActive(false);
+    MyPageBrowse *strip = m_board->pageManager()->pageStrip();
+    if (!path.isEmpty()) {
+        if (strip)
+            strip->SetClearList();
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        m_lastFolder = path.left(path.lastIndexOf(QLatin1Char('/')));
+        const QString suffix = QFileInfo(path).suffix();
+        emit closeGifPlayWin();
+        if (suffix == QLatin1String("wb") || suffix == QLatin1String("wbb")
+            || suffix == QLatin1String("wbm")) {
+            m_fileOperate->name = fallbackLessonTitle(path);
+            openDocument(path);
+        } else {
+            openWithShell(path);
+        }
+    }
+    if (strip)
+        strip->updateModel();
+    updatePageIndicator();
+}
+
+void Widget::openDocument(const QString &path)
+{
+    m_board->dissolveSelection();
+    hide();
+    const QString suffix = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1);
+    static const QStringList office{QStringLiteral("ppt"), QStringLiteral("pptx"),
+                                    QStringLiteral("pps"), QStringLiteral("pot"),
+                                    QStringLiteral("doc"), QStringLiteral("docx"),
+                                    QStringLiteral("dot")};
+    int result = 0;
+    const bool shell = office.contains(suffix);
+    if (shell)
+        openWithShell(path);
+    else
+        result = openBoardDocument(*m_board, path);
+    show();
+    if (!shell) {
+        if (result == BoardFile::Failed) {
+            m_board->setBackgroundPicture(QPixmap());
+            m_board->boardFile()->reset();
+        } else {
+            m_board->canvas()->redraw(false);
+            syncToolPanelMode();
+        }
+    }
+    updatePageIndicator();
+    update();
+}
+
+bool Widget::SaveFile()
+{
+    return SaveFile(QString());
+}
+
+bool Widget::SaveFile(QString name)
+{
+    PageMgr *pages = m_board->pageManager();
+    pages->setPageMode(handedOverBoardMode(pages->pageMode(), toolPanelMode()));
+    if (!pages->isModified())
+        return true;
+
+    m_instrumentsRemembered = true;
+    m_protractorHidden = m_protractor->isHidden();
+    m_setSquareHidden = m_setSquare->isHidden();
+    m_rulerHidden = m_ruler->isHidden();
+
+    if (name.isEmpty())
+        name = proposeSaveName();
+    if (name.isEmpty())
+        return false;
+    if (!checkLessonTitle())
+        return SaveFile(QString());
+    const QString folder = prepareLessonFolder();
+    if (folder.isEmpty())
+        return false;
+    copyRecordingsToLesson(folder);
+    const bool saved = saveToFile(withBoardSuffix(folder + name));
+    restoreInstruments();
+    update();
+    // A failed write has been reported; answering false keeps a closing board open.
+    return saved;
+}
+
+QString Widget::proposeSaveName()
+{
+    BoardFile *file = m_board->boardFile();
+    const QString current = file->currentFile();
+    const QString office = file->officeSuffix().isEmpty() ? QString()
+                                                          : file->noteDocumentPath(current);
+    return ::proposeSaveName(office, current, [this, current]() -> QString {
+        m_fileOperate->askSave(current);
+        if (m_fileOperate->answer != 1)
+            return QString();
+        return m_fileOperate->name;
+    });
+}
+
+bool Widget::checkLessonTitle()
+{
+    m_fileOperate->name = cleanLessonTitle(m_fileOperate->name);
+    if (isValidLessonTitle(m_fileOperate->name))
+        return true;
+    m_fileOperate->name = fallbackLessonTitle(m_board->boardFile()->currentFile());
+    setMessageBoxActive(true);
+    PromptService::message(this, QMessageBox::Warning, QString::fromLatin1(WarningPicture),
+                           QStringLiteral("Invalid filenaem or empty filename!"));
+    setMessageBoxActive(false);
+    return false;
+}
+
+QString Widget::chooseLessonFolder()
+{
+    const bool fromDefault = m_lastFolder == QLatin1String("/");
+    const QString start = fromDefault ? WorkDirPath + tr("Courseware/") : m_lastFolder;
+    setMessageBoxActive(true);
+    const QString chosen = PromptService::folderName(nullptr, tr("Catalog Select"), start);
+    setMessageBoxActive(false);
+    if (fromDefault && !chosen.isEmpty())
+        m_lastFolder = chosen;
+    return chosen;
+}
+
+QString Widget::prepareLessonFolder()
+{
+    const QString current = m_board->boardFile()->currentFile();
+    if (!current.isEmpty()) {
+        const QString folder = folderOfFile(current);
+        QDir().mkpath(folder);
+        return folder;
+    }
+    const QString base = chooseLessonFolder();
+    if (base.isEmpty())
+        return QString();
+    QString folder = lessonFolderPath(base, m_fileOperate->name);
+    if (!QDir(folder).exists()) {
+        QDir().mkpath(folder);
+        return folder;
+    }
+    setMessageBoxActive(true);
+    const QMessageBox::StandardButton answer = PromptService::message(
+        this, QMessageBox::Warning, tr("Warning"),
+        tr("File already exist! If overwrite the existing file?"),
+        QMessageBox::Yes | QMessageBox::No);
+    setMessageBoxActive(false);
+    if (answer == QMessageBox::No)
+        return QString();
+    if (answer == QMessageBox::Yes)
+        delDir(folder);
+    return folder;
+}
+
+void Widget::copyRecordingsToLesson(const QString &folder)
+{
+    copyRecordingsInto(folder, m_upLoad->recordedFiles());
+    m_lessonDetailsFile = folder + m_fileOperate->name + QStringLiteral(".ini");
+    writeLessonIni(m_lessonDetailsFile);
+}
+
+void Widget::writeLessonIni(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    if (!::writeLessonIni(path, lessonDetailsOf(*m_fileOperate)))
+        qWarning() << "[Widget] cannot write the lesson details" << path;
+}
+
+bool Widget::saveToFile(const QString &path)
+{
+    m_actionBar->hide();
+    hide();
+    const int result = m_board->boardFile()->save(path);
+    show();
+    m_actionBar->show();
+    if (result != 0) {
+        setMessageBoxActive(true);
+        PromptService::message(nullptr, QMessageBox::Warning, tr("Warning"), tr("save failed"),
+                               QMessageBox::Ok);
+        setMessageBoxActive(false);
+        return false;
+    }
+    m_recognizeTimer->start();
+    m_board->pageManager()->waitForPictures();
+    m_fileOperate->showSaved();
+    return true;
+}
+
+void Widget::restoreInstruments()
+{
+    if (!m_protractorHidden)
+        m_protractor->show();
+    if (!m_setSquareHidden)
+        m_setSquare->show();
+    if (!m_rulerHidden)
+        m_ruler->show();
+}
+
+void Widget::mRecognizeTimeout()
+{
+    m_recognizeTimer->stop();
+    m_fileOperate->hide();
+}
+
+void Widget::saveTemplate(QString path)
+{
+    const QPixmap picture = m_board->canvas()->composedLayer();
+    picture.save(path);
+    const QString small = path.remove(QStringLiteral(".png")) + QStringLiteral("_small.png");
+    picture.scaled(100, 100, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(small);
+}
+
+void Widget::delDir(QString &folder)
+{
+    ::delDir(folder);
+}
