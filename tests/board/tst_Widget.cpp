@@ -232,7 +232,7 @@ void tst_Widget::closeAsksTheSaveQuestion_data()
     QTest::addColumn<bool>("closes");
     QTest::newRow("cancel keeps the board") << 0 << false;
     QTest::newRow("discard ends the program") << 2 << true;
-    // Nothing can be saved yet, so a save never passes for done.
+    // The save goes on to ask for the lesson's folder; cancelling that keeps the board.
     QTest::newRow("save that did not happen keeps the board") << 1 << false;
 }
 
@@ -247,7 +247,9 @@ void tst_Widget::closeAsksTheSaveQuestion()
 
     m_f->prompts.queue(answer);
     QCOMPARE(w.close(), closes);
-    QCOMPARE(m_f->prompts.asked().size(), 1);
+    QCOMPARE(m_f->prompts.asked().size(), answer == 1 ? 2 : 1);
+    if (answer == 1)
+        QCOMPARE(m_f->prompts.asked().at(1).kind, PromptRequest::Folder);
     const PromptRequest asked = m_f->prompts.asked().first();
     QCOMPARE(asked.className, QStringLiteral("FileOperateManger"));
     QCOMPARE(asked.text, QStringLiteral("Save current prepare lessons ?"));
@@ -261,9 +263,10 @@ void tst_Widget::closeAsksTheSaveQuestion()
 
     if (!closes) {
         // The board stays open and a second request asks again.
+        const int askedBefore = m_f->prompts.asked().size();
         m_f->prompts.queue(2);
         QVERIFY(w.close());
-        QCOMPARE(m_f->prompts.asked().size(), 2);
+        QCOMPARE(m_f->prompts.asked().size(), askedBefore + 1);
         QCOMPARE(m_f->quits, 1);
     }
 }
