@@ -2,6 +2,7 @@
 
 #include "main/Startup.h"
 
+#include <QDebug>
 #include <QPainter>
 #include <QTimer>
 
@@ -24,6 +25,16 @@ void DeskTopWidget::setMouseModeBackground(bool mouseMode)
     m_background = mouseMode ? QStringLiteral(":/images/mousemodebackground.png")
                              : QStringLiteral(":/images/background.png");
     update();
+}
+
+void DeskTopWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The first window a teacher sees: start-up is over from their point of view.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        qDebug() << "[startup] shown";
+    }
 }
 
 void DeskTopWidget::paintEvent(QPaintEvent *)

@@ -19,9 +19,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QString m_background;
+    bool m_shownOnce = false;
 };
 
 #endif
