@@ -11,7 +11,7 @@
 #include "board/ezPaint.h"
 #include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
-#include "bench/BenchStroke.h"
+#include "bench/BenchBoard.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -31,25 +31,15 @@ using namespace BenchSupport;
 
 // A saved board of many pages in a temporary working folder, written once to two board
 // files so that loads can alternate (the open file is not read again).
-struct SavedBoard
+struct SavedBoard : BenchBoard
 {
     SavedBoard()
+        : BenchBoard(QStringLiteral("work/"))
     {
-        const QSize size = tiny() ? QSize(160, 120) : QSize(1920, 1080);
-        ScreenWidth = size.width();
-        ScreenHeight = size.height();
-        WorkDirPath = dir.path() + QStringLiteral("/work/");
-        prepareTmpFolder(WorkDirPath);
-        ItemClassTable::join(400, itemClassOf<BenchStroke>());
-        store = std::make_unique<ezItemStore>();
-        canvas = std::make_unique<ezCanvas>();
-        history = std::make_unique<Work>();
-        pages = std::make_unique<PageMgr>(store.get(), canvas.get(), history.get(), WorkDirPath);
         file = std::make_unique<BoardFile>(pages.get(), WorkDirPath);
         QPixmap paper(size);
         paper.fill(Qt::white);
         canvas->setBackground(paper, false);
-        pages->setSnapshotPause(0);
 
         const int pageCount = tiny() ? 3 : 50;
         const int strokes = tiny() ? 20 : 500;
@@ -57,13 +47,7 @@ struct SavedBoard
         for (int page = 0; page < pageCount; ++page) {
             if (page > 0 && !pages->newPage(page))
                 qFatal("new page refused");
-            for (int i = 0; i < strokes; ++i) {
-                auto item = std::make_unique<BenchStroke>(strokePoints(seed, size, 20), Qt::black);
-                ezPaint *raw = item.get();
-                const int id = store->addItem(std::move(item));
-                canvas->addItem(raw);
-                history->record(pages->currentPageId(), id, Work::ItemDrawn, false);
-            }
+            addStrokes(strokes, seed, 20);
         }
         canvas->redraw(false);
         if (file->save(pathA()) != 0 || file->save(pathB()) != 0)
@@ -71,29 +55,12 @@ struct SavedBoard
         pages->waitForPictures();
     }
 
-    ~SavedBoard()
-    {
-        file.reset();
-        pages.reset();
-        resetItemOrders();
-        store.reset();
-        canvas.reset();
-        resetEraseBuffers();
-        ItemClassTable::leave(400);
-        ScreenWidth = 0;
-        ScreenHeight = 0;
-        WorkDirPath.clear();
-    }
+    ~SavedBoard() { file.reset(); }
 
     QString pathA() const { return dir.path() + QStringLiteral("/a.wbb"); }
     QString pathB() const { return dir.path() + QStringLiteral("/b.wbb"); }
     qint64 fileBytes() const { return QFileInfo(pathA()).size(); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<ezItemStore> store;
-    std::unique_ptr<ezCanvas> canvas;
-    std::unique_ptr<Work> history;
-    std::unique_ptr<PageMgr> pages;
     std::unique_ptr<BoardFile> file;
 };
 

@@ -10,7 +10,7 @@
 #include "board/ezPaint.h"
 #include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
-#include "bench/BenchStroke.h"
+#include "bench/BenchBoard.h"
 
 #include <QDataStream>
 #include <QGuiApplication>
@@ -27,52 +27,23 @@ namespace {
 using namespace BenchSupport;
 
 // A board of two pages of strokes in a temporary working folder; page 1 is current.
-struct TwoPageBoard
+struct TwoPageBoard : BenchBoard
 {
     TwoPageBoard()
+        : BenchBoard(QString())
     {
-        const QSize size = tiny() ? QSize(160, 120) : QSize(1920, 1080);
-        ScreenWidth = size.width();
-        ScreenHeight = size.height();
-        WorkDirPath = dir.path() + QLatin1Char('/');
-        prepareTmpFolder(WorkDirPath);
-        ItemClassTable::join(400, itemClassOf<BenchStroke>());
-        store = std::make_unique<ezItemStore>();
-        canvas = std::make_unique<ezCanvas>();
-        history = std::make_unique<Work>();
-        pages = std::make_unique<PageMgr>(store.get(), canvas.get(), history.get(), WorkDirPath);
         canvas->setPageColour(Qt::white);
         canvas->clearToPageColour();
-        pages->setSnapshotPause(0);
 
         const int count = tiny() ? 50 : 2000;
         quint32 seed = 4711;
         for (int page = 0; page < 2; ++page) {
             if (page == 1)
                 pages->newPage(1);
-            for (int i = 0; i < count; ++i) {
-                auto item = std::make_unique<BenchStroke>(strokePoints(seed, size, 4), Qt::black);
-                ezPaint *raw = item.get();
-                const int id = store->addItem(std::move(item));
-                canvas->addItem(raw);
-                history->record(pages->currentPageId(), id, Work::ItemDrawn, false);
-            }
+            addStrokes(count, seed, 4);
         }
         canvas->redraw(false);
         pages->waitForPictures();
-    }
-
-    ~TwoPageBoard()
-    {
-        pages.reset();
-        resetItemOrders();
-        store.reset();
-        canvas.reset();
-        resetEraseBuffers();
-        ItemClassTable::leave(400);
-        ScreenWidth = 0;
-        ScreenHeight = 0;
-        WorkDirPath.clear();
     }
 
     // The current page gets one more edit, so leaving it writes it.
@@ -85,12 +56,6 @@ struct TwoPageBoard
         if (!pages->switchPage(1 - pages->currentIndex()))
             qFatal("page switch refused");
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ezItemStore> store;
-    std::unique_ptr<ezCanvas> canvas;
-    std::unique_ptr<Work> history;
-    std::unique_ptr<PageMgr> pages;
 };
 
 // Leaving a changed page for the other one: its file written and items freed, the other

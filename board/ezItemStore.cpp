@@ -95,6 +95,17 @@ std::unique_ptr<ezPaint> ezItemStore::cloneByType(const ezPaint *item) const
     return item ? ItemClassTable::clone(*item, ItemClassTable::StoreClones) : nullptr;
 }
 
+namespace {
+ItemInsert placedAt(int x, int y, const QString &source = QString())
+{
+    ItemInsert insert;
+    insert.source = source;
+    insert.x = x;
+    insert.y = y;
+    return insert;
+}
+}
+
 ezPaint *ezItemStore::insertItem(int type, const ItemInsert &insert, bool select)
 {
     ezPaint *item = makeCurrent(ItemClassTable::createInserted(type, insert));
@@ -107,29 +118,21 @@ ezPaint *ezItemStore::insertItem(int type, const ItemInsert &insert, bool select
 
 ezPaint *ezItemStore::createImageItem(const QString &path, int x, int y)
 {
-    ItemInsert insert;
-    insert.source = path;
-    insert.x = x;
-    insert.y = y;
-    return insertItem(420, insert, false);
+    return insertItem(420, placedAt(x, y, path), false);
 }
 
 ezPaint *ezItemStore::createImageItemFromPicture(const QImage &picture, int x, int y)
 {
-    ItemInsert insert;
+    ItemInsert insert = placedAt(x, y);
     insert.picture = picture;
-    insert.x = x;
-    insert.y = y;
     return insertItem(420, insert, true);
 }
 
 ezPaint *ezItemStore::createRichTextItem(int x, int y, int maxWidth, int maxHeight,
                                          const QString &html)
 {
-    ItemInsert insert;
+    ItemInsert insert = placedAt(x, y);
     insert.html = html;
-    insert.x = x;
-    insert.y = y;
     insert.maxWidth = maxWidth;
     insert.maxHeight = maxHeight;
     return insertItem(432, insert, true);
@@ -137,39 +140,24 @@ ezPaint *ezItemStore::createRichTextItem(int x, int y, int maxWidth, int maxHeig
 
 ezPaint *ezItemStore::createGifItem(QWidget *window, const QString &path, int x, int y)
 {
-    ItemInsert insert;
+    ItemInsert insert = placedAt(x, y, path);
     insert.window = window;
-    insert.source = path;
-    insert.x = x;
-    insert.y = y;
     return insertItem(429, insert, false);
 }
 
 ezPaint *ezItemStore::createMediaItem(const QString &source, int x, int y)
 {
-    ItemInsert insert;
-    insert.source = source;
-    insert.x = x;
-    insert.y = y;
-    return insertItem(421, insert, false);
+    return insertItem(421, placedAt(x, y, source), false);
 }
 
 ezPaint *ezItemStore::createOfficeItem(const QString &path, int x, int y)
 {
-    ItemInsert insert;
-    insert.source = path;
-    insert.x = x;
-    insert.y = y;
-    return insertItem(434, insert, false);
+    return insertItem(434, placedAt(x, y, path), false);
 }
 
 ezPaint *ezItemStore::createFlashItem(const QString &source, int x, int y)
 {
-    ItemInsert insert;
-    insert.source = source;
-    insert.x = x;
-    insert.y = y;
-    return insertItem(422, insert, false);
+    return insertItem(422, placedAt(x, y, source), false);
 }
 
 void ezItemStore::forgetSelection()
