@@ -27,6 +27,7 @@ public:
     // taken to be outside, so leaving the strip always hides it after the delay.
     void setPointerOutsideSource(std::function<bool()> source);
     void setHideDelay(int ms);
+    QTimer *hideTimer() const { return m_hideTimer; }
 
     QStringList snapshotPaths() const { return m_paths; }
     QQuickWidget *view() const { return m_view; }

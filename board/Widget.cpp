@@ -9,6 +9,7 @@
 #include "board/ezReview.h"
 #include "desktop/DeskTopWidget.h"
 #include "desktop/PlayMainWin.h"
+#include "items/Pencil.h"
 #include "main/ProgramGlobals.h"
 #include "main/Startup.h"
 #include "platform/MessageBus.h"
@@ -54,6 +55,9 @@ Widget::Widget(QWidget *parent)
 
     m_board = std::make_unique<BoardManage>(this);
     CurrentBoard = m_board.get();
+    // No tool panel chooses a tool; the board opens with the plain pen in hand.
+    m_board->setToolMode(BoardManage::DrawingTools);
+    m_board->setToolCode(Pencil::PenTool);
 
     m_penColorLab = new QPenColorLab(this);
     m_fileOperate = new FileOperateManger(this);
@@ -135,6 +139,10 @@ void Widget::mCreateActionBar()
     m_actionBar = new ActionBar(this);
     m_actionBar->move((ScreenWidth - m_actionBar->width()) / 2,
                       ScreenHeight - m_actionBar->height() - 40);
+    // The bar is a window of its own: it stands over the desktop while the board is hidden,
+    // and its file and page commands are the way to the board.
+    m_actionBar->show();
+    m_board->pageManager()->setPageStrip(m_actionBar->pageBrowser());
 
     m_hotKey = std::make_unique<HotKey>();
     connect(m_hotKey.get(), &HotKey::keyNum, this, qOverload<int>(&Widget::updateShortCut));
@@ -309,6 +317,7 @@ bool Widget::close()
         return false;
     }
 
+    m_board->pageManager()->setPageStrip(nullptr);
     delete m_actionBar;
     m_actionBar = nullptr;
     for (QLabel *&frame : m_captureFrame) {

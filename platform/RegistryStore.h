@@ -13,6 +13,9 @@ class RegistryStore
 public:
     explicit RegistryStore(const QString &keyPath);
 
+    // The key's unnamed value is stored under this name, as the registry editor shows it.
+    static QString defaultValueName() { return QStringLiteral("(Default)"); }
+
     QString keyPath() const { return m_keyPath; }
     QString folder() const;
     bool exists() const;
