@@ -104,12 +104,22 @@ void MyPageBrowse::insertEntry(int position, const QString &snapshot)
 
 void MyPageBrowse::replaceEntry(int position, const QString &snapshot)
 {
-    // The superseded snapshot goes, unless the page was snapped into the same file again.
-    if (!sameFile(m_paths.at(position), snapshot))
-        QFile::remove(m_paths.at(position));
+    const QString superseded = m_paths.at(position);
     m_retired.append(m_entries.at(position));
     m_entries[position] = new MyPageBrowseModel(QLatin1String(FrameImage), snapshot);
     m_paths[position] = snapshot;
+    releaseSnapshot(superseded);
+}
+
+void MyPageBrowse::releaseSnapshot(const QString &path)
+{
+    // Snapshots are named by page and second, so a page snapped twice within a second
+    // shares its file with the entry it pushed aside; such a file stays while shown.
+    for (const QString &shown : qAsConst(m_paths)) {
+        if (sameFile(shown, path))
+            return;
+    }
+    QFile::remove(path);
 }
 
 void MyPageBrowse::updateModel()
@@ -121,7 +131,7 @@ void MyPageBrowse::updateModel()
 void MyPageBrowse::mDelModel(int pageNum)
 {
     if (pageNum >= 0 && pageNum < m_paths.size() && pageNum < m_entries.size()) {
-        QFile::remove(m_paths.takeAt(pageNum));
+        releaseSnapshot(m_paths.takeAt(pageNum));
         m_retired.append(m_entries.takeAt(pageNum));
     }
     publish();

@@ -55,6 +55,7 @@ private:
     void publish();
     void insertEntry(int position, const QString &snapshot);
     void replaceEntry(int position, const QString &snapshot);
+    void releaseSnapshot(const QString &path);
     int pageCount() const;
 
     QImage m_background;

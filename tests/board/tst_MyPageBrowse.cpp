@@ -20,6 +20,7 @@ private slots:
     void deleteEntry_data();
     void deleteEntry();
     void clearKeepsFiles();
+    void snapshotStillShownIsKept();
     void leaveStartsHideTimerOnlyWithPointerOutside_data();
     void leaveStartsHideTimerOnlyWithPointerOutside();
     void hideTimerHidesAndEnterStopsIt();
@@ -113,6 +114,31 @@ void tst_MyPageBrowse::clickOnThumbnailReportsPageAndHides()
     QCOMPARE(pages.count(), 1);
     QCOMPARE(pages.at(0).at(0).toInt(), 2);
     QVERIFY(!strip.isVisible());
+}
+
+void tst_MyPageBrowse::snapshotStillShownIsKept()
+{
+    // An opened board shows page 0; a new page snaps page 0 again within the same second
+    // into the same file, then the new page's snapshot takes the pushed-aside entry.
+    MyPageBrowse strip;
+    int pages = 1;
+    strip.setPageCountSource([&pages] { return pages; });
+    const QString page0 = snapshot(QStringLiteral("currentpage.0.101010.png"));
+    strip.SetModel(page0, 0, 0);
+    strip.SetModel(page0, 0, 0);
+    pages = 2;
+    const QString page1 = snapshot(QStringLiteral("currentpage.1.101010.png"));
+    strip.SetModel(page1, 1, 3);
+    QCOMPARE(strip.snapshotPaths(), (QStringList{page0, page1}));
+    QVERIFY(QFile::exists(page0));
+
+    // Deleting one of two entries sharing a file keeps the file for the other.
+    strip.SetModel(page1, 1, 0);
+    strip.mDelModel(1);
+    QCOMPARE(strip.snapshotPaths(), (QStringList{page0, page1}));
+    QVERIFY(QFile::exists(page1));
+    strip.mDelModel(1);
+    QVERIFY(!QFile::exists(page1));
 }
 
 void tst_MyPageBrowse::setModel_data()

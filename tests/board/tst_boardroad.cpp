@@ -7,10 +7,13 @@
 #include "board/ezPaint.h"
 #include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
+#include "board/MyPageBrowse.h"
 #include "recording/CloudUpLoad.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
+#include "tools/ActionBar.h"
+#include "tools/OpenLabelBar.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -18,6 +21,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QTemporaryDir>
 
 // The main road through the real board window: draw, add a page, page about, save into a
@@ -27,6 +33,7 @@ class tst_boardroad : public QObject
     Q_OBJECT
 private slots:
     void drawSaveAndReopen();
+    void aPersonReachesTheBoardFromTheActionBar();
 };
 
 namespace {
@@ -61,6 +68,40 @@ QList<QByteArray> pageRecords(BoardManage &board)
         records << bytes;
     }
     return records;
+}
+
+void press(QPushButton *button)
+{
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The bar's file pop-up stays open after a command, as it does for a person.
+void fileCommand(ActionBar &bar, QPushButton *(OpenLabelBar::*which)() const)
+{
+    if (!bar.filePopup()->isVisible())
+        press(bar.button(QStringLiteral("FileControl")));
+    QVERIFY(bar.filePopup()->isVisible());
+    press((bar.filePopup()->*which)());
+}
+
+// Opens the page strip from the bar and clicks the thumbnail at `position`.
+void choosePage(ActionBar &bar, int position)
+{
+    MyPageBrowse *strip = bar.pageBrowser();
+    if (!strip->isVisible())
+        press(bar.button(QStringLiteral("PageBrowse")));
+    QTRY_VERIFY(strip->isVisible());
+    QTRY_COMPARE(strip->size(), QSize(492, 98));
+    QQuickItem *list = strip->view()->rootObject()->childItems().value(0);
+    QVERIFY(list);
+    QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
+    QVERIFY(content);
+    const QPoint at(position * 96 + 40, 30);
+    QTRY_VERIFY(content->childAt(at.x(), at.y()));
+    QTest::mouseClick(strip->view(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(!strip->isVisible());
 }
 
 void usePen(BoardManage &board)
@@ -168,6 +209,92 @@ void tst_boardroad::drawSaveAndReopen()
         QCOMPARE(pageRecords(board), secondPage);
         QCOMPARE(window.lastFolder(), base + QLatin1Char('/') + title);
     }
+}
+
+// Only what a person has: the bar over the desktop, its pop-ups, the page strip and
+// the pointer on the board.
+void tst_boardroad::aPersonReachesTheBoardFromTheActionBar()
+{
+    TestAppDir dir;
+    ScreenWidth = 800;
+    ScreenHeight = 600;
+    prepareTmpFolder(WorkDirPath);
+    QTemporaryDir place;
+    const QString base = place.filePath(QStringLiteral("Courseware"));
+    QDir().mkpath(base);
+
+    // A lesson board from an earlier lesson: one stroke on one page.
+    QString saved;
+    QList<QByteArray> firstPage;
+    {
+        ScriptedPrompts prompts;
+        Widget window;
+        window.setQuitAction([] {});
+        usePen(*window.board());
+        penStroke(window, QPoint(30, 30), QPoint(300, 120));
+        prompts.queue(1);      // the lesson-save question: save
+        prompts.queue(base);   // the base folder
+        prompts.queue(0);      // "saved"
+        QVERIFY(window.SaveFile());
+        saved = window.board()->boardFile()->currentFile();
+        firstPage = pageRecords(*window.board());
+    }
+    QVERIFY(QFileInfo::exists(saved));
+
+    ScriptedPrompts prompts;
+    Widget window;
+    window.setQuitAction([] {});
+    ActionBar &bar = *window.actionBar();
+    BoardManage &board = *window.board();
+    PageMgr *pages = board.pageManager();
+    QVERIFY(!window.isVisible());
+    QVERIFY(bar.isVisible());
+
+    // Opening the board file from the bar brings the board up.
+    prompts.queue(saved);
+    fileCommand(bar, &OpenLabelBar::openButton);
+    QVERIFY(window.isVisible());
+    QCOMPARE(bar.pageText(), QStringLiteral("1/1"));
+    QCOMPARE(pageRecords(board), firstPage);
+
+    // The board opens with the pen.
+    penStroke(window, QPoint(400, 30), QPoint(500, 150));
+    firstPage = pageRecords(board);
+    QCOMPARE(firstPage.size(), 2);
+    press(bar.button(QStringLiteral("NewPage")));
+    QCOMPARE(bar.pageText(), QStringLiteral("2/2"));
+    penStroke(window, QPoint(100, 200), QPoint(400, 260));
+    penStroke(window, QPoint(500, 100), QPoint(520, 400));
+    const QList<QByteArray> secondPage = pageRecords(board);
+    QCOMPARE(secondPage.size(), 2);
+    choosePage(bar, 0);
+    QCOMPARE(bar.pageText(), QStringLiteral("1/2"));
+    QCOMPARE(pageRecords(board), firstPage);
+    press(bar.button(QStringLiteral("PageDown")));
+    QCOMPARE(pageRecords(board), secondPage);
+
+    // The opened board saves back into its own lesson folder.
+    prompts.queue(0);      // "saved"
+    fileCommand(bar, &OpenLabelBar::saveButton);
+    QVERIFY(!pages->isModified());
+    QCOMPARE(board.boardFile()->currentFile(), saved);
+
+    // A new board asks nothing after the save and starts empty.
+    const int asked = prompts.asked().size();
+    fileCommand(bar, &OpenLabelBar::newButton);
+    QCOMPARE(prompts.asked().size(), asked);
+    QCOMPARE(pages->pageCount(), 1);
+    QVERIFY(pageRecords(board).isEmpty());
+    QCOMPARE(bar.pageText(), QStringLiteral("1/1"));
+
+    prompts.queue(saved);
+    fileCommand(bar, &OpenLabelBar::openButton);
+    QCOMPARE(pages->pageCount(), 2);
+    QCOMPARE(bar.pageText(), QStringLiteral("1/2"));
+    QCOMPARE(pageRecords(board), firstPage);
+    choosePage(bar, 1);
+    QCOMPARE(bar.pageText(), QStringLiteral("2/2"));
+    QCOMPARE(pageRecords(board), secondPage);
 }
 
 KOVA_TEST_MAIN(tst_boardroad)
