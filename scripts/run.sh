@@ -14,5 +14,10 @@ if [ -x "$bin/localcloud" ]; then
   cloud=$!
   trap 'kill $cloud 2>/dev/null || true' EXIT
 fi
+# A lesson board to open from the action bar on a fresh machine.
+sample="$bin/Courseware/Welcome/Welcome.wbb"
+if [ -x "$bin/kova-sampleboard" ] && [ ! -f "$sample" ]; then
+  "$bin/kova-sampleboard" "$sample" > "$build/sampleboard.log" 2>&1 || true
+fi
 cd "$bin"
 "$bin/TZDesk" "$@"
