@@ -44,4 +44,25 @@ const QList<Entry> &entries()
 {
     return list();
 }
+QImage pointedPanel(int w, int h, qreal body, qreal pointerX, qreal pointerHalfWidth)
+{
+    QImage image = canvas(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(1, 1, w - 2, body - 2), 10, 10);
+    QPainterPath pointer;
+    pointer.moveTo(pointerX - pointerHalfWidth, body - 2);
+    pointer.lineTo(pointerX, h - 1);
+    pointer.lineTo(pointerX + pointerHalfWidth, body - 2);
+    pointer.closeSubpath();
+    shape = shape.united(pointer);
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, QColor(Brand.red(), Brand.green(), Brand.blue(), 235));
+    g.setColorAt(1, QColor(BrandDark.red(), BrandDark.green(), BrandDark.blue(), 235));
+    p.fillPath(shape, g);
+    p.setPen(QPen(QColor(255, 255, 255, 140), 1.5));
+    p.drawPath(shape);
+    return image;
+}
 }

@@ -19,6 +19,9 @@ extern const QColor Light;
 QImage canvas(int w, int h);
 // A rounded panel with a vertical gradient and a thin light border.
 void panel(QPainter &p, const QRectF &r, const QColor &top, const QColor &bottom, qreal radius);
+// A floating panel whose body ends at `body` with a pointer under it, centred on
+// pointerX, down to the picture's bottom edge.
+QImage pointedPanel(int w, int h, qreal body, qreal pointerX, qreal pointerHalfWidth);
 
 struct Entry
 {

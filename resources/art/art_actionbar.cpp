@@ -2,7 +2,6 @@
 // pop-ups: white line icons on translucent dark-blue panels.
 #include "ArtKit.h"
 
-#include <QLinearGradient>
 #include <QPainterPath>
 #include <QPolygonF>
 
@@ -337,29 +336,6 @@ QImage recordingPanel()
     return image;
 }
 
-// A pop-up above the bar with a pointer at its bottom edge towards the button that opened it.
-QImage popupPanel(int w, int h, qreal pointerX)
-{
-    const qreal body = h - 8;
-    QImage image = canvas(w, h);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(1, 1, w - 2, body - 2), 10, 10);
-    QPainterPath pointer;
-    pointer.moveTo(pointerX - 8, body - 2);
-    pointer.lineTo(pointerX, h - 1);
-    pointer.lineTo(pointerX + 8, body - 2);
-    pointer.closeSubpath();
-    shape = shape.united(pointer);
-    QLinearGradient g(0, 0, 0, h);
-    g.setColorAt(0, withAlpha(Brand, 235));
-    g.setColorAt(1, withAlpha(BrandDark, 235));
-    p.fillPath(shape, g);
-    p.setPen(QPen(QColor(255, 255, 255, 140), 1.5));
-    p.drawPath(shape);
-    return image;
-}
 }
 
 KOVA_ART("images/backgroundimage_1.png", [] { return barBackground(400); });
@@ -367,9 +343,9 @@ KOVA_ART("images/backgroundimage_2.png", [] { return barBackground(522); });
 KOVA_ART("images/pagebrowse.png", pageNumberField);
 KOVA_ART("images/recordbackimage.png", recordingPanel);
 // The file pop-up opens at the bar's left edge: the file button's middle is 104 px in.
-KOVA_ART("images/openlabel.png", [] { return popupPanel(276, 50, 104); });
+KOVA_ART("images/openlabel.png", [] { return pointedPanel(276, 50, 42, 104, 8); });
 // The export pop-up's right edge meets the bar's: the export button's middle is 33 px in.
-KOVA_ART("images/loadlabel.png", [] { return popupPanel(170, 50, 170 - 33); });
+KOVA_ART("images/loadlabel.png", [] { return pointedPanel(170, 50, 42, 170 - 33, 8); });
 
 KOVA_ART("images/newpage.png", [] { return roundButton(sheetPlus, State::Normal); });
 KOVA_ART("images/newpageDIS.png", [] { return roundButton(sheetPlus, State::Disabled); });

@@ -1,34 +1,9 @@
 // Pictures of the page strip above the action bar.
 #include "ArtKit.h"
 
-#include <QLinearGradient>
 #include <QPainterPath>
 
 using namespace ArtKit;
-
-static QImage stripBackground()
-{
-    const int w = 492, h = 98, body = 88;
-    QImage image = canvas(w, h);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // A panel with a small pointer under its middle, towards the bar's page button.
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(1, 1, w - 2, body - 2), 10, 10);
-    QPainterPath pointer;
-    pointer.moveTo(w / 2.0 - 10, body - 2);
-    pointer.lineTo(w / 2.0, h - 1);
-    pointer.lineTo(w / 2.0 + 10, body - 2);
-    pointer.closeSubpath();
-    shape = shape.united(pointer);
-    QLinearGradient g(0, 0, 0, h);
-    g.setColorAt(0, QColor(Brand.red(), Brand.green(), Brand.blue(), 235));
-    g.setColorAt(1, QColor(BrandDark.red(), BrandDark.green(), BrandDark.blue(), 235));
-    p.fillPath(shape, g);
-    p.setPen(QPen(QColor(255, 255, 255, 140), 1.5));
-    p.drawPath(shape);
-    return image;
-}
 
 static QImage thumbnailFrame()
 {
@@ -60,7 +35,7 @@ static QImage endPiece(bool left)
     return image;
 }
 
-KOVA_ART("images/mypagebrowse.png", stripBackground);
+KOVA_ART("images/mypagebrowse.png", [] { return pointedPanel(492, 98, 88, 246, 10); });
 KOVA_ART("images/itembackimage.png", thumbnailFrame);
 KOVA_ART("images/leftlabel.png", [] { return endPiece(true); });
 KOVA_ART("images/rightlabel.png", [] { return endPiece(false); });

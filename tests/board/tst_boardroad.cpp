@@ -70,6 +70,24 @@ QList<QByteArray> pageRecords(BoardManage &board)
     return records;
 }
 
+// A screen, a working folder and a base folder for lessons.
+struct LessonPlace
+{
+    LessonPlace(int width, int height)
+    {
+        ScreenWidth = width;
+        ScreenHeight = height;
+        prepareTmpFolder(WorkDirPath);
+        base = place.filePath(QStringLiteral("Courseware"));
+        QDir().mkpath(base);
+    }
+    QString filePath(const QString &name) const { return place.filePath(name); }
+
+    TestAppDir dir;
+    QTemporaryDir place;
+    QString base;
+};
+
 void press(QPushButton *button)
 {
     QVERIFY(button);
@@ -114,13 +132,8 @@ void usePen(BoardManage &board)
 
 void tst_boardroad::drawSaveAndReopen()
 {
-    TestAppDir dir;
-    ScreenWidth = 320;
-    ScreenHeight = 240;
-    prepareTmpFolder(WorkDirPath);
-    QTemporaryDir place;
-    const QString base = place.filePath(QStringLiteral("Courseware"));
-    QDir().mkpath(base);
+    const LessonPlace place(320, 240);
+    const QString &base = place.base;
     const QString recording = place.filePath(QStringLiteral("lesson-1.mp4"));
     {
         QFile f(recording);
@@ -215,13 +228,8 @@ void tst_boardroad::drawSaveAndReopen()
 // the pointer on the board.
 void tst_boardroad::aPersonReachesTheBoardFromTheActionBar()
 {
-    TestAppDir dir;
-    ScreenWidth = 800;
-    ScreenHeight = 600;
-    prepareTmpFolder(WorkDirPath);
-    QTemporaryDir place;
-    const QString base = place.filePath(QStringLiteral("Courseware"));
-    QDir().mkpath(base);
+    const LessonPlace place(800, 600);
+    const QString &base = place.base;
 
     // A lesson board from an earlier lesson: one stroke on one page.
     QString saved;
