@@ -145,7 +145,9 @@ private:
     ezPaint *m_selectedItem = nullptr;
     ezTools *m_toolOverlay = nullptr;
     jhTool *m_compassOverlay = nullptr;
-    QColor m_pageColour = Qt::black;
+    // The light board's page, as the page manager keeps it: pens start black, and no
+    // tool panel is there to apply a board colour set.
+    QColor m_pageColour = Qt::white;
 };
 
 // Render hints of every painter the surface opens: antialiasing, text antialiasing,

@@ -265,10 +265,13 @@ void tst_boardroad::aPersonReachesTheBoardFromTheActionBar()
     QCOMPARE(bar.pageText(), QStringLiteral("1/1"));
     QCOMPARE(pageRecords(board), firstPage);
 
-    // The board opens with the pen.
-    penStroke(window, QPoint(400, 30), QPoint(500, 150));
+    // The board opens with the pen, in black on a white page.
+    penStroke(window, QPoint(400, 30), QPoint(500, 160));
     firstPage = pageRecords(board);
     QCOMPARE(firstPage.size(), 2);
+    const QImage shown = window.grab().toImage();
+    QCOMPARE(shown.pixelColor(700, 300), QColor(Qt::white));
+    QVERIFY2(qGray(shown.pixel(450, 95)) < 100, "the stroke is not seen");
     press(bar.button(QStringLiteral("NewPage")));
     QCOMPARE(bar.pageText(), QStringLiteral("2/2"));
     penStroke(window, QPoint(100, 200), QPoint(400, 260));

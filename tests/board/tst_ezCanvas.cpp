@@ -250,7 +250,8 @@ void tst_ezCanvas::construction()
     QVERIFY(!canvas.showSelectionRect());
     QVERIFY(!canvas.lastAddedItem() && !canvas.currentItem() && !canvas.ghostItem()
             && !canvas.selectedItem() && !canvas.toolOverlay() && !canvas.compassOverlay());
-    QCOMPARE(canvas.pageColour(), QColor(Qt::black));
+    // White, or the board's black pen would draw on a black page.
+    QCOMPARE(canvas.pageColour(), QColor(Qt::white));
     QVERIFY(canvas.localItems().isEmpty() && canvas.orderSnapshot().isEmpty());
 
     QCOMPARE(EraseScratchImage.size(), QSize(W, H));
