@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QtMath>
 
@@ -76,6 +77,9 @@ int main(int argc, char **argv)
 
     Widget window;
     window.setQuitAction([] {});
+    // The page shown in its colour, as a page read back has it, so the pages leave their
+    // pictures for the page strip.
+    window.board()->setBackgroundPicture(QPixmap());
     stroke(window, circle(QPointF(320, 300), 120));
     stroke(window, line(QPointF(180, 520), QPointF(460, 520)));
     window.NewPage();
