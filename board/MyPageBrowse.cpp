@@ -31,19 +31,6 @@ MyPageBrowse::MyPageBrowse(QWidget *parent)
     m_hideTimer->setObjectName(QStringLiteral("hideTimer"));
     connect(m_hideTimer, &QTimer::timeout, this, &MyPageBrowse::mTimerHide);
 
-    m_view = new QQuickWidget(this);
-    m_view->setGeometry(7, 7, 478, 66);
-    publish();
-    m_view->setSource(QUrl(QStringLiteral("qrc:/loadqml/mqml.qml")));
-    m_view->show();
-    if (QQuickItem *root = m_view->rootObject()) {
-        connect(root, SIGNAL(tcpMsg(int)), this, SLOT(mHide(int)));
-        connect(root, SIGNAL(tcpMsg(int)), this, SIGNAL(sendPageNum(int)));
-    } else {
-        for (const QQmlError &error : m_view->errors())
-            qWarning("page strip: %s", qPrintable(error.toString()));
-    }
-
     m_leftLabel = new QLabel(this);
     m_leftLabel->move(0, 3);
     m_leftLabel->setFixedSize(32, 81);
@@ -54,6 +41,39 @@ MyPageBrowse::MyPageBrowse(QWidget *parent)
     m_rightLabel->setFixedSize(32, 81);
     m_rightLabel->setStyleSheet(QStringLiteral(
         "QLabel:enabled {font:bold 16px;color:#ffffff; border-image: url(:/images/rightlabel.png);} "));
+}
+
+QQuickWidget *MyPageBrowse::view()
+{
+    ensureView();
+    return m_view;
+}
+
+void MyPageBrowse::ensureView()
+{
+    // Loading the list view is the dearest part of the strip; it waits for the first show
+    // so that it does not hold up the program's start.
+    if (m_view)
+        return;
+    m_view = new QQuickWidget(this);
+    m_view->setGeometry(7, 7, 478, 66);
+    m_view->lower();   // beneath the end pieces
+    publish();
+    m_view->setSource(QUrl(QStringLiteral("qrc:/loadqml/mqml.qml")));
+    m_view->show();
+    if (QQuickItem *root = m_view->rootObject()) {
+        connect(root, SIGNAL(tcpMsg(int)), this, SLOT(mHide(int)));
+        connect(root, SIGNAL(tcpMsg(int)), this, SIGNAL(sendPageNum(int)));
+    } else {
+        for (const QQmlError &error : m_view->errors())
+            qWarning("page strip: %s", qPrintable(error.toString()));
+    }
+}
+
+void MyPageBrowse::showEvent(QShowEvent *event)
+{
+    ensureView();
+    QWidget::showEvent(event);
 }
 
 MyPageBrowse::~MyPageBrowse()
@@ -148,6 +168,12 @@ void MyPageBrowse::SetClearList()
 
 void MyPageBrowse::publish()
 {
+    if (!m_view) {
+        // Nothing shows the entries yet; the view takes the list when it is made.
+        qDeleteAll(m_retired);
+        m_retired.clear();
+        return;
+    }
     m_view->rootContext()->setContextProperty(QStringLiteral("MyBrowseModel"), QVariant::fromValue(m_entries));
     // The view has let go of the old list; its entries can follow.
     for (QObject *entry : qAsConst(m_retired))

@@ -30,7 +30,7 @@ public:
     QTimer *hideTimer() const { return m_hideTimer; }
 
     QStringList snapshotPaths() const { return m_paths; }
-    QQuickWidget *view() const { return m_view; }
+    QQuickWidget *view();   // made at the first show, or here
 
 signals:
     void sendPageNum(int pagenum);
@@ -48,10 +48,12 @@ private slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
+    void ensureView();
     void publish();
     void insertEntry(int position, const QString &snapshot);
     void replaceEntry(int position, const QString &snapshot);

@@ -21,6 +21,7 @@ private slots:
     void deleteEntry();
     void clearKeepsFiles();
     void snapshotStillShownIsKept();
+    void firstShowShowsTheEntriesHeld();
     void leaveStartsHideTimerOnlyWithPointerOutside_data();
     void leaveStartsHideTimerOnlyWithPointerOutside();
     void hideTimerHidesAndEnterStopsIt();
@@ -114,6 +115,21 @@ void tst_MyPageBrowse::clickOnThumbnailReportsPageAndHides()
     QCOMPARE(pages.count(), 1);
     QCOMPARE(pages.at(0).at(0).toInt(), 2);
     QVERIFY(!strip.isVisible());
+}
+
+void tst_MyPageBrowse::firstShowShowsTheEntriesHeld()
+{
+    // Pages snapped while the strip was never shown, then dropped and replaced.
+    MyPageBrowse strip;
+    strip.setPageCountSource([] { return 2; });
+    strip.SetModel(snapshot(QStringLiteral("s0.png")), 0, 0);
+    strip.SetModel(snapshot(QStringLiteral("s1.png")), 1, 0);
+    strip.SetModel(snapshot(QStringLiteral("s2.png")), 1, 1);
+    strip.mDelModel(0);
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    QCOMPARE(shownCount(strip), 1);
+    QCOMPARE(names(strip.snapshotPaths()), QStringList{QStringLiteral("s2.png")});
 }
 
 void tst_MyPageBrowse::snapshotStillShownIsKept()
@@ -224,6 +240,7 @@ void tst_MyPageBrowse::deleteEntry()
     QFETCH(QStringList, expected);
 
     MyPageBrowse strip;
+    strip.view();   // shown once before: the view holds what was last published
     QStringList made;
     for (int i = 0; i < entries; ++i) {
         made << snapshot(QStringLiteral("s%1.png").arg(i));
