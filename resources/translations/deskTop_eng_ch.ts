@@ -110,4 +110,92 @@ Error,try again!</source>
         <translation>文件不存在！</translation>
     </message>
 </context>
+<context>
+    <name>ActionBar</name>
+    <message>
+        <source>NewPage</source>
+        <translation>新建页面</translation>
+    </message>
+    <message>
+        <source>DelPage</source>
+        <translation>删除页面</translation>
+    </message>
+    <message>
+        <source>FileControl</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>PageUp</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>PageBrowse</source>
+        <translation>页面浏览</translation>
+    </message>
+    <message>
+        <source>PageDown</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录制</translation>
+    </message>
+    <message>
+        <source>ExportFile</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>StartRecord</source>
+        <translation>开始录制</translation>
+    </message>
+    <message>
+        <source>ContinueRecord</source>
+        <translation>继续录制</translation>
+    </message>
+    <message>
+        <source>PauseRecord</source>
+        <translation>暂停录制</translation>
+    </message>
+    <message>
+        <source>StopRecord</source>
+        <translation>停止录制</translation>
+    </message>
+    <message>
+        <source>CloudUp</source>
+        <translation>上传到云</translation>
+    </message>
+    <message>
+        <source>
+
+Delete this page will not be able to reply, whether to delete?
+</source>
+        <translation>
+
+删除此页后将无法恢复，是否删除？
+</translation>
+    </message>
+</context>
+<context>
+    <name>LoadFileBar</name>
+    <message>
+        <source>ToEmail</source>
+        <translation>发送邮件</translation>
+    </message>
+    <message>
+        <source>ToPrint</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>ToPDF</source>
+        <translation>导出到PPT</translation>
+    </message>
+    <message>
+        <source>
+ Start email client error!
+ Please make sure your have set it!</source>
+        <translation>
+ 启动邮件客户端出错！
+ 请确认已设置邮件客户端！</translation>
+    </message>
+</context>
 </TS>

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -25,6 +26,7 @@ private slots:
     void cleanup();
 
     void freshBar();
+    void chineseToolTips();
     void pageNumber_data();
     void pageNumber();
     void pageButtonsEnabled();
@@ -126,6 +128,17 @@ void tst_ActionBar::freshBar()
     QVERIFY(!bar.filePopup()->uploadButton()->isEnabled());
     QVERIFY(!bar.filePopup()->downloadButton()->isEnabled());
     QVERIFY(bar.filePopup()->openButton()->isEnabled());
+}
+
+void tst_ActionBar::chineseToolTips()
+{
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(":/images/deskTop_eng_ch.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    ActionBar bar;
+    QCoreApplication::removeTranslator(&chinese);
+    QCOMPARE(bar.exportPopup()->exportButton()->toolTip(), QStringLiteral("导出到PPT"));
+    QCOMPARE(bar.button(QStringLiteral("PageDown"))->toolTip(), QStringLiteral("下一页"));
 }
 
 void tst_ActionBar::pageNumber_data()
