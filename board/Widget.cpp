@@ -285,6 +285,7 @@ void Widget::createDesktopPanel()
     m_desk->setAttribute(Qt::WA_TranslucentBackground);
     m_desk->setFixedSize(224, 667);
     m_desk->move(ScreenWidth - 350, 100);
+    connect(m_desk, &DeskTopWidget::sigWebexRec, m_actionBar, &ActionBar::sltWebexRec);
     connect(m_desk, &DeskTopWidget::sigWebexRec, this, &Widget::sltEnableRecordKey);
     applyAppStyleSheet();
 }

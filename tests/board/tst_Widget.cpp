@@ -2,6 +2,8 @@
 
 #include "board/FileOperateManger.h"
 #include "board/MessageBoxCount.h"
+#include "board/PageMgr.h"
+#include "board/BoardManage.h"
 #include "board/delDir.h"
 #include "desktop/DeskTopWidget.h"
 #include "platform/MessageBus.h"
@@ -20,6 +22,7 @@
 #include "tools/lProcessBar.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QDialog>
 #include <QMenu>
 #include <QSharedMemory>
@@ -36,6 +39,7 @@ private slots:
     void builtHiddenWithTheDesktopPanelInItsPlace();
     void editActionsAndMenus();
     void fitToScreenPlacesTheActionBarAgain();
+    void actionBarStandsOverTheHiddenBoard();
 
     void closeOfAnEmptyBoardAsksNothingAndQuits();
     void closeAsksTheSaveQuestion_data();
@@ -186,6 +190,24 @@ void tst_Widget::editActionsAndMenus()
     QCOMPARE(w.transparenceMenu()->title(), QStringLiteral("Transparence"));
     QCOMPARE(w.transparenceMenu()->actions(),
              (QList<QAction *>{w.editAction("slotAddTrans"), w.editAction("slotSubTrans")}));
+}
+
+void tst_Widget::actionBarStandsOverTheHiddenBoard()
+{
+    Widget &w = m_f->window;
+    ActionBar *bar = w.actionBar();
+    QVERIFY(bar->isVisible());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.board()->pageManager()->pageStrip(), bar->pageBrowser());
+
+    // A conference recording of the desktop closes the bar's recording panel.
+    bar->button(QStringLiteral("Record"))->setChecked(true);
+    emit w.deskTopWidget()->sigWebexRec(true);
+    QVERIFY(!bar->button(QStringLiteral("Record"))->isChecked());
+
+    // The strip goes with the bar when the board closes.
+    QVERIFY(w.close());
+    QVERIFY(!w.board()->pageManager()->pageStrip());
 }
 
 void tst_Widget::fitToScreenPlacesTheActionBarAgain()
