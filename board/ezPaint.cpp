@@ -108,6 +108,24 @@ void ezPaint::setCentre(int, int)
 {
 }
 
+QPoint ezPaint::moveStartTo(const QPoint &p)
+{
+    const QPoint d = p - m_startPoint;
+    m_startPoint = p;
+    m_topLeft += d;
+    m_bottomRight += d;
+    return d;
+}
+
+QPoint ezPaint::moveCentreTo(const QPoint &p)
+{
+    const QPoint d = p - m_rotationCentre;
+    m_rotationCentre = p;
+    m_topLeft += d;
+    m_bottomRight += d;
+    return d;
+}
+
 void ezPaint::setAnchor(int x, int y)
 {
     m_anchorOffsets.resize(2);

@@ -157,6 +157,10 @@ public:
 protected:
     // Rotation centre back to the rounded midpoint of the box.
     void recentre();
+    // Move the start point, or the rotation centre, to p and the box with it; answer
+    // how far it went, for what an item carries besides its box.
+    QPoint moveStartTo(const QPoint &p);
+    QPoint moveCentreTo(const QPoint &p);
     // Mask of width x height rebuilt from runs; no mask unless both sizes are positive
     // and the runs cover exactly that many bytes.
     void restoreMask(int width, int height, const QVector<quint16> &runs);

@@ -213,20 +213,14 @@ bool AreaFill::creationInput(QEvent *event)
 
 void AreaFill::moveTo(int x, int y)
 {
-    const QPoint d = QPoint(x, y) - m_startPoint;
-    m_startPoint = QPoint(x, y);
-    m_topLeft += d;
-    m_bottomRight += d;
+    moveStartTo(QPoint(x, y));
     recentre();
     updateFrame();
 }
 
 void AreaFill::setCentre(int x, int y)
 {
-    const QPoint d = QPoint(x, y) - m_rotationCentre;
-    m_rotationCentre = QPoint(x, y);
-    m_topLeft += d;
-    m_bottomRight += d;
+    moveCentreTo(QPoint(x, y));
     recentre();
     updateFrame();
 }

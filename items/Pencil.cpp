@@ -165,10 +165,7 @@ bool Pencil::dragEvent(QMouseEvent *event)
 
 void Pencil::moveTo(int x, int y)
 {
-    const QPoint d = QPoint(x, y) - m_startPoint;
-    m_startPoint = QPoint(x, y);
-    m_topLeft += d;
-    m_bottomRight += d;
+    const QPoint d = moveStartTo(QPoint(x, y));
     shiftPoints(d);
     recentre();
     updateFrame();
@@ -176,10 +173,7 @@ void Pencil::moveTo(int x, int y)
 
 void Pencil::setCentre(int x, int y)
 {
-    const QPoint d = QPoint(x, y) - m_rotationCentre;
-    m_rotationCentre = QPoint(x, y);
-    m_topLeft += d;
-    m_bottomRight += d;
+    const QPoint d = moveCentreTo(QPoint(x, y));
     shiftPoints(d);
     recentre();
     updateFrame();

@@ -210,10 +210,7 @@ bool Spread::dragEvent(QMouseEvent *event)
 
 void Spread::moveTo(int x, int y)
 {
-    const QPoint d = QPoint(x, y) - m_startPoint;
-    m_startPoint = QPoint(x, y);
-    m_topLeft += d;
-    m_bottomRight += d;
+    const QPoint d = moveStartTo(QPoint(x, y));
     shiftDabs(d);
     recentre();
     updateFrame();
@@ -221,10 +218,7 @@ void Spread::moveTo(int x, int y)
 
 void Spread::setCentre(int x, int y)
 {
-    const QPoint d = QPoint(x, y) - m_rotationCentre;
-    m_rotationCentre = QPoint(x, y);
-    m_topLeft += d;
-    m_bottomRight += d;
+    const QPoint d = moveCentreTo(QPoint(x, y));
     shiftDabs(d);
     recentre();
     updateFrame();

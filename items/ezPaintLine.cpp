@@ -116,11 +116,8 @@ void ezPaintLine::scaleFromAnchor(float factor, int x, int y)
 
 void ezPaintLine::moveTo(int x, int y)
 {
-    const QPoint d = QPoint(x, y) - m_startPoint;
-    m_startPoint = QPoint(x, y);
+    const QPoint d = moveStartTo(QPoint(x, y));
     moveEnds(d.x(), d.y());
-    m_topLeft += d;
-    m_bottomRight += d;
     recentre();
     updateFrame();
 }

@@ -101,10 +101,7 @@ void ezPaint_circle::scaleFromAnchor(float factor, int x, int y)
 
 void ezPaint_circle::moveTo(int x, int y)
 {
-    const QPoint d = QPoint(x, y) - m_startPoint;
-    m_startPoint = QPoint(x, y);
-    m_topLeft += d;
-    m_bottomRight += d;
+    const QPoint d = moveStartTo(QPoint(x, y));
     recentre();
     m_axisMark1 += d;
     m_axisMark2 += d;

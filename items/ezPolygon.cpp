@@ -150,10 +150,7 @@ void ezPolygon::scaleFromAnchor(float factor, int x, int y)
 
 void ezPolygon::moveTo(int x, int y)
 {
-    const QPoint d = QPoint(x, y) - m_startPoint;
-    m_startPoint = QPoint(x, y);
-    m_topLeft += d;
-    m_bottomRight += d;
+    const QPoint d = moveStartTo(QPoint(x, y));
     for (int i = 0; i < m_vertexCount; ++i)
         m_vertices[i] += d;
     recentre();

@@ -145,10 +145,7 @@ void pie_circle::scaleFromAnchor(float factor, int x, int y)
 
 void pie_circle::moveTo(int x, int y)
 {
-    const QPoint d = QPoint(x, y) - m_startPoint;
-    m_startPoint = QPoint(x, y);
-    m_topLeft += d;
-    m_bottomRight += d;
+    const QPoint d = moveStartTo(QPoint(x, y));
     recentre();
     m_pieRect.translate(d);
     m_pieCentre = roundedMidpoint(m_pieRect.topLeft(), m_pieRect.bottomRight());
