@@ -22,12 +22,16 @@ namespace {
 const int GlideMs = 200;
 const int GlideFrames = 10;
 
-// Normal, disabled and hover pictures of a page or file button.
-QString threeLooks(const QString &name)
+// Normal, disabled and hover pictures of a page or file button; the page-turning
+// buttons keep their normal picture while pressed.
+QString threeLooks(const QString &name, bool normalWhenPressed = false)
 {
-    return barButtonStyleSheet({{QStringLiteral("enabled"), name + QStringLiteral(".png")},
-                                {QStringLiteral("disabled"), name + QStringLiteral("DIS.png")},
-                                {QStringLiteral("hover"), name + QStringLiteral("_h.png")}});
+    BarButtonLooks looks{{QStringLiteral("enabled"), name + QStringLiteral(".png")},
+                         {QStringLiteral("disabled"), name + QStringLiteral("DIS.png")},
+                         {QStringLiteral("hover"), name + QStringLiteral("_h.png")}};
+    if (normalWhenPressed)
+        looks.append({QStringLiteral("press"), name + QStringLiteral(".png")});
+    return barButtonStyleSheet(looks);
 }
 
 QString pressLooks(const QString &name)
@@ -64,21 +68,21 @@ ActionBar::~ActionBar() = default;
 void ActionBar::createBarButtons()
 {
     const QSize small(22, 22);
-    m_newPage = makeBarButton(this, QStringLiteral("NewPage"), tr("NewPage"), {13, 17}, small, threeLooks(QStringLiteral("newpage")));
-    m_delPage = makeBarButton(this, QStringLiteral("DelPage"), tr("DelPage"), {53, 17}, small, threeLooks(QStringLiteral("delpage")));
+    m_newPage = makeBarButton(this, QStringLiteral("NewPage"), tr("NewPage"), {13, 17}, small,
+                              threeLooks(QStringLiteral("newpage")));
+    m_delPage = makeBarButton(this, QStringLiteral("DelPage"), tr("DelPage"), {53, 17}, small,
+                              threeLooks(QStringLiteral("delpage")));
     m_fileControl = makeBarButton(this, QStringLiteral("FileControl"), tr("FileControl"), {93, 18}, small,
                                   threeLooks(QStringLiteral("filecontrol")));
     m_pageUp = makeBarButton(this, QStringLiteral("PageUp"), tr("PageUp"), {133, 17}, small,
-                             threeLooks(QStringLiteral("pageup"))
-                                 + QStringLiteral("\t\t\t\tQPushButton:press { border-image: url(:/images/pageup.png);}"));
+                             threeLooks(QStringLiteral("pageup"), true));
     m_pageBrowse = makeBarButton(
         this, QStringLiteral("PageBrowse"), tr("PageBrowse"), {165, 8}, QSize(72, 40),
         QStringLiteral("QPushButton:enabled {font:bold 16px;color:#ffffff; border-image: url(:/images/pagebrowse.png);} "
                        "\t\t\t\tQPushButton:disabled {font:bold 16px;color:#c3c3c3; border-image: url(:/images/pagebrowse.png);} "));
     m_pageBrowse->setFont(QFont(QStringLiteral("微软雅黑")));
     m_pageDown = makeBarButton(this, QStringLiteral("PageDown"), tr("PageDown"), {246, 17}, small,
-                               threeLooks(QStringLiteral("pagedown"))
-                                   + QStringLiteral("\t\t\t\tQPushButton:press { border-image: url(:/images/pagedown.png);}"));
+                               threeLooks(QStringLiteral("pagedown"), true));
     m_record = makeBarButton(
         this, QStringLiteral("Record"), tr("Record"), {299, 17}, small,
         barButtonStyleSheet({{QStringLiteral("enabled"), QStringLiteral("recordbtn.png")},
@@ -368,6 +372,10 @@ void ActionBar::leaveEvent(QEvent *event)
 
 void ActionBar::setBackground(const QString &picture)
 {
+    // Every frame of the recording panel's glide asks again; the picture is read once.
+    if (picture == m_backgroundPicture)
+        return;
+    m_backgroundPicture = picture;
     m_background = QImage(picture);
 }
 

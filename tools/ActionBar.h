@@ -118,6 +118,7 @@ private:
     qint64 m_startTime = 0;
     int m_accumulated = 0;
     bool m_running = false;
+    QString m_backgroundPicture;
     QImage m_background;
 
     QPushButton *m_newPage = nullptr;
