@@ -25,9 +25,6 @@ public:
 
     bool add(CurlReply *reply);
     void remove(CurlReply *reply);
-    // True while curl runs one of its callbacks: easy handles must not be removed then.
-    bool inCallback() const { return m_depth > 0; }
-    int activeTransfers() const { return int(m_replies.size()); }
 
 private:
     CurlMulti();

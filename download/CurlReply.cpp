@@ -5,6 +5,18 @@
 namespace {
 // Larger pieces than curl's 16 KiB default: fewer calls per megabyte on fast links.
 const long ReceiveBufferBytes = 256 * 1024;
+
+// Loopback never goes through a proxy, whatever the environment says.
+QByteArray noProxyList()
+{
+    QByteArray list = "127.0.0.1,localhost,::1";
+    for (const char *name : {"no_proxy", "NO_PROXY"}) {
+        const QByteArray more = qgetenv(name);
+        if (!more.isEmpty())
+            list += ',' + more;
+    }
+    return list;
+}
 }
 
 QNetworkReply::NetworkError networkErrorOfCurl(CURLcode result)
@@ -136,6 +148,8 @@ bool CurlReply::start(const QUrl &url, const Headers &headers)
     curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
+    static const QByteArray noProxy = noProxyList();
+    curl_easy_setopt(m_easy, CURLOPT_NOPROXY, noProxy.constData());
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);

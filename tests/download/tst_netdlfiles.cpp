@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -85,6 +86,7 @@ private slots:
     void refusedStarts_data();
     void refusedStarts();
     void abortKeepsPartialFileAndOnlyStops();
+    void textsAreTranslated();
 
 private:
     // The file as the cloud serves it; the log then starts afresh.
@@ -509,6 +511,23 @@ void tst_netdlfiles::abortKeepsPartialFileAndOnlyStops()
     QCOMPARE(t.stoped.size(), 1);
     QCOMPARE(t.over.size() + t.error.size(), 0);
     QCOMPARE(m_dir->read(QStringLiteral("f.bin")), partial);
+}
+
+void tst_netdlfiles::textsAreTranslated()
+{
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(":/images/deskTop_eng_ch.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    Transfer t;
+    QVERIFY(!t.start(QString(), false, m_dir->file(QStringLiteral("f.bin"))));
+    QUrlQuery notFound;
+    notFound.addQueryItem(QStringLiteral("status"), QStringLiteral("404"));
+    QVERIFY(fault(blob(100), QStringLiteral("status"), notFound));
+    QVERIFY(t.start(m_cloud->url() + blob(100), false, m_dir->file(QStringLiteral("f.bin"))));
+    QVERIFY(QTest::qWaitFor([&t] { return t.error.size() == 2; }, WaitMs));
+    QCoreApplication::removeTranslator(&chinese);
+    QCOMPARE(t.error.at(0).at(1).toString(), QStringLiteral("错误：地址不能为空。"));
+    QCOMPARE(t.error.at(1).at(1).toString(), QStringLiteral("错误：下载出错：地址有效，但找不到内容。"));
 }
 
 KOVA_TEST_MAIN(tst_netdlfiles)
