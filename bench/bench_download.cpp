@@ -25,6 +25,8 @@
 #include <memory>
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
 bool tiny()
@@ -182,10 +184,14 @@ static void BM_FiveFilesAtOnce(benchmark::State &state)
         urls << cloud().url() + blob(size - i);
     const double megabytes = 5.0 * double(size) / 1e6;
     double oursBest = 0, curlBest = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
         QTemporaryDir folder;
+        oursFirst = !oursFirst;   // neither side always meets a warm server
+        double oursSeconds = oursFirst ? fiveThroughNetDLFiles(urls, folder.path()) : 0;
         const double curlSeconds = fiveThroughCurl(urls, folder.path());
-        const double oursSeconds = fiveThroughNetDLFiles(urls, folder.path());
+        if (!oursFirst)
+            oursSeconds = fiveThroughNetDLFiles(urls, folder.path());
         if (curlSeconds < 0 || oursSeconds < 0) {
             state.SkipWithError("a download failed");
             return;
@@ -269,13 +275,19 @@ static void BM_KillAndResume(benchmark::State &state)
 }
 BENCHMARK(BM_KillAndResume)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Arg 0: a stored archive of random bytes, the worst case for the fixed cost of the
+// listing (one more 7z run); arg 1: LZMA2 over half-compressible files, like a package.
 static void BM_ExtractArchive(benchmark::State &state)
 {
-    const qint64 total = tiny() ? 2 * 1024 * 1024 : 200 * 1024 * 1024;
-    QTemporaryDir work(QDir::currentPath() + QStringLiteral("/bench-extract-XXXXXX"));
+    const bool compressed = state.range(0) == 1;
+    const qint64 archiveBytes = tiny() ? 2 * 1024 * 1024 : 200 * 1024 * 1024;
+    const qint64 total = compressed ? archiveBytes * 2 : archiveBytes;
+    // In memory when the machine has it, so the disk's write-back does not decide.
+    const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                            : QDir::currentPath();
+    QTemporaryDir work(base + QStringLiteral("/bench-extract-XXXXXX"));
     const QString source = work.filePath(QStringLiteral("source/pkg"));
     QDir().mkpath(source);
-    // Forty files of pseudo-random bytes: the archive is as large as its content.
     std::mt19937_64 random(7);
     const int files = 40;
     for (int f = 0; f < files; ++f) {
@@ -284,8 +296,9 @@ static void BM_ExtractArchive(benchmark::State &state)
         QByteArray block(1 << 20, Qt::Uninitialized);
         for (qint64 written = 0; written < total / files; written += block.size()) {
             auto *words = reinterpret_cast<quint64 *>(block.data());
+            const int randomWords = compressed ? block.size() / 16 : block.size() / 8;
             for (int i = 0; i < block.size() / 8; ++i)
-                words[i] = random();
+                words[i] = i < randomWords ? random() : words[i % 64];
             out.write(block.constData(), qMin<qint64>(block.size(), total / files - written));
         }
     }
@@ -293,43 +306,56 @@ static void BM_ExtractArchive(benchmark::State &state)
     QProcess pack;
     pack.setWorkingDirectory(work.filePath(QStringLiteral("source")));
     pack.setStandardOutputFile(QProcess::nullDevice());
-    pack.start(QStringLiteral("7z"), {QStringLiteral("a"), QStringLiteral("-mx=0"), archive, QStringLiteral("pkg")});
+    pack.start(QStringLiteral("7z"), {QStringLiteral("a"), compressed ? QStringLiteral("-mx=1") : QStringLiteral("-mx=0"),
+                                      QStringLiteral("-mmt=2"), archive, QStringLiteral("pkg")});
     if (!pack.waitForFinished(600000) || pack.exitCode() != 0) {
         state.SkipWithError("7z could not make the archive");
         return;
     }
     QDir(work.filePath(QStringLiteral("source"))).removeRecursively();
     AppDirPath = work.path();
+    ensureSevenZipTools();
 
     const double megabytes = double(QFileInfo(archive).size()) / 1e6;
-    double oursBest = 0, plainBest = 0;
-    for (auto _ : state) {
-        const QString plainTarget = work.filePath(QStringLiteral("plain"));
-        const QString oursTarget = work.filePath(QStringLiteral("ours"));
+    const QString plainTarget = work.filePath(QStringLiteral("plain"));
+    const QString oursTarget = work.filePath(QStringLiteral("ours"));
+    // Each run starts with nothing dirty to write back, and the order alternates.
+    const auto timed = [&](bool ours) {
+        const QString target = ours ? oursTarget : plainTarget;
+        QDir(target).removeRecursively();
+        ::sync();
         QElapsedTimer clock;
         clock.start();
-        const int plain = runProgram(QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-y"), archive,
-                                                            QStringLiteral("-o") + plainTarget});
-        const double plainSeconds = clock.nsecsElapsed() / 1e9;
-        clock.restart();
-        const int ours = extractArchive(archive, oursTarget);
-        const double oursSeconds = clock.nsecsElapsed() / 1e9;
-        if (plain != 0 || ours != 0) {
+        const int result = ours ? extractArchive(archive, target)
+                                : runProgram(QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-y"), archive,
+                                                                    QStringLiteral("-o") + target});
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        return result == 0 ? seconds : -1.0;
+    };
+    double oursBest = 0, plainBest = 0;
+    bool oursFirst = false;
+    for (auto _ : state) {
+        oursFirst = !oursFirst;
+        const double first = timed(oursFirst);
+        const double second = timed(!oursFirst);
+        const double oursSeconds = oursFirst ? first : second;
+        const double plainSeconds = oursFirst ? second : first;
+        if (oursSeconds < 0 || plainSeconds < 0) {
             state.SkipWithError("an extraction failed");
             return;
         }
         state.SetIterationTime(oursSeconds);
         oursBest = std::max(oursBest, megabytes / oursSeconds);
         plainBest = std::max(plainBest, megabytes / plainSeconds);
-        QDir(plainTarget).removeRecursively();
-        QDir(oursTarget).removeRecursively();
     }
+    QDir(plainTarget).removeRecursively();
+    QDir(oursTarget).removeRecursively();
     state.counters["archive_MB"] = megabytes;
     state.counters["ours_MBps"] = oursBest;
     state.counters["7z_MBps"] = plainBest;
     state.counters["ratio"] = oursBest / plainBest;
 }
-BENCHMARK(BM_ExtractArchive)->UseManualTime()->Iterations(tiny() ? 1 : 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractArchive)->Arg(0)->Arg(1)->UseManualTime()->Iterations(tiny() ? 1 : 10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
