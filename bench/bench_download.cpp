@@ -103,7 +103,7 @@ bool curlAvailable()
 
 bool setFault(const QString &query)
 {
-    return runProgram(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-X"), QStringLiteral("POST"),
+    return runProgram(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("--data"), QString(),
                                                cloud().url() + QStringLiteral("/__fault?") + query}) == 0;
 }
 
@@ -283,8 +283,8 @@ static void BM_ExtractArchive(benchmark::State &state)
     const qint64 archiveBytes = tiny() ? 2 * 1024 * 1024 : 200 * 1024 * 1024;
     const qint64 total = compressed ? archiveBytes * 2 : archiveBytes;
     // In memory when the machine has it, so the disk's write-back does not decide.
-    const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                            : QDir::currentPath();
+    const bool inMemory = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    const QString base = inMemory ? QStringLiteral("/dev/shm") : QDir::currentPath();
     QTemporaryDir work(base + QStringLiteral("/bench-extract-XXXXXX"));
     const QString source = work.filePath(QStringLiteral("source/pkg"));
     QDir().mkpath(source);
@@ -323,7 +323,8 @@ static void BM_ExtractArchive(benchmark::State &state)
     const auto timed = [&](bool ours) {
         const QString target = ours ? oursTarget : plainTarget;
         QDir(target).removeRecursively();
-        ::sync();
+        if (!inMemory)
+            ::sync();
         QElapsedTimer clock;
         clock.start();
         const int result = ours ? extractArchive(archive, target)
