@@ -87,6 +87,7 @@ private slots:
     void refusedStarts();
     void abortKeepsPartialFileAndOnlyStops();
     void textsAreTranslated();
+    void transfersRunSideBySide();
 
 private:
     // The file as the cloud serves it; the log then starts afresh.
@@ -528,6 +529,45 @@ void tst_netdlfiles::textsAreTranslated()
     QCoreApplication::removeTranslator(&chinese);
     QCOMPARE(t.error.at(0).at(1).toString(), QStringLiteral("错误：地址不能为空。"));
     QCOMPARE(t.error.at(1).at(1).toString(), QStringLiteral("错误：下载出错：地址有效，但找不到内容。"));
+}
+
+void tst_netdlfiles::transfersRunSideBySide()
+{
+    // Five at once on the one multi handle: one stopped, one deleted on its way, the
+    // others complete with their own bytes.
+    QList<QByteArray> wholes;
+    for (int i = 0; i < 5; ++i)
+        wholes << serverBytes(blob(300000 + i));
+    QUrlQuery slow;
+    slow.addQueryItem(QStringLiteral("after"), QStringLiteral("4096"));
+    slow.addQueryItem(QStringLiteral("interval"), QStringLiteral("20"));
+    QVERIFY(fault(blob(300000), QStringLiteral("trickle"), slow));
+    QVERIFY(fault(blob(300001), QStringLiteral("trickle"), slow));
+
+    std::vector<std::unique_ptr<Transfer>> transfers;
+    for (int i = 0; i < 5; ++i) {
+        transfers.push_back(std::make_unique<Transfer>());
+        QVERIFY(transfers.back()->start(m_cloud->url() + blob(300000 + i), false,
+                                        m_dir->file(QStringLiteral("f%1.bin").arg(i))));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_dir->file(QStringLiteral("f1.bin"))).size() > 0, WaitMs);
+    transfers[0]->files.abortTransfer();
+    transfers[1].reset();
+    for (int i = 2; i < 5; ++i) {
+        QVERIFY(transfers[size_t(i)]->waitForEnd());
+        QCOMPARE(transfers[size_t(i)]->over.size(), 1);
+        QCOMPARE(m_dir->read(QStringLiteral("f%1.bin").arg(i)), wholes.at(i));
+    }
+    QCOMPARE(transfers[0]->stoped.size(), 1);
+    QCOMPARE(transfers[0]->over.size() + transfers[0]->error.size(), 0);
+
+    // The stopped one resumes from what it kept.
+    const qint64 kept = QFileInfo(m_dir->file(QStringLiteral("f0.bin"))).size();
+    QVERIFY(kept > 0 && kept < wholes.at(0).size());
+    QVERIFY(m_cloud->clearFault(QStringLiteral("files:") + blob(300000)));
+    QVERIFY(transfers[0]->start(m_cloud->url() + blob(300000), true, m_dir->file(QStringLiteral("f0.bin"))));
+    QVERIFY(transfers[0]->waitForEnd());
+    QCOMPARE(m_dir->read(QStringLiteral("f0.bin")), wholes.at(0));
 }
 
 KOVA_TEST_MAIN(tst_netdlfiles)
