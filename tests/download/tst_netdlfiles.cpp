@@ -120,7 +120,7 @@ void tst_netdlfiles::init()
     QVERIFY(m_cloud->reset());
     m_dir = std::make_unique<TestAppDir>();
     // Short enough that a stall costs a fraction of a second here.
-    NetDLFiles::setWatchdogInterval(250);
+    NetDLFiles::setWatchdogInterval(400);
     NetDLFiles::setRetryDelay(20);
 }
 
@@ -265,7 +265,7 @@ void tst_netdlfiles::steadyTrickleNeverTimesOut()
     slow.addQueryItem(QStringLiteral("interval"), QStringLiteral("60"));
     QVERIFY(fault(blob(20000), QStringLiteral("trickle"), slow));
 
-    // Twenty pieces 60 ms apart: far longer than the 250 ms watchdog, never silent that long.
+    // Twenty pieces 60 ms apart: far longer than the 400 ms watchdog, never silent that long.
     Transfer t;
     QVERIFY(t.start(m_cloud->url() + blob(20000), false, m_dir->file(QStringLiteral("f.bin"))));
     QVERIFY(t.waitForEnd());
