@@ -118,8 +118,9 @@ bool NetDLFiles::startDownload(QString url, bool resume, QString localPath, QStr
         emit sigDownloadError(id, tr("Error:Open File error."));
         return false;
     }
-    sendRequest(this->url, resume);
+    // Started first: a request that fails at once stops it again through finishTransfer.
     watchdog->start(s_watchdogMs);
+    sendRequest(this->url, resume);
     return true;
 }
 
