@@ -268,6 +268,7 @@ void tst_extract::threadModes_data()
     QTest::addColumn<QString>("landsIn");
     QTest::newRow("0: the application folder") << "0" << "";
     QTest::newRow("1: a folder named after the application") << "1" << "Abacus/";
+    QTest::newRow("handwriting package: the working folder") << "chinese" << "work/";
 }
 
 void tst_extract::threadModes()
@@ -275,6 +276,8 @@ void tst_extract::threadModes()
     QFETCH(QString, mode);
     QFETCH(QString, landsIn);
     QVERIFY(!archive(QStringLiteral("pkg.7z")).isEmpty());
+    WorkDirPath = m_dir->file(QStringLiteral("work/"));
+    QVERIFY(QDir().mkpath(WorkDirPath));
     ExtractThread thread;
     SignalTrace trace;
     connect(&thread, &ExtractThread::extractFinish, &trace,
