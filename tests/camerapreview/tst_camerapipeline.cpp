@@ -1,0 +1,257 @@
+// The capture pipeline on the stand-in camera: frames of the asked size at the input's
+// rate, a stop that joins the capture thread, the end of a file reported as the graph's
+// end, and a teardown that leaves no frame going to a window that is gone.
+#include "camerapreview/CDXFilter.h"
+#include "camerapreview/CDXGraph.h"
+#include "camerapreview/CImageGrabberFilter.h"
+#include "camerapreview/CLiveCapture.h"
+#include "camerapreview/CMsgReceiver.h"
+#include "camerapreview/CTVInputFilters.h"
+#include "camerapreview/CVideoWindow.h"
+#include "camerapreview/CapturePipeline.h"
+#include "camerapreview/FourCC.h"
+#include "camerapreview/PinFunctions.h"
+#include "camerapreview/StandInCaptureDevice.h"
+#include "camerapreview/VideoSurface.h"
+#include "platform/InstallSettings.h"
+#include "tests/support/KovaTest.h"
+#include "tests/support/ScopedEnv.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace quadrivo;
+
+namespace {
+
+const char TestSource[] = "lavfi:testsrc=size=640x480:rate=25";
+
+class EndListener : public CMsgReceiver
+{
+public:
+    bool ReceiveMessage(long kind, quintptr first, quintptr second) override
+    {
+        if (kind == MSG_GRAPH_ENDED)
+            ++ended;
+        return CMsgReceiver::ReceiveMessage(kind, first, second);
+    }
+    int ended = 0;
+};
+
+// True when the picture has more than one colour: the test pattern, not a black frame.
+bool hasPattern(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// Writes the stand-in setting: one camera per input.
+void setStandIns(const QStringList &inputs)
+{
+    QSettings s(InstallSettings::filePath(), QSettings::IniFormat);
+    s.remove(QString());
+    s.beginWriteArray(QStringLiteral("CameraStandIns"));
+    for (int i = 0; i < inputs.size(); ++i) {
+        s.setArrayIndex(i);
+        s.setValue(QStringLiteral("name"), QStringLiteral("Stand-in %1").arg(i));
+        s.setValue(QStringLiteral("input"), inputs.at(i));
+    }
+    s.endArray();
+}
+
+// A graph built the way the preview builds it: input set, preview pin → grabber →
+// renderer.
+struct PreviewGraph
+{
+    explicit PreviewGraph(const QString &device)
+    {
+        settings.videoDevice = device;
+        settings.width = 320;
+        settings.height = 240;
+        graph.Create();
+        inputs = std::make_unique<CTVInputFilters>(&graph, &settings);
+    }
+    bool build()
+    {
+        if (!inputs->Build())
+            return false;
+        grabber = std::make_unique<CImageGrabberFilter>(graph.builder());
+        renderer = std::make_unique<CVideoRendererFilter>(graph.builder(), 0);
+        return grabber->Create() && renderer->Create()
+               && graph.builder()->Connect(inputs->PreviewPin(),
+                                           FindPin(grabber->filter(), QString(), PinDirection::Input))
+               && graph.builder()->Connect(FindPin(grabber->filter(), QString(), PinDirection::Output),
+                                           FindPin(renderer->filter(), QStringLiteral("Input"),
+                                                   PinDirection::Input));
+    }
+    CLiveCapture settings;
+    CDXGraph graph;
+    std::unique_ptr<CTVInputFilters> inputs;
+    std::unique_ptr<CImageGrabberFilter> grabber;
+    std::unique_ptr<CVideoRendererFilter> renderer;
+};
+
+} // namespace
+
+class TestCameraPipeline : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_noNodes;
+    std::unique_ptr<ScopedEnv> m_v4l2Dir;
+
+private slots:
+    void initTestCase()
+    {
+        // Whatever this machine has, the tests see no camera node: stand-ins only.
+        m_v4l2Dir = std::make_unique<ScopedEnv>("KOVA_V4L2_DIR", m_noNodes.path().toLocal8Bit());
+    }
+    void cleanup()
+    {
+        QFile::remove(InstallSettings::filePath());
+    }
+
+    void theStandInDeliversFramesOfTheAskedSizeAtItsRate_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("320x240") << 320 << 240;
+        QTest::newRow("640x480") << 640 << 480;
+    }
+    void theStandInDeliversFramesOfTheAskedSizeAtItsRate()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        StandInCaptureDevice device;
+        QVERIFY(device.open(QString::fromLatin1(TestSource)));
+        QCOMPARE(device.formats(), QList<quint32> {FourCC::RGB24});
+        QVERIFY(device.setFormat(FourCC::RGB24, width, height));
+
+        CapturePipeline pipeline;
+        QList<QImage> frames;
+        QList<qint64> times;
+        QElapsedTimer clock;
+        connect(&pipeline, &CapturePipeline::frameReady, this, [&](const QImage &frame) {
+            frames.append(frame);
+            times.append(clock.elapsed());
+        });
+        clock.start();
+        QVERIFY(pipeline.start(&device));
+        QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= 6, 5000);
+        pipeline.stop();
+        QVERIFY(!pipeline.isRunning());
+
+        for (const QImage &frame : qAsConst(frames))
+            QCOMPARE(frame.size(), QSize(width, height));
+        QVERIFY(hasPattern(frames.first()));
+        // Paced like a camera: five intervals of 40 ms cannot come in much less than 200 ms.
+        QVERIFY2(times.at(5) - times.at(0) >= 170, qPrintable(QString::number(times.at(5) - times.at(0))));
+
+        // Nothing arrives after the stop, not even what was queued before it.
+        const int seen = frames.size();
+        QTest::qWait(120);
+        QCOMPARE(frames.size(), seen);
+    }
+
+    void anInputThatCannotBeOpenedFailsTheCaptureFilter()
+    {
+        setStandIns({QStringLiteral("/nonexistent/camera.avi")});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be opened")));
+        PreviewGraph g(QStringLiteral("/nonexistent/camera.avi"));
+        QVERIFY(!g.inputs->Build());
+    }
+
+    void theEndOfAFileEndsTheGraph()
+    {
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        if (ffmpeg.isEmpty())
+            QSKIP("ffmpeg is not installed: no file to play");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("camera.avi"));
+        QProcess make;
+        make.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                            QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("testsrc=size=160x120:rate=25:duration=0.4"),
+                            QStringLiteral("-y"), file});
+        QVERIFY(make.waitForFinished(30000));
+        QCOMPARE(make.exitCode(), 0);
+        setStandIns({file});
+
+        PreviewGraph g(file);
+        QVERIFY(g.build());
+        QWidget area;
+        area.resize(640, 480);
+        CVideoWindow window;
+        QVERIFY(window.SubclassWindow(&area));
+        window.SetGraph(&g.graph);
+        EndListener listener;
+        AddMsgReceiver(&g.graph, &listener);
+        QVERIFY(g.graph.Run());
+        QTRY_COMPARE_WITH_TIMEOUT(listener.ended, 1, 5000);
+        QVERIFY(!g.graph.builder()->isRunning());
+        // The frames went through the grabber to the renderer, at the asked size.
+        QCOMPARE(g.grabber->lastFrame().size(), QSize(320, 240));
+        VideoSurface *surface = g.graph.builder()->surface();
+        QVERIFY(surface);
+        QCOMPARE(surface->parentWidget(), &area);
+        QCOMPARE(surface->geometry(), QRect(0, 0, 640, 480));
+        QVERIFY(surface->framesShown() >= 8);
+        window.SetGraph(nullptr);
+        QVERIFY(!g.graph.builder()->surface());
+    }
+
+    void anAttachedWindowDoesNotDrainTheEvents()
+    {
+        setStandIns({QStringLiteral("lavfi:testsrc=size=160x120:rate=25:duration=0.12")});
+        PreviewGraph g(QStringLiteral("lavfi:testsrc=size=160x120:rate=25:duration=0.12"));
+        QVERIFY(g.build());
+        QWidget area;
+        CVideoWindow window;
+        QVERIFY(window.Attach(&area));
+        window.SetGraph(&g.graph);
+        EndListener listener;
+        AddMsgReceiver(&g.graph, &listener);
+        QVERIFY(g.graph.Run());
+        QTRY_VERIFY_WITH_TIMEOUT(!g.graph.builder()->isRunning(), 5000);
+        QTest::qWait(20);
+        QCOMPARE(listener.ended, 0);
+        g.graph.HandleEvents();   // the event still waits in the graph
+        QCOMPARE(listener.ended, 1);
+    }
+
+    void teardownStopsTheThreadBeforeTheWindowGoes()
+    {
+        setStandIns({QString::fromLatin1(TestSource)});
+        auto g = std::make_unique<PreviewGraph>(QString::fromLatin1(TestSource));
+        QVERIFY(g->build());
+        auto area = std::make_unique<QWidget>();
+        CVideoWindow window;
+        QVERIFY(window.Attach(area.get()));
+        window.SetGraph(&g->graph);
+        QVERIFY(g->graph.Run());
+        QTRY_VERIFY_WITH_TIMEOUT(g->graph.builder()->surface()->framesShown() >= 2, 5000);
+
+        // The window goes first while frames are still queued: they find no surface.
+        area.reset();
+        QTest::qWait(100);
+        QVERIFY(g->graph.builder()->isRunning());
+
+        // Removing the capture filter stops and joins the capture thread.
+        g->inputs.reset();
+        QVERIFY(!g->graph.builder()->isRunning());
+        window.SetGraph(nullptr);
+        g.reset();
+        QTest::qWait(60);
+    }
+};
+
+KOVA_TEST_MAIN(TestCameraPipeline)
+#include "tst_camerapipeline.moc"
