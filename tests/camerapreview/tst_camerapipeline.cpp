@@ -189,6 +189,7 @@ private slots:
         QVERIFY(g.build());
         QWidget area;
         area.resize(640, 480);
+        area.show();
         CVideoWindow window;
         QVERIFY(window.SubclassWindow(&area));
         window.SetGraph(&g.graph);
@@ -204,6 +205,11 @@ private slots:
         QCOMPARE(surface->parentWidget(), &area);
         QCOMPARE(surface->geometry(), QRect(0, 0, 640, 480));
         QVERIFY(surface->framesShown() >= 8);
+        // The area shows the last picture, not black.
+        const QImage shown = area.grab().toImage();
+        if (qEnvironmentVariableIsSet("KOVA_CAMERA_GRAB"))
+            shown.save(QString::fromLocal8Bit(qgetenv("KOVA_CAMERA_GRAB")));
+        QVERIFY(hasPattern(shown));
         window.SetGraph(nullptr);
         QVERIFY(!g.graph.builder()->surface());
     }

@@ -4,6 +4,9 @@
 #include "platform/V4l2Device.h"
 #include "tests/support/KovaTest.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace quadrivo;
 
 class TestCameraV4l2 : public QObject
@@ -11,6 +14,25 @@ class TestCameraV4l2 : public QObject
     Q_OBJECT
 
 private slots:
+    void nodesThatAreNoCaptureDeviceAreNotListed()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"video0", "video1x", "videos", "camera0"}) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        // A character device that answers no capability query.
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("video3"))));
+        QVERIFY(V4l2Device::captureDevices(dir.path()).isEmpty());
+        QVERIFY(V4l2Device::captureDevices(dir.filePath(QStringLiteral("missing"))).isEmpty());
+
+        V4l2Device device;
+        QVERIFY(!device.open(dir.filePath(QStringLiteral("missing"))));
+        QVERIFY(!device.errorString().isEmpty());
+        QVERIFY(device.inputs().isEmpty());
+        QVERIFY(!device.startStreaming());
+    }
+
     void aCameraNodeIsListedAndGivesAFrame()
     {
         const QList<V4l2CaptureInfo> nodes = V4l2Device::captureDevices();
