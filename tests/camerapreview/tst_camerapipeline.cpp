@@ -91,6 +91,16 @@ struct PreviewGraph
                                            FindPin(renderer->filter(), QStringLiteral("Input"),
                                                    PinDirection::Input));
     }
+    // Shows the graph in area, subclassed or only attached, with listener told of its
+    // end, and runs it.
+    bool runIn(QWidget *area, CVideoWindow *window, CMsgReceiver *listener, bool subclass)
+    {
+        if (!(subclass ? window->SubclassWindow(area) : window->Attach(area)))
+            return false;
+        window->SetGraph(&graph);
+        AddMsgReceiver(&graph, listener);
+        return graph.Run();
+    }
     CLiveCapture settings;
     CDXGraph graph;
     std::unique_ptr<CTVInputFilters> inputs;
@@ -191,11 +201,8 @@ private slots:
         area.resize(640, 480);
         area.show();
         CVideoWindow window;
-        QVERIFY(window.SubclassWindow(&area));
-        window.SetGraph(&g.graph);
         EndListener listener;
-        AddMsgReceiver(&g.graph, &listener);
-        QVERIFY(g.graph.Run());
+        QVERIFY(g.runIn(&area, &window, &listener, true));
         QTRY_COMPARE_WITH_TIMEOUT(listener.ended, 1, 5000);
         QVERIFY(!g.graph.builder()->isRunning());
         // The frames went through the grabber to the renderer, at the asked size.
@@ -221,11 +228,8 @@ private slots:
         QVERIFY(g.build());
         QWidget area;
         CVideoWindow window;
-        QVERIFY(window.Attach(&area));
-        window.SetGraph(&g.graph);
         EndListener listener;
-        AddMsgReceiver(&g.graph, &listener);
-        QVERIFY(g.graph.Run());
+        QVERIFY(g.runIn(&area, &window, &listener, false));
         QTRY_VERIFY_WITH_TIMEOUT(!g.graph.builder()->isRunning(), 5000);
         QTest::qWait(20);
         QCOMPARE(listener.ended, 0);
@@ -240,9 +244,8 @@ private slots:
         QVERIFY(g->build());
         auto area = std::make_unique<QWidget>();
         CVideoWindow window;
-        QVERIFY(window.Attach(area.get()));
-        window.SetGraph(&g->graph);
-        QVERIFY(g->graph.Run());
+        EndListener listener;
+        QVERIFY(g->runIn(area.get(), &window, &listener, false));
         QTRY_VERIFY_WITH_TIMEOUT(g->graph.builder()->surface()->framesShown() >= 2, 5000);
 
         // The window goes first while frames are still queued: they find no surface.
