@@ -20,6 +20,7 @@ namespace quadrivo {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds LateLimit(60);
 
 void registerDevicesOnce()
 {
@@ -99,8 +100,14 @@ struct StandInCaptureDevice::Private
             wallStart = Clock::now();
             ptsStart = seconds;
         }
-        return wallStart + std::chrono::duration_cast<Clock::duration>(
-                               std::chrono::duration<double>(seconds - ptsStart));
+        const auto offset = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(seconds - ptsStart));
+        // A live camera does not catch up after a stall: the clock starts again from now
+        // instead of a burst of late frames.
+        const Clock::time_point now = Clock::now();
+        if (now - (wallStart + offset) > LateLimit)
+            wallStart = now - offset;
+        return wallStart + offset;
     }
 
     QImage convert()

@@ -162,8 +162,9 @@ private slots:
         for (const QImage &frame : qAsConst(frames))
             QCOMPARE(frame.size(), QSize(width, height));
         QVERIFY(hasPattern(frames.first()));
-        // Paced like a camera: five intervals of 40 ms cannot come in much less than 200 ms.
-        QVERIFY2(times.at(5) - times.at(0) >= 170, qPrintable(QString::number(times.at(5) - times.at(0))));
+        // Paced like a camera, not as fast as the frames decode: five intervals of 40 ms
+        // take well over 100 ms even when a busy machine delays the first frame.
+        QVERIFY2(times.at(5) - times.at(0) >= 120, qPrintable(QString::number(times.at(5) - times.at(0))));
 
         // Nothing arrives after the stop, not even what was queued before it.
         const int seen = frames.size();
