@@ -27,6 +27,8 @@ public:
         int setHeight = 0;
         qint64 period = 0;
         int input = -1;
+        // what readFrame answers, one entry a call; a timeout once the list is used up
+        QList<Read> reads;
     };
 
     explicit FakeCamera(State *state) : s(state) {}
@@ -66,7 +68,17 @@ public:
         return true;
     }
     bool startStreaming() override { return true; }
-    Read readFrame(QImage *, int) override { return Read::Timeout; }
+    Read readFrame(QImage *image, int) override
+    {
+        if (s->reads.isEmpty())
+            return Read::Timeout;
+        const Read read = s->reads.takeFirst();
+        if (read == Read::Frame) {
+            *image = QImage(s->currentWidth, s->currentHeight, QImage::Format_RGB888);
+            image->fill(Qt::red);
+        }
+        return read;
+    }
     void stopStreaming() override {}
 
 private:

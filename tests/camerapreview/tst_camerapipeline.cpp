@@ -1,6 +1,8 @@
 // The capture pipeline on the stand-in camera: frames of the asked size at the input's
 // rate, a stop that joins the capture thread, the end of a file reported as the graph's
 // end, and a teardown that leaves no frame going to a window that is gone.
+#include "FakeCamera.h"
+
 #include "camerapreview/CDXFilter.h"
 #include "camerapreview/CDXGraph.h"
 #include "camerapreview/CImageGrabberFilter.h"
@@ -236,6 +238,26 @@ private slots:
         QCOMPARE(listener.ended, 0);
         g.graph.HandleEvents();   // the event still waits in the graph
         QCOMPARE(listener.ended, 1);
+    }
+
+    void aDeviceErrorEndsTheGraph()
+    {
+        FakeCatalog catalog;
+        catalog.video = {{QStringLiteral("Cam"), QStringLiteral("usb-1"), QStringLiteral("/dev/video0"), true}};
+        FakeCamera::State &state = catalog.states[QStringLiteral("/dev/video0")];
+        state.formats = {FourCC::YUYV};
+        state.reads = {CaptureDevice::Read::Frame, CaptureDevice::Read::Frame,
+                       CaptureDevice::Read::Error};
+        PreviewGraph g(QStringLiteral("/dev/video0"));
+        QVERIFY(g.build());
+        QWidget area;
+        CVideoWindow window;
+        EndListener listener;
+        QVERIFY(g.runIn(&area, &window, &listener, true));
+        QTRY_COMPARE_WITH_TIMEOUT(listener.ended, 1, 5000);
+        QVERIFY(!g.graph.builder()->isRunning());
+        QCOMPARE(g.graph.builder()->pipeline().framesDelivered(), quint64(2));
+        QCOMPARE(g.grabber->lastFrame().pixel(0, 0), QColor(Qt::red).rgb());
     }
 
     void teardownStopsTheThreadBeforeTheWindowGoes()
