@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -62,8 +64,9 @@ static void BM_StandInPreviewRate(benchmark::State &state)
         const std::clock_t cpuStart = std::clock();
         clock.start();
         pipeline.start(&device);
-        while (clock.nsecsElapsed() < qint64(seconds * 1e9))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QEventLoop loop;
+        QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+        loop.exec();
         pipeline.stop();
         const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         if (frames > 1)
