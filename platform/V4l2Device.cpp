@@ -9,9 +9,9 @@
 #include <libv4l2.h>
 #include <libv4lconvert.h>
 #include <linux/videodev2.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/ioctl.h>
-#include <sys/select.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -334,15 +334,13 @@ V4l2Device::Read V4l2Device::readFrame(QImage *image, int timeoutMs)
 {
     if (!d->streaming)
         return Read::Error;
-    fd_set fds;
-    FD_ZERO(&fds);
-    FD_SET(d->fd, &fds);
-    timeval tv {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    const int ready = select(d->fd + 1, &fds, nullptr, nullptr, &tv);
+    pollfd waiting {d->fd, POLLIN, 0};
+    const int ready = poll(&waiting, 1, timeoutMs);
     if (ready == 0 || (ready < 0 && errno == EINTR))
         return Read::Timeout;
-    if (ready < 0) {
-        d->fail("select");
+    if (ready < 0 || (waiting.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+        errno = ready < 0 ? errno : ENODEV;
+        d->fail("poll");
         return Read::Error;
     }
     v4l2_buffer buf {};
@@ -353,6 +351,10 @@ V4l2Device::Read V4l2Device::readFrame(QImage *image, int timeoutMs)
             return Read::Timeout;
         d->fail("VIDIOC_DQBUF");
         return Read::Error;
+    }
+    if (buf.index >= d->buffers.size()) {
+        xioctl(d->fd, VIDIOC_QBUF, &buf);
+        return Read::Timeout;
     }
     const int width = int(d->format.fmt.pix.width);
     const int height = int(d->format.fmt.pix.height);
