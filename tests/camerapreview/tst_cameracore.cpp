@@ -9,7 +9,12 @@
 #include "camerapreview/CLiveCapture.h"
 #include "camerapreview/CMsgReceiver.h"
 #include "camerapreview/CNodeList.h"
+#include "camerapreview/CDXFilter.h"
+#include "camerapreview/CImageGrabberFilter.h"
 #include "camerapreview/CTVInputFilters.h"
+#include "camerapreview/CVideoWindow.h"
+#include "camerapreview/PinFunctions.h"
+#include "camerapreview/CVideoCaptureFilter.h"
 #include "camerapreview/CVideoDevices.h"
 #include "camerapreview/DeviceFunctions.h"
 #include "camerapreview/FourCC.h"
@@ -517,6 +522,113 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, resolution);
         QCOMPARE(DVResolutionForWidth(width), resolution);
+    }
+
+    // --- graph, filters and the video window
+    void pinsAreFoundByNameAndDirection()
+    {
+        CDXGraph graph;
+        QVERIFY(graph.Create());
+        QVERIFY(!graph.Create());
+        CSmartTeeFilter tee(graph.builder());
+        QVERIFY(tee.Create());
+        QVERIFY(tee.Create());   // exists: nothing new
+        QCOMPARE(graph.builder()->filters().size(), 1);
+        QCOMPARE(tee.filter()->name, QStringLiteral("Smart Tee"));
+        QCOMPARE(FindPin(tee.filter(), QStringLiteral("Preview"), PinDirection::Output)->name,
+                 QStringLiteral("Preview"));
+        QCOMPARE(FindPin(tee.filter(), QString(), PinDirection::Input)->name, QStringLiteral("Input"));
+        QVERIFY(!FindPin(tee.filter(), QStringLiteral("Preview"), PinDirection::Input));
+        QVERIFY(!FindPin(nullptr, QString(), PinDirection::Input));
+        int inputs = 0, outputs = 0;
+        QVERIFY(CountPins(tee.filter(), &inputs, &outputs));
+        QCOMPARE(inputs, 1);
+        QCOMPARE(outputs, 2);
+        QVERIFY(!CountPins(nullptr, &inputs, &outputs));
+        QVERIFY(!AllPinsConnected(tee.filter()));
+        QVERIFY(!AllPinsConnected(nullptr));
+        tee.Release();
+        QVERIFY(graph.builder()->filters().isEmpty());
+    }
+
+    void removeDownstreamTakesWhatFollowsAndKeepsTheFilter()
+    {
+        FakeCatalog catalog;
+        catalog.video = {camera(QStringLiteral("Cam"), QStringLiteral("/dev/video0"))};
+        CDXGraph graph;
+        QVERIFY(graph.Create());
+        FilterGraph *g = graph.builder();
+        CVideoCaptureFilter capture(g, QStringLiteral("/dev/video0"));
+        CSmartTeeFilter tee(g);
+        CImageGrabberFilter grabber(g);
+        CVideoRendererFilter renderer(g, 0);
+        std::unique_ptr<CDXFilter> nullRenderer = MakePlainFilter(g, FilterClass::NullRenderer);
+        QVERIFY(capture.Create() && tee.Create() && grabber.Create() && renderer.Create()
+                && nullRenderer->Create());
+        QCOMPARE(nullRenderer->name(), QStringLiteral("Null Renderer"));
+        QVERIFY(g->Connect(FindPin(capture.filter(), QString(), PinDirection::Output),
+                           FindPin(tee.filter(), QString(), PinDirection::Input)));
+        QVERIFY(!g->Connect(FindPin(capture.filter(), QString(), PinDirection::Output),
+                            FindPin(grabber.filter(), QString(), PinDirection::Input)));   // taken
+        QVERIFY(g->Connect(FindPin(tee.filter(), QStringLiteral("Preview"), PinDirection::Output),
+                           FindPin(grabber.filter(), QString(), PinDirection::Input)));
+        QVERIFY(g->Connect(FindPin(grabber.filter(), QString(), PinDirection::Output),
+                           FindPin(renderer.filter(), QString(), PinDirection::Input)));
+        QVERIFY(g->Connect(FindPin(tee.filter(), QStringLiteral("Capture"), PinDirection::Output),
+                           FindPin(nullRenderer->filter(), QString(), PinDirection::Input)));
+        QVERIFY(AllPinsConnected(grabber.filter()));
+
+        RemoveDownstream(g, capture.filter());
+        QCOMPARE(g->filters(), QList<BaseFilter *> {capture.filter()});
+        QVERIFY(!FindPin(capture.filter(), QString(), PinDirection::Output)->peer);
+        QVERIFY(!FindPin(grabber.filter(), QString(), PinDirection::Output)->peer);
+    }
+
+    void theVideoWindowFollowsItsGraph()
+    {
+        QWidget area;
+        area.resize(320, 240);
+        CVideoWindow window;
+        QVERIFY(window.Attach(&area));
+        QVERIFY(!window.Attach(&area));
+        CDXGraph one, two;
+        QVERIFY(one.Create());
+        QVERIFY(two.Create());
+        window.SetGraph(&one);
+        VideoSurface *surface = one.builder()->surface();
+        QVERIFY(surface);
+        QCOMPARE(surface->parentWidget(), &area);
+        QCOMPARE(surface->geometry(), QRect(0, 0, 320, 240));
+        QCOMPARE(one.builder()->notifyWindow(), &area);
+        window.SetGraph(&one);   // shown already: nothing changes
+        QCOMPARE(one.builder()->surface(), surface);
+
+        window.SetGraph(&two);
+        QVERIFY(!one.builder()->surface());
+        QVERIFY(!one.builder()->owner());
+        QVERIFY(!one.builder()->notifyWindow());
+        QVERIFY(two.builder()->surface());
+        window.SetGraph(nullptr);
+        QVERIFY(!two.builder()->owner());
+        QVERIFY(!AttachVideoWindow(nullptr, &area));
+        CDXGraph empty;
+        QVERIFY(!AttachVideoWindow(&empty, &area));
+    }
+
+    void aGraphGoneTellsItsReceiversAndLeavesItsFiltersEmpty()
+    {
+        QStringList log;
+        Listener controller(QStringLiteral("C"), &log);
+        auto graph = std::make_unique<CDXGraph>();
+        QVERIFY(graph->Create());
+        AddMsgReceiver(graph.get(), &controller);
+        CSmartTeeFilter tee(graph->builder());
+        QVERIFY(tee.Create());
+        graph.reset();
+        QCOMPARE(log, QStringList {QStringLiteral("C:0")});
+        QVERIFY(controller.m_stations.isEmpty());
+        tee.Release();   // its graph is gone: nothing to take it out of
+        QVERIFY(!tee.filter());
     }
 
     // --- the generic list
