@@ -103,11 +103,19 @@ struct PreviewGraph
         AddMsgReceiver(&graph, listener);
         return graph.Run();
     }
+    // Builds it and runs it in its own area.
+    bool start(bool subclass)
+    {
+        return build() && runIn(&area, &window, &listener, subclass);
+    }
+    QWidget area;   // outlives the graph that shows in it
     CLiveCapture settings;
     CDXGraph graph;
     std::unique_ptr<CTVInputFilters> inputs;
     std::unique_ptr<CImageGrabberFilter> grabber;
     std::unique_ptr<CVideoRendererFilter> renderer;
+    CVideoWindow window;
+    EndListener listener;
 };
 
 } // namespace
@@ -199,14 +207,11 @@ private slots:
         setStandIns({file});
 
         PreviewGraph g(file);
-        QVERIFY(g.build());
-        QWidget area;
+        QWidget &area = g.area;
         area.resize(640, 480);
         area.show();
-        CVideoWindow window;
-        EndListener listener;
-        QVERIFY(g.runIn(&area, &window, &listener, true));
-        QTRY_COMPARE_WITH_TIMEOUT(listener.ended, 1, 5000);
+        QVERIFY(g.start(true));
+        QTRY_COMPARE_WITH_TIMEOUT(g.listener.ended, 1, 5000);
         QVERIFY(!g.graph.builder()->isRunning());
         // The frames went through the grabber to the renderer, at the asked size.
         QCOMPARE(g.grabber->lastFrame().size(), QSize(320, 240));
@@ -220,7 +225,7 @@ private slots:
         if (qEnvironmentVariableIsSet("KOVA_CAMERA_GRAB"))
             shown.save(QString::fromLocal8Bit(qgetenv("KOVA_CAMERA_GRAB")));
         QVERIFY(hasPattern(shown));
-        window.SetGraph(nullptr);
+        g.window.SetGraph(nullptr);
         QVERIFY(!g.graph.builder()->surface());
     }
 
@@ -228,16 +233,12 @@ private slots:
     {
         setStandIns({QStringLiteral("lavfi:testsrc=size=160x120:rate=25:duration=0.12")});
         PreviewGraph g(QStringLiteral("lavfi:testsrc=size=160x120:rate=25:duration=0.12"));
-        QVERIFY(g.build());
-        QWidget area;
-        CVideoWindow window;
-        EndListener listener;
-        QVERIFY(g.runIn(&area, &window, &listener, false));
+        QVERIFY(g.start(false));
         QTRY_VERIFY_WITH_TIMEOUT(!g.graph.builder()->isRunning(), 5000);
         QTest::qWait(20);
-        QCOMPARE(listener.ended, 0);
+        QCOMPARE(g.listener.ended, 0);
         g.graph.HandleEvents();   // the event still waits in the graph
-        QCOMPARE(listener.ended, 1);
+        QCOMPARE(g.listener.ended, 1);
     }
 
     void aDeviceErrorEndsTheGraph()
@@ -249,12 +250,8 @@ private slots:
         state.reads = {CaptureDevice::Read::Frame, CaptureDevice::Read::Frame,
                        CaptureDevice::Read::Error};
         PreviewGraph g(QStringLiteral("/dev/video0"));
-        QVERIFY(g.build());
-        QWidget area;
-        CVideoWindow window;
-        EndListener listener;
-        QVERIFY(g.runIn(&area, &window, &listener, true));
-        QTRY_COMPARE_WITH_TIMEOUT(listener.ended, 1, 5000);
+        QVERIFY(g.start(true));
+        QTRY_COMPARE_WITH_TIMEOUT(g.listener.ended, 1, 5000);
         QVERIFY(!g.graph.builder()->isRunning());
         QCOMPARE(g.graph.builder()->pipeline().framesDelivered(), quint64(2));
         QCOMPARE(g.grabber->lastFrame().pixel(0, 0), QColor(Qt::red).rgb());
