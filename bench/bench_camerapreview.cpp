@@ -4,7 +4,9 @@
 #include "camerapreview/CapturePipeline.h"
 #include "camerapreview/FourCC.h"
 #include "camerapreview/StandInCaptureDevice.h"
+#include "platform/V4l2FrameConverter.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -107,5 +109,44 @@ static void BM_StandInFrameCost(benchmark::State &state)
     device.stopStreaming();
 }
 BENCHMARK(BM_StandInFrameCost)->Args({320, 240})->Args({640, 480})->Unit(benchmark::kMillisecond);
+
+// A camera's own frame to the RGB picture the preview shows: what the capture thread pays
+// per frame on a real camera beside the copy out of the driver's buffer.
+static void BM_CameraFrameConversion(benchmark::State &state)
+{
+    const bool jpeg = state.range(0) != 0;
+    const int width = int(state.range(1));
+    const int height = int(state.range(2));
+    QByteArray frame;
+    if (jpeg) {
+        QImage picture(width, height, QImage::Format_RGB888);
+        picture.fill(Qt::darkCyan);
+        QBuffer buffer(&frame);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPEG", 85);
+    } else {
+        frame.resize(width * height * 2);
+        for (int i = 0; i < frame.size(); ++i)
+            frame[i] = char(i * 7);
+    }
+    V4l2FrameConverter converter;
+    QImage image;
+    for (auto _ : state) {
+        if (!converter.convert(jpeg ? quadrivo::FourCC::MJPG : quadrivo::FourCC::YUYV, width, height,
+                               0, reinterpret_cast<const uchar *>(frame.constData()), frame.size(),
+                               &image)) {
+            state.SkipWithError("frame does not convert");
+            break;
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_CameraFrameConversion)
+    ->ArgNames({"mjpeg", "w", "h"})
+    ->Args({0, 320, 240})
+    ->Args({0, 640, 480})
+    ->Args({1, 320, 240})
+    ->Args({1, 640, 480})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 #include "platform/V4l2Device.h"
 
+#include "platform/V4l2FrameConverter.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -7,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <libv4l2.h>
-#include <libv4lconvert.h>
 #include <linux/videodev2.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -74,11 +75,10 @@ struct V4l2Device::Private
 {
     int fd = -1;
     QString error;
-    v4lconvert_data *convert = nullptr;
+    std::unique_ptr<V4l2FrameConverter> convert;
     std::vector<MappedBuffer> buffers;
     bool streaming = false;
     v4l2_format format {};
-    std::vector<unsigned char> rgb;
 
     void fail(const char *what)
     {
@@ -135,17 +135,14 @@ bool V4l2Device::open(const QString &path)
         d->fail("open");
         return false;
     }
-    d->convert = v4lconvert_create(d->fd);
+    d->convert = std::make_unique<V4l2FrameConverter>(d->fd);
     return true;
 }
 
 void V4l2Device::close()
 {
     stopStreaming();
-    if (d->convert) {
-        v4lconvert_destroy(d->convert);
-        d->convert = nullptr;
-    }
+    d->convert.reset();
     if (d->fd >= 0) {
         v4l2_close(d->fd);
         d->fd = -1;
@@ -285,6 +282,10 @@ bool V4l2Device::startStreaming(int bufferCount)
         return false;
     if (d->streaming)
         return true;
+    if (!d->convert || !d->convert->isValid()) {
+        d->error = QStringLiteral("no frame converter for this device");
+        return false;
+    }
     d->format = {};
     d->format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     if (xioctl(d->fd, VIDIOC_G_FMT, &d->format) != 0) {
@@ -356,23 +357,13 @@ V4l2Device::Read V4l2Device::readFrame(QImage *image, int timeoutMs)
         xioctl(d->fd, VIDIOC_QBUF, &buf);
         return Read::Timeout;
     }
-    const int width = int(d->format.fmt.pix.width);
-    const int height = int(d->format.fmt.pix.height);
-    v4l2_format dest = d->format;
-    dest.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;
-    dest.fmt.pix.bytesperline = __u32(width * 3);
-    dest.fmt.pix.sizeimage = __u32(width * height * 3);
-    d->rgb.resize(dest.fmt.pix.sizeimage);
-    const int converted = v4lconvert_convert(
-        d->convert, &d->format, &dest, static_cast<unsigned char *>(d->buffers[buf.index].start),
-        int(buf.bytesused), d->rgb.data(), int(d->rgb.size()));
+    const v4l2_pix_format &pix = d->format.fmt.pix;
+    const bool converted = d->convert->convert(
+        pix.pixelformat, int(pix.width), int(pix.height), int(pix.bytesperline),
+        static_cast<const uchar *>(d->buffers[buf.index].start), int(buf.bytesused), image);
     xioctl(d->fd, VIDIOC_QBUF, &buf);
-    if (converted < 0)
+    if (!converted)
         return Read::Timeout;   // a broken frame (a torn JPEG) is skipped, not fatal
-    QImage frame(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y)
-        memcpy(frame.scanLine(y), d->rgb.data() + size_t(y) * size_t(width) * 3, size_t(width) * 3);
-    *image = frame;
     return Read::Frame;
 }
 
