@@ -100,9 +100,7 @@ private:
     bool fault(const QString &path, const QString &kind, const QUrlQuery &extra = QUrlQuery(),
                const QByteArray &body = QByteArray())
     {
-        QUrlQuery query(extra);
-        query.addQueryItem(QStringLiteral("path"), path);
-        return m_cloud->setFault(QStringLiteral("files"), kind, query, body);
+        return m_cloud->setFileFault(path, kind, extra, body);
     }
 
     std::unique_ptr<LocalCloud> m_cloud;
