@@ -52,6 +52,10 @@ void tst_updaterprogram::updatesAndStartsTheNewProgram()
     const qint64 oldSize = QFileInfo(dir.file("TZDesk")).size();
     const qint64 old = dir.startStandIn(dir.file("TZDesk"));
     QVERIFY(old);
+    // The same program installed elsewhere is none of this update's business.
+    QVERIFY(dir.installStandIn(dir.file("elsewhere/TZDesk")));
+    const qint64 elsewhere = dir.startStandIn(dir.file("elsewhere/TZDesk"));
+    QVERIFY(elsewhere);
     QVERIFY(dir.installStandIn(dir.update("TZDesk"), "the new version"));
     QVERIFY(dir.write(dir.update("a.txt"), "new a"));
 
@@ -74,6 +78,7 @@ void tst_updaterprogram::updatesAndStartsTheNewProgram()
     QCOMPARE(restart.size, oldSize + 15);
     QCOMPARE(restart.workingFolder, QFileInfo(dir.path()).canonicalFilePath());
     QCOMPARE(ProcessEnder::running(dir.file("TZDesk")), QList<qint64>{restart.pid});
+    QCOMPARE(ProcessEnder::running(dir.file("elsewhere/TZDesk")), QList<qint64>{elsewhere});
 }
 
 void tst_updaterprogram::secondUpdaterEndsAtOnce()
