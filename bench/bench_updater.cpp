@@ -35,48 +35,43 @@ void layOutUpdate(const QString &program)
     }
 }
 
-std::unique_ptr<QTemporaryDir> freshProgram()
-{
-    auto program = std::make_unique<QTemporaryDir>();
-    layOutUpdate(program->path());
-    return program;
-}
-
-void BM_UpdateApply(benchmark::State &state)
+// Times one way of moving the update, each run on a freshly written program folder.
+template<typename MoveUpdate>
+void timeMoves(benchmark::State &state, MoveUpdate moveUpdate)
 {
     std::unique_ptr<QTemporaryDir> program;
     for (auto _ : state) {
         state.PauseTiming();
         program.reset();   // the last run's files go before the next are written
-        program = freshProgram();
+        program = std::make_unique<QTemporaryDir>();
+        layOutUpdate(program->path());
         state.ResumeTiming();
-        if (!UpdateApplier(program->path()).apply())
+        if (!moveUpdate(program->path()))
             state.SkipWithError("the update was not applied");
     }
     state.SetBytesProcessed(state.iterations() * TotalBytes);
+}
+
+void BM_UpdateApply(benchmark::State &state)
+{
+    timeMoves(state, [](const QString &program) { return UpdateApplier(program).apply(); });
 }
 BENCHMARK(BM_UpdateApply)->Unit(benchmark::kMillisecond)->Iterations(Tiny ? 1 : 5);
 
 // What the old updater did: remove each old file, copy the new one, remove the source.
 void BM_PlainCopy(benchmark::State &state)
 {
-    std::unique_ptr<QTemporaryDir> program;
-    for (auto _ : state) {
-        state.PauseTiming();
-        program.reset();   // the last run's files go before the next are written
-        program = freshProgram();
-        const QString update = program->path() + QStringLiteral("/updatedesktopDir");
-        state.ResumeTiming();
+    timeMoves(state, [](const QString &program) {
+        const QString update = program + QStringLiteral("/updatedesktopDir");
         const QStringList names = QDir(update).entryList(QDir::Files);
         for (const QString &name : names) {
-            const QString target = program->path() + QLatin1Char('/') + name;
+            const QString target = program + QLatin1Char('/') + name;
             QFile::remove(target);
             if (QFile::copy(update + QLatin1Char('/') + name, target))
                 QFile::remove(update + QLatin1Char('/') + name);
         }
-        QDir().rmdir(update);
-    }
-    state.SetBytesProcessed(state.iterations() * TotalBytes);
+        return QDir().rmdir(update);
+    });
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(Tiny ? 1 : 5);
 

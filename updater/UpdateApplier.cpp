@@ -185,9 +185,11 @@ bool UpdateApplier::unpack(const QString &archive, int index, QList<Move> *moves
         fail(QStringLiteral("cannot create %1").arg(into));
         return false;
     }
+    // "-p": an encrypted archive fails at once instead of waiting for a password.
     const int code = ProgramLauncher::run(
         QStringLiteral("7z.exe"),
-        {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-bd"), QStringLiteral("-o") + into,
+        {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-bd"), QStringLiteral("-p"),
+         QStringLiteral("-o") + into,
          QStringLiteral("--"), QFileInfo(archive).absoluteFilePath()},
         into, UnpackTimeoutMs);
     if (code != 0) {

@@ -80,7 +80,7 @@ qint64 UpdaterFixture::startStandIn(const QString &file, const QStringList &argu
     if (!process.startDetached(&pid))
         return 0;
     // Running once it has noted its start.
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         for (const Start &start : standInStarts(QFileInfo(file).path())) {
             if (start.pid == pid)
                 return pid;

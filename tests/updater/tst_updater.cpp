@@ -104,15 +104,19 @@ void tst_updater::refusedArchiveChangesNothing_data()
 {
     QTest::addColumn<QString>("workIn");
     QTest::addColumn<QStringList>("arguments");   // "%A" the archive, "%D" the source folder
-    QTest::newRow("dot-dot entry") << "w" << QStringList{"a", "-spf", "%A", "../x"};
-    QTest::newRow("absolute entry") << "" << QStringList{"a", "-spf", "%A", "%D/etc/x"};
-    QTest::newRow("link entry") << "" << QStringList{"a", "-snl", "%A", "x", "link"};
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("dot-dot entry") << "w" << QStringList{"a", "-spf", "%A", "../x"} << "refused";
+    QTest::newRow("absolute entry") << "" << QStringList{"a", "-spf", "%A", "%D/etc/x"} << "refused";
+    QTest::newRow("link entry") << "" << QStringList{"a", "-snl", "%A", "x", "link"} << "refused";
+    // Nobody is there to give a password: it fails at once rather than waiting.
+    QTest::newRow("encrypted") << "" << QStringList{"a", "-psecret", "%A", "x"} << "cannot unpack";
 }
 
 void tst_updater::refusedArchiveChangesNothing()
 {
     QFETCH(QString, workIn);
     QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
     UpdaterFixture dir;
     QVERIFY(dir.write(dir.file("x"), "old x"));
     QVERIFY(dir.write(dir.update("a.txt"), "new a"));
@@ -133,8 +137,8 @@ void tst_updater::refusedArchiveChangesNothing()
     QVERIFY(!applier.apply());
     QCOMPARE(snapshot(dir.path()), before);
     QCOMPARE(snapshot(source.path()), sourceBefore);
-    QVERIFY(applier.errors().first().contains("refused"));
-    QVERIFY(dir.read(dir.file("updateTZDesk.log")).contains("refused"));
+    QVERIFY(applier.errors().first().contains(reason));
+    QVERIFY(dir.read(dir.file("updateTZDesk.log")).contains(reason.toUtf8()));
 }
 
 void tst_updater::failedCopyKeepsOldFiles_data()

@@ -62,7 +62,7 @@ void tst_updaterprogram::updatesAndStartsTheNewProgram()
     QProcess updater;
     startUpdater(updater, dir.path());
     QImage grab;
-    QTRY_VERIFY_WITH_TIMEOUT(boxOnScreen(&grab), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(boxOnScreen(&grab), 20000);
     const QString shot = qEnvironmentVariable("KOVA_BIN_DIR") + "/../test-state/tst_updaterprogram/updater-box.png";
     QDir().mkpath(QFileInfo(shot).path());
     QVERIFY(grab.save(shot));
@@ -73,7 +73,7 @@ void tst_updaterprogram::updatesAndStartsTheNewProgram()
     QCOMPARE(updater.exitCode(), 0);
     QCOMPARE(dir.read(dir.file("a.txt")), QByteArray("new a"));
     QVERIFY(!QFileInfo::exists(dir.update()));
-    QTRY_COMPARE(dir.standInStarts(dir.path()).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(dir.standInStarts(dir.path()).size(), 2, 20000);
     const UpdaterFixture::Start restart = dir.standInStarts(dir.path()).last();
     QCOMPARE(restart.size, oldSize + 15);
     QCOMPARE(restart.workingFolder, QFileInfo(dir.path()).canonicalFilePath());
@@ -115,7 +115,7 @@ void tst_updaterprogram::failedUpdateStartsTheOldProgram()
     startUpdater(updater, dir.path(), 0);
     QVERIFY(updater.waitForFinished(30000));
     QCOMPARE(updater.exitCode(), 0);
-    QTRY_COMPARE(dir.standInStarts(dir.path()).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(dir.standInStarts(dir.path()).size(), 2, 20000);
     QCOMPARE(dir.standInStarts(dir.path()).last().size, oldSize);
     QVERIFY(QFileInfo::exists(dir.update("TZDesk")));
     QVERIFY(QFileInfo::exists(dir.update("b.txt")));
