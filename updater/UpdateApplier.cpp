@@ -120,16 +120,16 @@ bool UpdateApplier::apply()
     bool done = collect(&moves, &consumed);
     QList<Staged> items;
     for (const Move &move : qAsConst(moves)) {
-        if (!done)
-            break;
         Staged item;
         item.move = move;
         item.target = m_programFolder + QLatin1Char('/') + move.relativePath;
         item.temporary = item.target + NewSuffix;
         item.backup = item.target + OldSuffix;
+        restoreInterrupted(item);
         items.append(item);
-        done = stage(items.last());
     }
+    for (int i = 0; done && i < items.size(); ++i)
+        done = stage(items[i]);
     if (done)
         done = putInPlace(items);
     if (done)
@@ -210,6 +210,17 @@ bool UpdateApplier::unpack(const QString &archive, int index, QList<Move> *moves
         moves->append({found.filePath(), base.relativeFilePath(found.filePath())});
     }
     return true;
+}
+
+// An updater ended while it put files in place leaves an old file only under its
+// aside name: it goes back before anything else is tried.
+void UpdateApplier::restoreInterrupted(const Staged &item)
+{
+    const QFileInfo target(item.target);
+    if (target.exists() || target.isSymLink() || !QFileInfo::exists(item.backup))
+        return;
+    if (QFile::rename(item.backup, item.target))
+        appendUpdateLog(m_programFolder, QStringLiteral("restored %1 left aside by an interrupted update").arg(item.target));
 }
 
 bool UpdateApplier::stage(Staged &item)

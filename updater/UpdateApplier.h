@@ -40,6 +40,7 @@ private:
 
     bool collect(QList<Move> *moves, QStringList *consumed);
     bool unpack(const QString &archive, int index, QList<Move> *moves);
+    void restoreInterrupted(const Staged &item);
     bool stage(Staged &item);
     bool putInPlace(QList<Staged> &items);
     void rollBack(QList<Staged> &items);

@@ -158,13 +158,18 @@ void tst_updater::failedCopyKeepsOldFiles()
     QVERIFY(dir.write(dir.update("a.txt"), "new a"));
     QVERIFY(dir.write(dir.update("b.txt"), "new b"));
     QVERIFY(dir.write(dir.update("c.txt"), "new c"));
+    // An earlier updater ended half-way left d.txt only under its aside name.
+    QVERIFY(dir.write(dir.file("d.txt.updateTZDesk-old"), "old d"));
+    QVERIFY(dir.write(dir.update("d.txt"), "new d"));
     if (readOnlyFolder) {
         if (!dir.freeze(dir.path()))
             QSKIP("this file system lets the folder be written");
     } else {
         QVERIFY(QDir().mkpath(dir.file("b.txt")));
     }
-    const auto before = snapshot(dir.path());
+    auto before = snapshot(dir.path());
+    if (!readOnlyFolder)
+        before.insert("d.txt", before.take("d.txt.updateTZDesk-old"));
 
     UpdateApplier applier(dir.path());
     QVERIFY(!applier.apply());
