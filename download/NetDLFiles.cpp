@@ -180,7 +180,7 @@ void NetDLFiles::sltHttpReadyRead()
     } else if (status >= 400) {
         state = 3;
         return;
-    } else if (file) {
+    } else if (file && state != 3) {
         if (status == 200 && resumeOffset > 0) {
             // The server ignored the range and sends the whole file: start it again.
             file->resize(0);
