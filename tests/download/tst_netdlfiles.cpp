@@ -88,6 +88,7 @@ private slots:
     void abortKeepsPartialFileAndOnlyStops();
     void textsAreTranslated();
     void transfersRunSideBySide();
+    void fullDiskFailsTheTransfer();
 
 private:
     // The file as the cloud serves it; the log then starts afresh.
@@ -566,6 +567,20 @@ void tst_netdlfiles::transfersRunSideBySide()
     QVERIFY(transfers[0]->start(m_cloud->url() + blob(300000), true, m_dir->file(QStringLiteral("f0.bin"))));
     QVERIFY(transfers[0]->waitForEnd());
     QCOMPARE(m_dir->read(QStringLiteral("f0.bin")), wholes.at(0));
+}
+
+void tst_netdlfiles::fullDiskFailsTheTransfer()
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    // Through a link of the test's own: only the link could ever be removed.
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_dir->file(QStringLiteral("full.bin"))));
+    Transfer t;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("writing .* failed")));
+    QVERIFY(t.start(m_cloud->url() + blob(50000), true, m_dir->file(QStringLiteral("full.bin"))));
+    QVERIFY(t.waitForEnd());
+    QCOMPARE(t.over.size(), 0);
+    QCOMPARE(t.errorText(), QStringLiteral("Error:Open File error."));
 }
 
 KOVA_TEST_MAIN(tst_netdlfiles)
