@@ -109,6 +109,7 @@ void LoginDialog::buildControls()
     savePicture->setGeometry(20, 308, 68, 13);
     m_saveMyPasswordChkBox = new QCheckBox(savePicture);
     m_saveMyPasswordChkBox->setObjectName(QStringLiteral("m_saveMyPasswordChkBox"));
+    m_saveMyPasswordChkBox->setGeometry(0, 0, 14, 13);
     m_saveMyPasswordChkBox->setFocusPolicy(Qt::NoFocus);
     connect(m_saveMyPasswordChkBox, &QCheckBox::stateChanged, this, &LoginDialog::sltSavepasswdChanged);
 
@@ -117,6 +118,7 @@ void LoginDialog::buildControls()
     autoPicture->setGeometry(108, 308, 68, 13);
     m_autoLoginChkBox = new QCheckBox(autoPicture);
     m_autoLoginChkBox->setObjectName(QStringLiteral("m_autoLoginChkBox"));
+    m_autoLoginChkBox->setGeometry(0, 0, 14, 13);
     m_autoLoginChkBox->setFocusPolicy(Qt::NoFocus);
     connect(m_autoLoginChkBox, &QCheckBox::stateChanged, this, &LoginDialog::sltAutologinChanged);
 

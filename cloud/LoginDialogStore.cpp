@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -27,7 +28,8 @@ const QString Unset = QStringLiteral("0");
 
 QString LoginDialog::settingsFile()
 {
-    return AppDirPath + QStringLiteral("/conf/loginconf.ini");
+    const QString folder = AppDirPath.isEmpty() ? QCoreApplication::applicationDirPath() : AppDirPath;
+    return folder + QStringLiteral("/conf/loginconf.ini");
 }
 
 QVariant LoginDialog::readLoginSetting(const QString &group, const QString &key) const
