@@ -135,7 +135,6 @@ void UserWidget::setUserInfo(const USERINFO &user, bool offline)
     if (offline) {
         m_iconWin->setIcon(QIcon(QStringLiteral(":/images/usericon.png")));
         m_iconWin->setIconSize(QSize(41, 41));
-        m_picView->setUrl(QUrl());
     } else {
         m_picView->setUrl(QUrl(pictureAddress(user.UserIco, PortalBaseUrl + QLatin1Char('/'))));
         m_iconWin->setIconSize(QSize(0, 0));

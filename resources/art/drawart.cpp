@@ -1,11 +1,29 @@
 // Draws every registered picture into the resources folder:
 //   kova-drawart <resources folder> [only-this-path …]
 #include "ArtKit.h"
+#include "GifWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
+
+// A ".gif" picture is drawn as a strip of frames side by side, each as wide as the
+// strip's text "frameWidth" says.
+static bool save(const QImage &image, const QString &target)
+{
+    if (!target.endsWith(QLatin1String(".gif")))
+        return image.save(target);
+    const int width = image.text(QStringLiteral("frameWidth")).toInt();
+    if (width <= 0)
+        return false;
+    QList<QImage> frames;
+    for (int x = 0; x + width <= image.width(); x += width)
+        frames << image.copy(x, 0, width, image.height());
+    QFile file(target);
+    return file.open(QIODevice::WriteOnly) && file.write(animatedGif(frames, 10)) > 0;
+}
 
 int main(int argc, char **argv)
 {
@@ -19,7 +37,7 @@ int main(int argc, char **argv)
             continue;
         const QString target = root + QLatin1Char('/') + e.path;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!e.draw().save(target)) {
+        if (!save(e.draw(), target)) {
             QTextStream(stderr) << "cannot write " << target << '\n';
             ++failed;
         }

@@ -1,0 +1,137 @@
+// Pictures of the cloud login form, the user card and the personal information pop-up.
+#include "ArtKit.h"
+
+#include <QPainterPath>
+#include <QtMath>
+
+using namespace ArtKit;
+
+static QImage loginForm()
+{
+    QImage image = canvas(192, 560);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    panel(p, QRectF(0, 0, 192, 560), Light, QColor(214, 228, 244), 10);
+    p.fillRect(QRectF(12, 160, 168, 1), QColor(Brand.red(), Brand.green(), Brand.blue(), 90));
+    return image;
+}
+
+static QImage busyCover()
+{
+    QImage image = canvas(192, 560);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    panel(p, QRectF(0, 0, 192, 560), QColor(236, 244, 252, 240), QColor(214, 228, 244, 240), 10);
+    return image;
+}
+
+// A cloud over a small board.
+static QImage welcome()
+{
+    QImage image = canvas(156, 92);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    panel(p, QRectF(28, 40, 100, 48), QColor(56, 120, 80), QColor(36, 90, 60), 4);
+    p.setPen(QPen(Light, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(42, 62), QPointF(80, 56));
+    p.drawLine(QPointF(42, 72), QPointF(100, 68));
+    QPainterPath cloud;
+    cloud.addEllipse(QRectF(52, 6, 34, 30));
+    cloud.addEllipse(QRectF(74, 0, 40, 36));
+    cloud.addEllipse(QRectF(100, 10, 30, 26));
+    cloud.addRoundedRect(QRectF(56, 20, 70, 16), 8, 8);
+    p.fillPath(cloud.simplified(), Brand);
+    return image;
+}
+
+static QImage boxCaption(const QString &text)
+{
+    QImage image = canvas(68, 13);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font;
+    font.setPixelSize(10);
+    p.setFont(font);
+    p.setPen(QColor(40, 52, 70));
+    p.drawText(QRectF(16, 0, 52, 13), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return image;
+}
+
+// Eight dots round a circle, the bright one moving on by one each frame.
+static QImage spinner()
+{
+    const int frames = 8, w = 130, h = 74;
+    QImage strip = canvas(w * frames, h);
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (int f = 0; f < frames; ++f) {
+        for (int d = 0; d < frames; ++d) {
+            const qreal angle = d * 2 * M_PI / frames;
+            const QPointF c(f * w + w / 2.0 + 22 * qCos(angle), h / 2.0 + 22 * qSin(angle));
+            p.setBrush(d == f ? Brand : QColor(150, 180, 215));
+            p.drawEllipse(c, 6, 6);
+        }
+    }
+    p.end();
+    strip.setText(QStringLiteral("frameWidth"), QString::number(w));
+    return strip;
+}
+
+static QImage userCard()
+{
+    QImage image = canvas(192, 217);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    panel(p, QRectF(0, 0, 192, 217), Light, QColor(214, 228, 244), 10);
+    p.setPen(QPen(QColor(Brand.red(), Brand.green(), Brand.blue(), 90), 1));
+    p.drawLine(QPointF(12, 80), QPointF(180, 80));
+    p.drawLine(QPointF(12, 166), QPointF(180, 166));
+    return image;
+}
+
+static QImage avatar(int size)
+{
+    QImage image = canvas(size, size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    panel(p, QRectF(0, 0, size, size), QColor(200, 214, 232), QColor(170, 188, 212), size / 8.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Light);
+    p.drawEllipse(QRectF(size * 0.34, size * 0.16, size * 0.32, size * 0.32));
+    QPainterPath body;
+    body.addRoundedRect(QRectF(size * 0.2, size * 0.54, size * 0.6, size * 0.5), size * 0.25, size * 0.25);
+    p.setClipRect(QRectF(0, 0, size, size - 2));
+    p.drawPath(body);
+    return image;
+}
+
+static QImage infoPopup()
+{
+    QImage image = canvas(299, 134);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    panel(p, QRectF(0, 0, 299, 134), Light, QColor(214, 228, 244), 10);
+    return image;
+}
+
+static QImage photoFrame()
+{
+    QImage image = canvas(74, 74);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, 230), 2));
+    p.drawRoundedRect(QRectF(1, 1, 72, 72), 6, 6);
+    return image;
+}
+
+KOVA_ART("images/bg.png", loginForm);
+KOVA_ART("images/logining_bg.png", busyCover);
+KOVA_ART("images/photo.png", welcome);
+KOVA_ART("images/savePwd.png", [] { return boxCaption(QStringLiteral("Remember")); });
+KOVA_ART("images/autoLogin.png", [] { return boxCaption(QStringLiteral("Auto login")); });
+KOVA_ART("images/loading.gif", spinner);
+KOVA_ART("images/userBack.png", userCard);
+KOVA_ART("images/usericon.png", [] { return avatar(70); });
+KOVA_ART("images/UserInfo.png", infoPopup);
+KOVA_ART("images/photobox_b.png", photoFrame);
