@@ -101,7 +101,7 @@ void LoginDialog::buildControls()
     connect(m_passwordEdit, &QLineEdit::textEdited, this, [this] { m_passwordFromStore = false; });
 
     m_forgetButton = linkButton(QStringLiteral("m_forgetButton"), QRect(16, 354, 60, 14));
-    m_forgetButton->setText(tr("Forget password"));
+    m_forgetButton->setText(tr("Forgot?"));
     connect(m_forgetButton, &QPushButton::clicked, this, &LoginDialog::sltForget);
 
     auto *savePicture = new QLabel(this);

@@ -53,6 +53,7 @@ UserWidget::UserWidget(QWidget *parent, DeskPanel *desk, const USERINFO &user)
     connect(m_goldBtn, &QPushButton::clicked, this, &UserWidget::sltOpenRechargePage);
 
     m_roleLabel = textLabel(QRect(80, 54, 40, 14), false);
+    m_roleLabel->setStyleSheet(QStringLiteral("font-size: 10px;"));
     m_wealthLabel = textLabel(QRect(18, 85, 150, 20), true);
     m_integralLabel = textLabel(QRect(18, 114, 150, 20), true);
     m_schoolLabel = textLabel(QRect(18, 145, 160, 16), false);
@@ -66,7 +67,7 @@ UserWidget::UserWidget(QWidget *parent, DeskPanel *desk, const USERINFO &user)
     m_logoutBtn->setFocusPolicy(Qt::NoFocus);
     connect(m_logoutBtn, &QPushButton::clicked, this, [this] { m_desk->UserLogout(); });
 
-    m_setupBtn = new QPushButton(tr("Personal Settings"), this);
+    m_setupBtn = new QPushButton(tr("Settings"), this);
     m_setupBtn->setObjectName(QStringLiteral("m_setupBtn"));
     m_setupBtn->setGeometry(100, 173, 78, 26);
     m_setupBtn->setFocusPolicy(Qt::NoFocus);

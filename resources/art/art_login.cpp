@@ -21,7 +21,7 @@ static QImage busyCover()
     QImage image = canvas(192, 560);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    panel(p, QRectF(0, 0, 192, 560), QColor(236, 244, 252, 240), QColor(214, 228, 244, 240), 10);
+    panel(p, QRectF(0, 0, 192, 560), QColor(236, 244, 252, 250), QColor(214, 228, 244, 250), 10);
     return image;
 }
 
@@ -128,7 +128,7 @@ static QImage photoFrame()
 KOVA_ART("images/bg.png", loginForm);
 KOVA_ART("images/logining_bg.png", busyCover);
 KOVA_ART("images/photo.png", welcome);
-KOVA_ART("images/savePwd.png", [] { return boxCaption(QStringLiteral("Remember")); });
+KOVA_ART("images/savePwd.png", [] { return boxCaption(QStringLiteral("Save")); });
 KOVA_ART("images/autoLogin.png", [] { return boxCaption(QStringLiteral("Auto login")); });
 KOVA_ART("images/loading.gif", spinner);
 KOVA_ART("images/userBack.png", userCard);
