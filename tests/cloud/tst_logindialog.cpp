@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -39,6 +40,19 @@ private slots:
     void unansweredLoginCalls();
     void checkBoxesAndKnownUsers();
     void watcherReportsSwitchThePortal();
+    void portalPages();
+};
+
+// Takes the addresses the program opens in the browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toString(QUrl::FullyEncoded); }
 };
 
 namespace {
@@ -452,6 +466,32 @@ void tst_logindialog::watcherReportsSwitchThePortal()
     QCOMPARE(area.count(), 2);
     dialog->sltPlaceNetState(false);
     QVERIFY(!dialog->serverReached());
+}
+
+void tst_logindialog::portalPages()
+{
+    UrlCatcher urls;
+    LoginPlace place;
+    place.openDesk();
+    const QString portal = place.cloud.url();
+    QTest::mouseClick(place.button("m_enrolBtn"), Qt::LeftButton);
+    QTest::mouseClick(place.button("m_forgetButton"), Qt::LeftButton);
+    place.desk()->openPersonalRoom();
+    place.desk()->openHomepage();
+    place.desk()->openMyschool();
+    QCOMPARE(urls.opened, (QStringList{portal + QStringLiteral("/user/register/reg_type.php"),
+                                       portal + QStringLiteral("/user/find/find_pass.php"),
+                                       portal + QStringLiteral("/sns/"), portal + QStringLiteral("/")}));
+    QCOMPARE(place.askedTexts(), QStringList{QStringLiteral("\n\n   You don't have to join the school.\n")});
+
+    // Logged in, the pages carry the user's id and password digest, percent-encoded.
+    urls.opened.clear();
+    place.type(QStringLiteral("teacher"), QStringLiteral("123456"));
+    place.clickLogin();
+    QTRY_COMPARE(place.messages, QList<quint32>{2126});
+    place.desk()->openPersonalRoom();
+    QCOMPARE(urls.opened, QStringList{portal + QStringLiteral("/user/login/cloud_login.php?type=user_space&user_id=10002&password=")
+                                      + md5("123456")});
 }
 
 KOVA_TEST_MAIN(tst_logindialog)
