@@ -20,6 +20,7 @@
 #include <QMovie>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 
@@ -28,6 +29,7 @@ const QString LoginDialog::PanelWindowTitle = QStringLiteral("REDIZIZODEDADE2.8"
 LoginDialog::LoginDialog(DeskPanel *desk, QWidget *parent)
     : QLabel(parent)
     , m_desk(desk)
+    , m_settings(std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat))
     , m_background(QStringLiteral(":/images/bg.png"))
     , m_probe([](const QString &address) { return isNetworkReachable(address); })
 {

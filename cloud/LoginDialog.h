@@ -10,15 +10,18 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class CheckNetThread;
 class DeskPanel;
+class dataBaseConn;
 class LoginThread;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QMovie;
 class QPushButton;
+class QSettings;
 class QTimer;
 
 // The cloud login form of the desktop panel: name and password, remembered users and
@@ -101,8 +104,10 @@ private:
     void fillPassword(const QString &stored);
     void clearPassword();
     QString rememberedPassword(const QString &name);
+    QString rememberedPassword(const QString &name, dataBaseConn &conn);
     QString lookupStoredPassword(const QString &name, const QString &password);
-    QString passwordForStore(const QString &name);
+    QString lookupStoredPassword(const QString &name, const QString &password, dataBaseConn &conn);
+    QString passwordForStore(const QString &name, dataBaseConn &conn);
     void rememberLogin(const QString &name, USERINFO &user);
     void localLogin(const QString &name, const QString &password);
     void showOfflineNotice(const QString &name);
@@ -117,6 +122,8 @@ private:
     void startWatcher(CheckNetThread *watcher, const QString &url);
 
     DeskPanel *m_desk;
+    // Read from memory, written back once per turn of the event loop.
+    std::unique_ptr<QSettings> m_settings;
     QString m_background;
     QStringList m_knownUsers;
     bool m_loginRunning = false;

@@ -34,18 +34,13 @@ QString LoginDialog::settingsFile()
 
 QVariant LoginDialog::readLoginSetting(const QString &group, const QString &key) const
 {
-    QSettings settings(settingsFile(), QSettings::IniFormat);
-    return settings.value(group + QLatin1Char('/') + key);
+    return m_settings->value(group + QLatin1Char('/') + key);
 }
 
 void LoginDialog::writeLoginSetting(const QString &group, const QString &key, const QString &text)
 {
     QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
-    {
-        QSettings settings(settingsFile(), QSettings::IniFormat);
-        settings.setValue(group + QLatin1Char('/') + key, text);
-        settings.sync();
-    }
+    m_settings->setValue(group + QLatin1Char('/') + key, text);
     if (group != LoginGroup)
         m_knownUsers = loginKeys();
 }
@@ -57,9 +52,10 @@ bool LoginDialog::loginFlag(const QString &name) const
 
 QStringList LoginDialog::loginKeys() const
 {
-    QSettings settings(settingsFile(), QSettings::IniFormat);
-    settings.beginGroup(LoginGroup);
-    return settings.childKeys();
+    m_settings->beginGroup(LoginGroup);
+    const QStringList keys = m_settings->childKeys();
+    m_settings->endGroup();
+    return keys;
 }
 
 QStringList LoginDialog::loadKnownUsers()
@@ -98,15 +94,29 @@ QString LoginDialog::rememberedPassword(const QString &name)
     if (!m_knownUsers.contains(name))
         return QStringLiteral("");
     dataBaseConn conn;
+    return rememberedPassword(name, conn);
+}
+
+QString LoginDialog::rememberedPassword(const QString &name, dataBaseConn &conn)
+{
+    if (!m_knownUsers.contains(name))
+        return QStringLiteral("");
     return conn.storedPassword(name);
 }
 
 QString LoginDialog::lookupStoredPassword(const QString &name, const QString &password)
 {
-    // Only text the form filled in from the store can be the stored form.
     if (!m_passwordFromStore)
         return password;
     dataBaseConn conn;
+    return lookupStoredPassword(name, password, conn);
+}
+
+QString LoginDialog::lookupStoredPassword(const QString &name, const QString &password, dataBaseConn &conn)
+{
+    // Only text the form filled in from the store can be the stored form.
+    if (!m_passwordFromStore)
+        return password;
     bool found = false;
     QString value;
     for (const char *column : {"UserCode", "UserEmail", "UserName"}) {
@@ -126,28 +136,30 @@ QString LoginDialog::lookupStoredPassword(const QString &name, const QString &pa
     return found && value == password ? QString() : password;
 }
 
-QString LoginDialog::passwordForStore(const QString &name)
+QString LoginDialog::passwordForStore(const QString &name, dataBaseConn &conn)
 {
     const QString typed = m_passwordEdit->text();
-    if (lookupStoredPassword(name, typed).isEmpty())
+    if (lookupStoredPassword(name, typed, conn).isEmpty())
         return typed;
     return encipherPassword(typed);
 }
 
 void LoginDialog::rememberLogin(const QString &name, USERINFO &user)
 {
-    const QString password = passwordForStore(name);
-    {
-        dataBaseConn conn;
-        conn.saveUser(user, password);
-        if (!password.isEmpty())
-            conn.updateUser(user, password);
-    }
+    // One connection and one commit: the login's stores are on the GUI thread.
+    dataBaseConn conn;
+    const QString password = passwordForStore(name, conn);
+    const bool transaction = conn.database().transaction();
+    conn.saveUser(user, password);
+    if (!password.isEmpty())
+        conn.updateUser(user, password);
+    if (transaction)
+        conn.database().commit();
     const bool save = m_saveMyPasswordChkBox->isChecked();
     if (m_knownUsers.contains(name)) {
         if (save) {
             m_nameEdit->setEditText(name);
-            fillPassword(rememberedPassword(name));
+            fillPassword(rememberedPassword(name, conn));
             if (!loginFlag(name))
                 writeLoginSetting(LoginGroup, name, Set);
         } else {
@@ -159,7 +171,7 @@ void LoginDialog::rememberLogin(const QString &name, USERINFO &user)
     } else {
         m_knownUsers << name;
         if (save) {
-            fillPassword(rememberedPassword(name));
+            fillPassword(rememberedPassword(name, conn));
             writeLoginSetting(LoginGroup, name, Set);
             if (m_autoLoginChkBox->isChecked())
                 writeLoginSetting(SettingGroup, AutoLoginKey, Set);

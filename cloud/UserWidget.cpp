@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QWebSettings>
 #include <QWebView>
@@ -137,7 +138,10 @@ void UserWidget::setUserInfo(const USERINFO &user, bool offline)
         m_iconWin->setIcon(QIcon(QStringLiteral(":/images/usericon.png")));
         m_iconWin->setIconSize(QSize(41, 41));
     } else {
-        m_picView->setUrl(QUrl(pictureAddress(user.UserIco, PortalBaseUrl + QLatin1Char('/'))));
+        // The first load of a page starts the web engine: its own turn of the event
+        // loop, after the card has shown.
+        const QUrl picture(pictureAddress(user.UserIco, PortalBaseUrl + QLatin1Char('/')));
+        QTimer::singleShot(0, m_picView, [view = m_picView, picture] { view->setUrl(picture); });
         m_iconWin->setIconSize(QSize(0, 0));
     }
 

@@ -195,7 +195,7 @@ void tst_userwidget::pictures()
 
     UserWidget card(&panel, &panel, relative);
     card.setUserInfo(relative, false);
-    QCOMPARE(card.pictureView()->url(), QUrl(QStringLiteral("http://portal.test/files/users/10001.png")));
+    QTRY_COMPARE(card.pictureView()->url(), QUrl(QStringLiteral("http://portal.test/files/users/10001.png")));
     QCOMPARE(card.pictureButton()->iconSize(), QSize(0, 0));
     QCOMPARE(card.pictureButton()->objectName(), QStringLiteral("m_iconWin"));
     QVERIFY(!card.pictureView()->isEnabled());
@@ -205,7 +205,7 @@ void tst_userwidget::pictures()
     QPointer<QWebView> previous = card.pictureView();
     card.setUserInfo(absolute, false);
     QVERIFY(previous.isNull());
-    QCOMPARE(card.pictureView()->url(), QUrl(absolute.UserIco));
+    QTRY_COMPARE(card.pictureView()->url(), QUrl(absolute.UserIco));
 
     card.setUserInfo(absolute, true);
     QCOMPARE(card.pictureButton()->iconSize(), QSize(41, 41));
