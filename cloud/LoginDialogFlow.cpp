@@ -254,7 +254,10 @@ void LoginDialog::sltLocalLogin()
     connect(watcher, &CheckNetThread::sigCheckNetFinish, this,
             [this](bool up) { m_desk->sltCenterNetState(up); });
     connect(watcher, &CheckNetThread::sigThreadOver, this, &LoginDialog::sltDeleteCheckThread);
-    startWatcher(watcher, SchoolPortalUrl);
+    // An unanswered login names no school portal; watching nothing would never bring
+    // the user back online.
+    const QString school = SchoolPortalUrl;
+    startWatcher(watcher, school.isEmpty() ? QString(DefaultPortalUrl) : school);
     releaseLoginThread();
 }
 
