@@ -76,6 +76,19 @@ QPushButton *LoginDialog::linkButton(const QString &name, const QRect &geometry)
     return button;
 }
 
+// A check box on the picture of its caption.
+QCheckBox *LoginDialog::pictureCheckBox(const QString &name, const QString &picture, const QPoint &at)
+{
+    auto *caption = new QLabel(this);
+    caption->setPixmap(QPixmap(picture));
+    caption->setGeometry(QRect(at, QSize(68, 13)));
+    auto *box = new QCheckBox(caption);
+    box->setObjectName(name);
+    box->setGeometry(0, 0, 14, 13);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
 void LoginDialog::buildControls()
 {
     m_loginLabel = new QLabel(tr("User login"), this);
@@ -106,22 +119,11 @@ void LoginDialog::buildControls()
     m_forgetButton->setText(tr("Forgot?"));
     connect(m_forgetButton, &QPushButton::clicked, this, &LoginDialog::sltForget);
 
-    auto *savePicture = new QLabel(this);
-    savePicture->setPixmap(QPixmap(QStringLiteral(":/images/savePwd.png")));
-    savePicture->setGeometry(20, 308, 68, 13);
-    m_saveMyPasswordChkBox = new QCheckBox(savePicture);
-    m_saveMyPasswordChkBox->setObjectName(QStringLiteral("m_saveMyPasswordChkBox"));
-    m_saveMyPasswordChkBox->setGeometry(0, 0, 14, 13);
-    m_saveMyPasswordChkBox->setFocusPolicy(Qt::NoFocus);
+    m_saveMyPasswordChkBox = pictureCheckBox(QStringLiteral("m_saveMyPasswordChkBox"),
+                                             QStringLiteral(":/images/savePwd.png"), QPoint(20, 308));
     connect(m_saveMyPasswordChkBox, &QCheckBox::stateChanged, this, &LoginDialog::sltSavepasswdChanged);
-
-    auto *autoPicture = new QLabel(this);
-    autoPicture->setPixmap(QPixmap(QStringLiteral(":/images/autoLogin.png")));
-    autoPicture->setGeometry(108, 308, 68, 13);
-    m_autoLoginChkBox = new QCheckBox(autoPicture);
-    m_autoLoginChkBox->setObjectName(QStringLiteral("m_autoLoginChkBox"));
-    m_autoLoginChkBox->setGeometry(0, 0, 14, 13);
-    m_autoLoginChkBox->setFocusPolicy(Qt::NoFocus);
+    m_autoLoginChkBox = pictureCheckBox(QStringLiteral("m_autoLoginChkBox"),
+                                        QStringLiteral(":/images/autoLogin.png"), QPoint(108, 308));
     connect(m_autoLoginChkBox, &QCheckBox::stateChanged, this, &LoginDialog::sltAutologinChanged);
 
     m_link = new QPushButton(tr("Login"), this);

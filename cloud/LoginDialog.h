@@ -89,6 +89,7 @@ private:
     void buildControls();
     void buildBusyOverlay();
     QPushButton *linkButton(const QString &name, const QRect &geometry);
+    QCheckBox *pictureCheckBox(const QString &name, const QString &picture, const QPoint &at);
 
     static QString findPanelWindow();
     void postToPanel(quint32 message);

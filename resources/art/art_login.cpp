@@ -6,23 +6,27 @@
 
 using namespace ArtKit;
 
-static QImage loginForm()
+// The light rounded card every picture here starts from.
+static QImage lightCard(int w, int h, int alpha = 255)
 {
-    QImage image = canvas(192, 560);
+    QImage image = canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    panel(p, QRectF(0, 0, 192, 560), Light, QColor(214, 228, 244), 10);
+    panel(p, QRectF(0, 0, w, h), QColor(236, 244, 252, alpha), QColor(214, 228, 244, alpha), 10);
+    return image;
+}
+
+static QImage loginForm()
+{
+    QImage image = lightCard(192, 560);
+    QPainter p(&image);
     p.fillRect(QRectF(12, 160, 168, 1), QColor(Brand.red(), Brand.green(), Brand.blue(), 90));
     return image;
 }
 
 static QImage busyCover()
 {
-    QImage image = canvas(192, 560);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    panel(p, QRectF(0, 0, 192, 560), QColor(236, 244, 252, 250), QColor(214, 228, 244, 250), 10);
-    return image;
+    return lightCard(192, 560, 250);
 }
 
 // A cloud over a small board.
@@ -80,10 +84,8 @@ static QImage spinner()
 
 static QImage userCard()
 {
-    QImage image = canvas(192, 217);
+    QImage image = lightCard(192, 217);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    panel(p, QRectF(0, 0, 192, 217), Light, QColor(214, 228, 244), 10);
     p.setPen(QPen(QColor(Brand.red(), Brand.green(), Brand.blue(), 90), 1));
     p.drawLine(QPointF(12, 80), QPointF(180, 80));
     p.drawLine(QPointF(12, 166), QPointF(180, 166));
@@ -106,15 +108,6 @@ static QImage avatar(int size)
     return image;
 }
 
-static QImage infoPopup()
-{
-    QImage image = canvas(299, 134);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    panel(p, QRectF(0, 0, 299, 134), Light, QColor(214, 228, 244), 10);
-    return image;
-}
-
 static QImage photoFrame()
 {
     QImage image = canvas(74, 74);
@@ -133,5 +126,5 @@ KOVA_ART("images/autoLogin.png", [] { return boxCaption(QStringLiteral("Auto log
 KOVA_ART("images/loading.gif", spinner);
 KOVA_ART("images/userBack.png", userCard);
 KOVA_ART("images/usericon.png", [] { return avatar(70); });
-KOVA_ART("images/UserInfo.png", infoPopup);
+KOVA_ART("images/UserInfo.png", [] { return lightCard(299, 134); });
 KOVA_ART("images/photobox_b.png", photoFrame);

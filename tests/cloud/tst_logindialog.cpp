@@ -10,6 +10,7 @@
 #include "tests/support/KovaTest.h"
 #include "tests/support/LoginPlace.h"
 #include "tests/support/MessageCapture.h"
+#include "tests/support/UrlCatcher.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,18 +44,6 @@ private slots:
     void portalPages();
 };
 
-// Takes the addresses the program opens in the browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
-    QStringList opened;
-public slots:
-    void open(const QUrl &url) { opened << url.toString(QUrl::FullyEncoded); }
-};
-
 namespace {
 
 const QString AccountWrong = QStringLiteral("\n\nAccount or password is incorrect, please try again.\n");
@@ -81,6 +70,14 @@ QString formValue(const LocalCloud &cloud, const QString &function, const QStrin
             return pair.toArray().at(1).toString();
     }
     return QStringLiteral("<no field>");
+}
+
+QStringList openedTexts(const UrlCatcher &urls)
+{
+    QStringList texts;
+    for (const QUrl &url : urls.opened)
+        texts << url.toString(QUrl::FullyEncoded);
+    return texts;
 }
 
 // Waits until every login thread the dialog gave up has run out and reported.
@@ -479,7 +476,7 @@ void tst_logindialog::portalPages()
     place.desk()->openPersonalRoom();
     place.desk()->openHomepage();
     place.desk()->openMyschool();
-    QCOMPARE(urls.opened, (QStringList{portal + QStringLiteral("/user/register/reg_type.php"),
+    QCOMPARE(openedTexts(urls), (QStringList{portal + QStringLiteral("/user/register/reg_type.php"),
                                        portal + QStringLiteral("/user/find/find_pass.php"),
                                        portal + QStringLiteral("/sns/"), portal + QStringLiteral("/")}));
     QCOMPARE(place.askedTexts(), QStringList{QStringLiteral("\n\n   You don't have to join the school.\n")});
@@ -490,7 +487,7 @@ void tst_logindialog::portalPages()
     place.clickLogin();
     QTRY_COMPARE(place.messages, QList<quint32>{2126});
     place.desk()->openPersonalRoom();
-    QCOMPARE(urls.opened, QStringList{portal + QStringLiteral("/user/login/cloud_login.php?type=user_space&user_id=10002&password=")
+    QCOMPARE(openedTexts(urls), QStringList{portal + QStringLiteral("/user/login/cloud_login.php?type=user_space&user_id=10002&password=")
                                       + md5("123456")});
 }
 

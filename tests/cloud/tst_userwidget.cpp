@@ -8,6 +8,7 @@
 #include "tests/support/KovaTest.h"
 #include "tests/support/LocalCloud.h"
 #include "tests/support/MessageCapture.h"
+#include "tests/support/UrlCatcher.h"
 #include "tests/support/TestAppDir.h"
 
 #include <QDesktopServices>
@@ -45,18 +46,6 @@ public:
 
 signals:
     void sigRefreshIntegral();
-};
-
-// Takes the addresses the program opens in the browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
 };
 
 class tst_userwidget : public QObject
