@@ -42,6 +42,7 @@ private slots:
     void checkBoxesAndKnownUsers();
     void watcherReportsSwitchThePortal();
     void portalPages();
+    void logoutAsksAndResetsTheDialog();
 };
 
 namespace {
@@ -489,6 +490,42 @@ void tst_logindialog::portalPages()
     place.desk()->openPersonalRoom();
     QCOMPARE(openedTexts(urls), QStringList{portal + QStringLiteral("/user/login/cloud_login.php?type=user_space&user_id=10002&password=")
                                       + md5("123456")});
+}
+
+void tst_logindialog::logoutAsksAndResetsTheDialog()
+{
+    LoginPlace place;
+    place.openDesk();
+    place.type(QStringLiteral("teacher"), QStringLiteral("123456"));
+    place.clickLogin();
+    QTRY_COMPARE(place.messages, QList<quint32>{2126});
+    DeskTopWidget *desk = place.desk();
+
+    place.prompts.queue(0);   // cancel
+    desk->UserLogout();
+    QVERIFY(desk->isLoggedIn());
+    QVERIFY(place.dialog()->isHidden());
+    QCOMPARE(place.monitor.readUserInfo().UserID, QStringLiteral("10002"));
+
+    place.prompts.queue(1);   // sure
+    desk->UserLogout();
+    const QString confirm = QStringLiteral("\n\n  Confirm the log out?\n");
+    QCOMPARE(place.askedTexts(), (QStringList{confirm, confirm}));
+    QVERIFY(!desk->isLoggedIn());
+    QVERIFY(desk->currentUserInfo().UserID.isEmpty());
+    QVERIFY(place.monitor.readUserInfo().UserID.isEmpty());
+    QVERIFY(!place.dialog()->isHidden());
+    QVERIFY(desk->userWidget()->isHidden());
+    QVERIFY(place.dialog()->busyOverlay()->isHidden());
+    QVERIFY(!place.dialog()->loginRunning());
+    QVERIFY(!place.dialog()->serverReached());
+    QCOMPARE(QString(PortalBaseUrl), QString(DefaultPortalUrl));
+
+    // The form takes the next login.
+    place.type(QStringLiteral("student"), QStringLiteral("123456"));
+    place.clickLogin();
+    QTRY_COMPARE(place.messages, (QList<quint32>{2126, 2126}));
+    QCOMPARE(desk->currentUserInfo().UserID, QStringLiteral("10001"));
 }
 
 KOVA_TEST_MAIN(tst_logindialog)
