@@ -62,24 +62,24 @@ static QImage boxCaption(const QString &text)
 }
 
 // Eight dots round a circle, the bright one moving on by one each frame.
-static QImage spinner()
+static QList<QImage> spinner()
 {
-    const int frames = 8, w = 130, h = 74;
-    QImage strip = canvas(w * frames, h);
-    QPainter p(&strip);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    for (int f = 0; f < frames; ++f) {
-        for (int d = 0; d < frames; ++d) {
-            const qreal angle = d * 2 * M_PI / frames;
-            const QPointF c(f * w + w / 2.0 + 22 * qCos(angle), h / 2.0 + 22 * qSin(angle));
+    const int count = 8, w = 130, h = 74;
+    QList<QImage> frames;
+    for (int f = 0; f < count; ++f) {
+        QImage frame = canvas(w, h);
+        QPainter p(&frame);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        for (int d = 0; d < count; ++d) {
+            const qreal angle = d * 2 * M_PI / count;
+            const QPointF c(w / 2.0 + 22 * qCos(angle), h / 2.0 + 22 * qSin(angle));
             p.setBrush(d == f ? Brand : QColor(150, 180, 215));
             p.drawEllipse(c, 6, 6);
         }
+        frames << frame;
     }
-    p.end();
-    strip.setText(QStringLiteral("frameWidth"), QString::number(w));
-    return strip;
+    return frames;
 }
 
 static QImage userCard()
@@ -123,7 +123,7 @@ KOVA_ART("images/logining_bg.png", busyCover);
 KOVA_ART("images/photo.png", welcome);
 KOVA_ART("images/savePwd.png", [] { return boxCaption(QStringLiteral("Save")); });
 KOVA_ART("images/autoLogin.png", [] { return boxCaption(QStringLiteral("Auto login")); });
-KOVA_ART("images/loading.gif", spinner);
+KOVA_ART_ANIMATION("images/loading.gif", 100, spinner);
 KOVA_ART("images/userBack.png", userCard);
 KOVA_ART("images/usericon.png", [] { return avatar(70); });
 KOVA_ART("images/UserInfo.png", [] { return lightCard(299, 134); });

@@ -1,28 +1,36 @@
 // Draws every registered picture into the resources folder:
 //   kova-drawart <resources folder> [only-this-path …]
 #include "ArtKit.h"
-#include "GifWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 
-// A ".gif" picture is drawn as a strip of frames side by side, each as wide as the
-// strip's text "frameWidth" says.
-static bool save(const QImage &image, const QString &target)
+// Qt writes no GIF: the frames go through PNG files to ffmpeg, with one palette for
+// the whole animation and transparency kept.
+static bool writeAnimation(const ArtKit::Entry &e, const QString &target)
 {
-    if (!target.endsWith(QLatin1String(".gif")))
-        return image.save(target);
-    const int width = image.text(QStringLiteral("frameWidth")).toInt();
-    if (width <= 0)
-        return false;
-    QList<QImage> frames;
-    for (int x = 0; x + width <= image.width(); x += width)
-        frames << image.copy(x, 0, width, image.height());
-    QFile file(target);
-    return file.open(QIODevice::WriteOnly) && file.write(animatedGif(frames, 10)) > 0;
+    QTemporaryDir frames;
+    const QList<QImage> images = e.frames();
+    for (int i = 0; i < images.size(); ++i) {
+        if (!images.at(i).save(frames.filePath(QStringLiteral("f%1.png").arg(i, 3, 10, QLatin1Char('0')))))
+            return false;
+    }
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::ForwardedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                  QStringLiteral("-framerate"), QStringLiteral("1000/%1").arg(e.frameMs),
+                  QStringLiteral("-i"), frames.filePath(QStringLiteral("f%03d.png")),
+                  QStringLiteral("-filter_complex"),
+                  QStringLiteral("split[a][b];[a]palettegen=reserve_transparent=1[p];"
+                                 "[b][p]paletteuse=alpha_threshold=128"),
+                  QStringLiteral("-loop"), QStringLiteral("0"), target});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit
+           && ffmpeg.exitCode() == 0;
 }
 
 int main(int argc, char **argv)
@@ -37,7 +45,8 @@ int main(int argc, char **argv)
             continue;
         const QString target = root + QLatin1Char('/') + e.path;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!save(e.draw(), target)) {
+        const bool written = e.frames ? writeAnimation(e, target) : e.draw().save(target);
+        if (!written) {
             QTextStream(stderr) << "cannot write " << target << '\n';
             ++failed;
         }
