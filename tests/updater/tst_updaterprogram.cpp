@@ -60,7 +60,8 @@ void tst_updaterprogram::updatesAndStartsTheNewProgram()
     QVERIFY(dir.write(dir.update("a.txt"), "new a"));
 
     QProcess updater;
-    startUpdater(updater, dir.path());
+    // A longer wait before the copy keeps the box up while a loaded machine grabs the screen.
+    startUpdater(updater, dir.path(), 4000);
     QImage grab;
     QTRY_VERIFY_WITH_TIMEOUT(boxOnScreen(&grab), 20000);
     const QString shot = qEnvironmentVariable("KOVA_BIN_DIR") + "/../test-state/tst_updaterprogram/updater-box.png";
