@@ -4,6 +4,7 @@
 //    each time, must end with exactly the server's bytes;
 //  - a large archive through extractArchive (its listing check included) against 7z x.
 // KOVA_BENCH_TINY=1 shrinks every size so CI only checks that it still runs.
+#include "bench/BenchCloud.h"
 #include "download/NetDLFiles.h"
 #include "download/extractArchive.h"
 #include "main/ProgramGlobals.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -34,49 +34,9 @@ bool tiny()
     return qEnvironmentVariableIntValue("KOVA_BENCH_TINY") == 1;
 }
 
-QString binDir()
+BenchCloud &cloud()
 {
-    return qEnvironmentVariable("KOVA_BIN_DIR", QStringLiteral(KOVA_BIN_DIR_DEFAULT));
-}
-
-// localcloud on a free loopback port for the whole run.
-class Cloud
-{
-public:
-    Cloud()
-    {
-        m_process.start(binDir() + QStringLiteral("/localcloud"), {QStringLiteral("--port"), QStringLiteral("0")});
-        static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
-        QByteArray seen;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 15000 && m_process.state() != QProcess::NotRunning) {
-            if (m_process.waitForReadyRead(100))
-                seen += m_process.readAllStandardOutput();
-            const QRegularExpressionMatch match = listening.match(QString::fromUtf8(seen));
-            if (match.hasMatch()) {
-                m_url = match.captured(1);
-                return;
-            }
-        }
-    }
-    ~Cloud()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-    QString url() const { return m_url; }
-
-private:
-    QProcess m_process;
-    QString m_url;
-};
-
-Cloud &cloud()
-{
-    static Cloud c;
+    static BenchCloud c;
     return c;
 }
 
@@ -99,12 +59,6 @@ int runProgram(const QString &program, const QStringList &arguments, int timeout
 bool curlAvailable()
 {
     return runProgram(QStringLiteral("curl"), {QStringLiteral("--version")}, 10000) == 0;
-}
-
-bool setFault(const QString &query)
-{
-    return runProgram(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("--data"), QString(),
-                                               cloud().url() + QStringLiteral("/__fault?") + query}) == 0;
 }
 
 // Five transfers on the GUI thread's event loop; seconds until all are over, -1 on failure.
@@ -232,7 +186,7 @@ static void BM_KillAndResume(benchmark::State &state)
     }
     // Slow the file down so the kills fall inside the transfer, not after it.
     const int piece = tiny() ? 16384 : 65536;
-    setFault(QStringLiteral("function=files&path=%1&kind=trickle&after=%2&interval=2").arg(path).arg(piece));
+    cloud().setFault(QStringLiteral("function=files&path=%1&kind=trickle&after=%2&interval=2").arg(path).arg(piece));
 
     std::mt19937 random(20261217u);
     std::uniform_real_distribution<double> share(0.02, 0.95);
@@ -268,7 +222,7 @@ static void BM_KillAndResume(benchmark::State &state)
         exact = sameFiles(target, reference) ? 1 : 0;
         state.counters["kills"] = killed;
     }
-    setFault(QStringLiteral("function=files&path=%1&kind=none").arg(path));
+    cloud().setFault(QStringLiteral("function=files&path=%1&kind=none").arg(path));
     state.counters["exact"] = exact;
     if (!exact)
         state.SkipWithError("the resumed file differs from the server's bytes");
