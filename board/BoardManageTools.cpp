@@ -33,6 +33,8 @@ bool BoardManage::useTeachingTool(int code)
     if (!tool)
         return false;
     cancelDrawing();
+    // The tools draw over the composed page; it must hold what was drawn last.
+    m_canvas->redraw(false);
     m_tools->toolCode = code;
     m_tools->currentTool = tool;
     m_canvas->setOverlay(tool);

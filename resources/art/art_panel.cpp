@@ -310,12 +310,16 @@ QImage deformButtons()
         panel(p, cell, Brand, BrandDark, 5);
         p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
         const QPointF c = cell.center();
-        p.drawLine(c - QPointF(7, 0), c + QPointF(7, 0));
+        if (i < 2)
+            p.drawLine(c - QPointF(7, 0), c + QPointF(7, 0));
         if (i == 0)
             p.drawLine(c - QPointF(0, 7), c + QPointF(0, 7));
         if (i == 2) {
-            p.setPen(QPen(Qt::white, 1.6));
-            p.drawText(cell, Qt::AlignCenter, QStringLiteral("2"));
+            // Back to 2: a circular arrow.
+            p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(QRectF(c - QPointF(6, 6), QSizeF(12, 12)), 60 * 16, 290 * 16);
+            p.drawLine(c + QPointF(3, -5.2), c + QPointF(6.5, -6.5));
+            p.drawLine(c + QPointF(3, -5.2), c + QPointF(4, -1.5));
         }
     }
     return image;
