@@ -39,6 +39,7 @@ QPanel::QPanel(Widget *ownerWindow, DeskTopWidget *deskPanel)
     setObjectName(QStringLiteral("QPanel"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(Width);
+    setStyleSheet(QStringLiteral("QLabel { color: white; }"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(6, 8, 6, 8);
@@ -126,6 +127,7 @@ QHBoxLayout *QPanel::buildTools()
     m_choices->addWidget(new QWidget(m_choices));   // the text tool has no choices
     buildTeachingChoices();
     toolButtons[TextTool]->setVisible(toolIsBuilt(215));
+    toolButtons[EraserTools]->setVisible(toolIsBuilt(221) || toolIsBuilt(222));
     m_choices->hide();
     return row;
 }

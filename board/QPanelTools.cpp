@@ -46,26 +46,27 @@ const PenChoice PenChoices[] = {
 struct ShapeButton
 {
     const char *name;
+    const char *tip;
     const char *slot;
 };
 // Shapes and their fills in rows: circles, triangles, quadrilaterals, polygons.
 const ShapeButton ShapeButtons[] = {
-    {"shape_circle", "respond_standard_circle"}, {"shape_ellipse", "respond_ellipse_circle"},
-    {"fill_circle_outline", "respond_radii_circle"}, {"fill_circle_solid", "respond_solid_circle"},
-    {"shape_equal_triangle", "respond_equal_triangle"},
-    {"shape_right_triangle", "respond_right_triangle"},
-    {"shape_three_triangle", "respond_three_triangle"},
-    {"shape_custom_triangle", "respond_custom_triangle"},
-    {"fill_triangle_outline", "respond_radii_triangle"},
-    {"fill_triangle_solid", "respond_solid_triangle"},
-    {"shape_square", "respond_square"}, {"shape_rect", "respond_rect"},
-    {"shape_rhombus", "respond_rhombus"}, {"shape_trapezia", "respond_trapezia"},
-    {"shape_paralle", "respond_paralle"}, {"fill_rect_outline", "respond_radii_rect"},
-    {"fill_rect_solid", "respond_solid_rect"},
-    {"shape_five_polygon", "respond_five_polygon"}, {"shape_six_polygon", "respond_six_polygon"},
-    {"shape_free_polygon", "respond_free_polygon"},
-    {"fill_polygon_outline", "respond_radii_polygon"},
-    {"fill_polygon_solid", "respond_solid_polygon"},
+    {"shape_circle", QT_TRANSLATE_NOOP("QPanel", "Circle"), "respond_standard_circle"}, {"shape_ellipse", QT_TRANSLATE_NOOP("QPanel", "Ellipse"), "respond_ellipse_circle"},
+    {"fill_circle_outline", QT_TRANSLATE_NOOP("QPanel", "Outline"), "respond_radii_circle"}, {"fill_circle_solid", QT_TRANSLATE_NOOP("QPanel", "Solid"), "respond_solid_circle"},
+    {"shape_equal_triangle", QT_TRANSLATE_NOOP("QPanel", "Equilateral triangle"), "respond_equal_triangle"},
+    {"shape_right_triangle", QT_TRANSLATE_NOOP("QPanel", "Right triangle"), "respond_right_triangle"},
+    {"shape_three_triangle", QT_TRANSLATE_NOOP("QPanel", "Triangle"), "respond_three_triangle"},
+    {"shape_custom_triangle", QT_TRANSLATE_NOOP("QPanel", "Free triangle"), "respond_custom_triangle"},
+    {"fill_triangle_outline", QT_TRANSLATE_NOOP("QPanel", "Outline"), "respond_radii_triangle"},
+    {"fill_triangle_solid", QT_TRANSLATE_NOOP("QPanel", "Solid"), "respond_solid_triangle"},
+    {"shape_square", QT_TRANSLATE_NOOP("QPanel", "Square"), "respond_square"}, {"shape_rect", QT_TRANSLATE_NOOP("QPanel", "Rectangle"), "respond_rect"},
+    {"shape_rhombus", QT_TRANSLATE_NOOP("QPanel", "Rhombus"), "respond_rhombus"}, {"shape_trapezia", QT_TRANSLATE_NOOP("QPanel", "Trapezium"), "respond_trapezia"},
+    {"shape_paralle", QT_TRANSLATE_NOOP("QPanel", "Parallelogram"), "respond_paralle"}, {"fill_rect_outline", QT_TRANSLATE_NOOP("QPanel", "Outline"), "respond_radii_rect"},
+    {"fill_rect_solid", QT_TRANSLATE_NOOP("QPanel", "Solid"), "respond_solid_rect"},
+    {"shape_five_polygon", QT_TRANSLATE_NOOP("QPanel", "Pentagon"), "respond_five_polygon"}, {"shape_six_polygon", QT_TRANSLATE_NOOP("QPanel", "Hexagon"), "respond_six_polygon"},
+    {"shape_free_polygon", QT_TRANSLATE_NOOP("QPanel", "Polygon"), "respond_free_polygon"},
+    {"fill_polygon_outline", QT_TRANSLATE_NOOP("QPanel", "Outline"), "respond_radii_polygon"},
+    {"fill_polygon_solid", QT_TRANSLATE_NOOP("QPanel", "Solid"), "respond_solid_polygon"},
 };
 
 struct TeachingChoice
@@ -147,8 +148,7 @@ void QPanel::buildShapeChoices()
     int n = 0;
     for (const ShapeButton &s : ShapeButtons) {
         const ShapeSlot *row = shapeSlot(s.slot);
-        QToolButton *b = makeButton(QString::fromLatin1(s.name), QString::fromLatin1(s.slot),
-                                    true);
+        QToolButton *b = makeButton(QString::fromLatin1(s.name), tr(s.tip), true);
         b->setParent(page);
         if (row->fill >= 0)
             fills->addButton(b);

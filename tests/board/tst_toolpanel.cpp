@@ -312,6 +312,7 @@ void tst_toolpanel::aPersonUsesTheTools()
     // A square from the shape choices.
     click(panel->button(QStringLiteral("shape")));
     QVERIFY(panel->choices()->isVisible());
+    saveShot(*panel, QStringLiteral("shapes.png"));
     click(panel->button(QStringLiteral("shape_square")));
     QCOMPARE(QVector<int>({b.toolMode(), b.toolCode(), b.shapeCode(), b.mode()}),
              QVector<int>({101, 203, 305, 1}));
@@ -323,6 +324,7 @@ void tst_toolpanel::aPersonUsesTheTools()
     // The spotlight darkens all but the hole.
     click(panel->button(QStringLiteral("teach")));
     click(panel->button(QStringLiteral("teach_spotlight")));
+    saveShot(*panel, QStringLiteral("teaching.png"));
     QCOMPARE(b.mode(), int(BoardManage::TeachingToolMode));
     QCOMPARE(b.tools()->toolCode, 205);
     auto *spot = qobject_cast<SpotLight *>(b.tools()->currentTool);
