@@ -11,6 +11,7 @@
 class DeskTopWidget;
 class QAbstractButton;
 class QButtonGroup;
+class QGridLayout;
 class QHBoxLayout;
 class QListWidget;
 class QSlider;
@@ -97,6 +98,9 @@ private:
     void buildBoardModes();
     void buildFooter();
     QToolButton *makeButton(const QString &name, const QString &text, bool checkable);
+    // A checkable choice on a choices page, in the panel's one choice group.
+    QToolButton *addChoice(QWidget *page, QGridLayout *grid, int at, const char *name,
+                           const QString &tip);
     void showChoices(int which);
     void chooseDrawingTool(int toolMode, int toolCode, int shapeCode);
     void chooseLine(int lineMode);

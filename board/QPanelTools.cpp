@@ -94,18 +94,24 @@ QWidget *choicePage(QStackedWidget *stack, QGridLayout **grid)
 }
 }
 
+QToolButton *QPanel::addChoice(QWidget *page, QGridLayout *grid, int at, const char *name,
+                               const QString &tip)
+{
+    QToolButton *b = makeButton(QString::fromLatin1(name), tip, true);
+    b->setParent(page);
+    m_choiceGroup->addButton(b);
+    grid->addWidget(b, at / Columns, at % Columns);
+    return b;
+}
+
 void QPanel::buildPenChoices()
 {
     QGridLayout *grid = nullptr;
     QWidget *page = choicePage(m_choices, &grid);
     int n = 0;
     for (const PenChoice &c : PenChoices) {
-        QToolButton *b = makeButton(QString::fromLatin1(c.name), tr(c.tip), true);
-        b->setParent(page);
-        m_choiceGroup->addButton(b);
+        QToolButton *b = addChoice(page, grid, n++, c.name, tr(c.tip));
         b->setVisible(toolIsBuilt(c.toolCode));
-        grid->addWidget(b, n / Columns, n % Columns);
-        ++n;
         const int code = c.toolCode;
         const int line = c.lineMode;
         connect(b, &QToolButton::clicked, this, [this, code, line] {
@@ -125,13 +131,10 @@ void QPanel::buildEraserChoices()
     const QString tips[4] = {tr("Eraser"), tr("Rectangle eraser"), tr("Object eraser"),
                              tr("Clear page")};
     for (int i = 0; i < 4; ++i) {
-        QToolButton *b = makeButton(QString::fromLatin1(names[i]), tips[i], true);
-        b->setParent(page);
-        m_choiceGroup->addButton(b);
+        QToolButton *b = addChoice(page, grid, i, names[i], tips[i]);
         const int code = 221 + i;
         // The object and page erasers make no item; they come with their own commands.
         b->setVisible(i < 2 && toolIsBuilt(code));
-        grid->addWidget(b, 0, i);
         connect(b, &QToolButton::clicked, this, [this, code] {
             chooseDrawingTool(BoardManage::EraserTools, code, 0);
             setEraserCursor(false);
@@ -148,15 +151,12 @@ void QPanel::buildShapeChoices()
     int n = 0;
     for (const ShapeButton &s : ShapeButtons) {
         const ShapeSlot *row = shapeSlot(s.slot);
-        QToolButton *b = makeButton(QString::fromLatin1(s.name), tr(s.tip), true);
-        b->setParent(page);
-        if (row->fill >= 0)
+        QToolButton *b = addChoice(page, grid, n++, s.name, tr(s.tip));
+        if (row->fill >= 0) {
+            m_choiceGroup->removeButton(b);
             fills->addButton(b);
-        else
-            m_choiceGroup->addButton(b);
+        }
         b->setVisible(row->fill >= 0 || toolIsBuilt(row->shapeCode));
-        grid->addWidget(b, n / Columns, n % Columns);
-        ++n;
         const QByteArray slot(s.slot);
         connect(b, &QToolButton::toggled, this, [this, slot](bool checked) {
             if (!checked || !owner)
@@ -176,10 +176,7 @@ void QPanel::buildTeachingChoices()
     QWidget *page = choicePage(m_choices, &grid);
     int n = 0;
     for (const TeachingChoice &c : TeachingChoices) {
-        QToolButton *b = makeButton(QString::fromLatin1(c.name), tr(c.tip), true);
-        b->setParent(page);
-        m_choiceGroup->addButton(b);
-        grid->addWidget(b, 0, n++);
+        QToolButton *b = addChoice(page, grid, n++, c.name, tr(c.tip));
         const int code = c.code;
         connect(b, &QToolButton::clicked, this, [this, code] { chooseTeachingTool(code); });
     }
