@@ -114,6 +114,9 @@ Widget::~Widget()
     if (MouseInputPanel == m_mouseInput)
         MouseInputPanel = nullptr;
     m_bus->close();
+    // The panel reaches the board through this window: it goes while both are whole.
+    delete m_panel;
+    m_panel = nullptr;
     m_board.reset();
 }
 
