@@ -37,6 +37,7 @@ private slots:
     void recognisedAndCompassShapes();
     void smallWindowCommands();
     void editToolAndPageMode();
+    void boardModeButtons();
     void languageSwitch();
     void panelFollowsTheBoard();
     void aPersonUsesTheTools();
@@ -222,6 +223,45 @@ void tst_toolpanel::editToolAndPageMode()
     QCOMPARE(pages->pageMode(), 4);
     // Without "./colorconfig.ini" the board colours read black.
     QCOMPARE(b.canvas()->pageColour(), QColor(0, 0, 0));
+}
+
+void tst_toolpanel::boardModeButtons()
+{
+    Place place(800, 600);
+    {
+        QSettings ini(QStringLiteral("./colorconfig.ini"), QSettings::IniFormat);
+        const QStringList keys = {"BACKCOLOR", "PENCOLOR", "TOOLCOLOR"};
+        for (int mode : {0, 1}) {
+            ini.beginGroup(QStringLiteral("COLORSET%1").arg(mode));
+            for (int k = 0; k < keys.size(); ++k) {
+                ini.setValue(keys[k] + QStringLiteral("_R"), 10 + mode * 100 + k);
+                ini.setValue(keys[k] + QStringLiteral("_G"), 20);
+                ini.setValue(keys[k] + QStringLiteral("_B"), 30);
+            }
+            ini.setValue(QStringLiteral("BLACKORWHITE"), mode);
+            ini.endGroup();
+        }
+    }
+    Widget window;
+    window.setQuitAction([] {});
+    window.show();
+    QPanel *panel = window.toolPanel();
+    BoardManage &b = *window.board();
+    click(panel->button(QStringLiteral("mode_board")));
+    QCOMPARE(panel->mode(), 4);
+    QCOMPARE(b.pageManager()->pageMode(), 4);
+    QCOMPARE(b.canvas()->pageColour(), QColor(10, 20, 30));
+    QCOMPARE(panel->pen(), QColor(11, 20, 30));
+    QCOMPARE(b.toolColour(), QColor(12, 20, 30));
+    QCOMPARE(window.grab().toImage().pixelColor(300, 300), QColor(10, 20, 30));
+    click(panel->button(QStringLiteral("dark")));
+    QCOMPARE(b.boardColourMode(), 1);
+    QCOMPARE(b.canvas()->pageColour(), QColor(110, 20, 30));
+    click(panel->button(QStringLiteral("mode_note")));
+    QCOMPARE(b.pageManager()->pageMode(), 2);
+    const QImage note = window.grab().toImage();
+    QCOMPARE(note.pixelColor(300, 30), QColor(Qt::white));
+    QVERIFY(note.pixelColor(300, 60) != QColor(Qt::white));   // a ruled line
 }
 
 void tst_toolpanel::languageSwitch()
