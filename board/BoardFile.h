@@ -73,6 +73,7 @@ public:
     QString officeSuffix() const { return m_officeSuffix; }
     void setOfficeSuffix(const QString &suffix) { m_officeSuffix = suffix; }
     QString currentFile() const { return m_currentFile; }
+    void setCurrentFile(const QString &path) { m_currentFile = path; }
     QString upgradedName() const { return m_upgradedName; }
     QStringList snapshotFiles() const { return m_snapshotFiles; }
 

@@ -3,6 +3,7 @@
 
 #include "board/BoardManage.h"
 #include "board/BoardOps.h"
+#include "board/QPanel.h"
 #include "board/ezItemStore.h"
 #include "board/ezPaint.h"
 #include "items/EditMenu.h"
@@ -181,8 +182,8 @@ bool Widget::takeDrop(const QMimeData *data, const QPoint &windowPos, QObject *s
         BoardOps::insertImage(*m_board, path, at);
         break;
     case DropKind::Template:
-        // A template is taken only in the tool panel's template board mode; no tool
-        // panel is made, so there is none to ask.
+        if (m_panel && m_panel->mode() == 4)
+            m_board->useTemplate(QPixmap(path));
         break;
     case DropKind::Flash:
         BoardOps::insertFlash(*m_board, path, at.x(), at.y());
@@ -203,6 +204,8 @@ bool Widget::takeDrop(const QMimeData *data, const QPoint &windowPos, QObject *s
     case DropKind::None:
         break;
     }
+    if (m_panel)
+        m_panel->selectDefaultTool();
     return true;
 }
 
