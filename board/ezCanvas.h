@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QVector>
 
@@ -71,11 +72,22 @@ public:
     void setBackground(const QPixmap &picture, bool local);
     // Keeps what lies under an item that starts being drawn.
     void saveLayer();
+    // A full redraw; when the composed layer still holds the items below a selection that
+    // is being ended, only the items from there up are drawn again (same pixels).
     void redraw(bool local);
+    // Redraws only the area (clipped), drawing only the items whose paint bounds meet it;
+    // elsewhere the layers keep their pixels. Equals redraw(false) as long as everything
+    // that changed since the layers were last composed lies in the area; layers not
+    // composed from the whole order get redraw(false).
+    void redrawArea(const QRegion &area);
+    // The ink image changed inside rect since the last paint (a pen segment).
+    void addInkDirty(const QRect &rect);
     void redrawAroundSelection(bool local);
     void paintAllToUpperImage();
     void finishStroke();
     void paintCurrentIntoLayer();
+    // The drawing layer gets the ink only where it changed since the last call; the
+    // window painter draws the layer within its clip.
     void paintInk(QPainter *painter, int x, int y);
     void paintCurrentStep(QPainter *painter, int x, int y);
     // Format from the path's suffix; false when it could not be written.
@@ -128,8 +140,22 @@ private:
     void drawItemsOnto(QPaintDevice *device, const QList<ezPaint *> &items) const;
     void paintDrawing(QPainter *painter, int x, int y);
     void paintSelection(QPainter *painter, int x, int y, bool noFrame);
+    void drawItemsWithin(QPaintDevice *device, const QList<ezPaint *> &items,
+                         const QRegion &area) const;
+    bool finishSelectionRedraw();
+    bool redrawAroundSelectionArea(const QList<ezPaint *> &items, int at);
+    void forgetComposition();
 
     QSize m_size;
+    // Whether a layer holds exactly the background and every item of the order, as a
+    // full redraw leaves it: the condition of a partial redraw.
+    bool m_composedFull = false;
+    bool m_drawingFull = false;
+    bool m_upperClean = true;
+    // The items the composed layer holds while a selection is shown (those below it).
+    QList<ezPaint *> m_belowSelection;
+    bool m_belowSelectionKept = false;
+    QRect m_inkDirty;
     QPixmap m_drawingLayer;
     QPixmap m_composedLayer;
     QImage m_upperImage;

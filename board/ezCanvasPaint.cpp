@@ -37,6 +37,7 @@ void ezCanvas::paint(QPainter *painter, int mode, int x, int y, bool noFrame)
     default:
         painter->drawPixmap(x, y, background());
         if (!m_drawingLayer.isNull()) {
+            m_drawingFull = false;
             QPainter layer(&m_drawingLayer);
             setCanvasHints(&layer);
             layer.drawPixmap(0, 0, background());
@@ -51,6 +52,7 @@ void ezCanvas::paintDrawing(QPainter *painter, int x, int y)
     if (m_currentItem)
         m_currentItem->paint(painter, x, y);
     if (m_toolOverlay && !m_drawingLayer.isNull()) {
+        m_drawingFull = false;
         {
             QPainter layer(&m_drawingLayer);
             setCanvasHints(&layer);

@@ -903,8 +903,10 @@ void tst_ezCanvas::strokeLayers()
     BoardItemOrder = {&a};
     canvas.redraw(false);
 
-    // The window shows the composed page with the ink over it, at the page offset.
+    // The window shows the composed page with the ink over it, at the page offset; the
+    // ink reaches the drawing layer where it is said to have changed.
     canvas.inkImage()->setPixelColor(30, 30, Qt::green);
+    canvas.addInkDirty(QRect(30, 30, 1, 1));
     QImage target = window();
     {
         QPainter painter(&target);

@@ -1,0 +1,179 @@
+#include "items/StrokePicture.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRunnable>
+#include <QThreadPool>
+
+struct StrokePicture::State
+{
+    mutable QMutex lock;
+    // Dropped once the stored bytes and the premultiplied picture exist; read back from
+    // the bytes when asked for.
+    QImage source;
+    QImage premultiplied;
+    QByteArray stored;
+    int storedVersion = 0;
+    QDataStream::ByteOrder storedOrder = QDataStream::BigEndian;
+};
+
+namespace {
+// The page writer's format: what pictures are encoded for ahead of a write.
+const int PageVersion = QDataStream::Qt_4_4;
+const QDataStream::ByteOrder PageOrder = QDataStream::BigEndian;
+
+QThreadPool &encoderPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        // Encoding must be over before the application's image writers go; what is still
+        // queued is encoded by the page write that needs it.
+        qAddPostRoutine([] {
+            encoderPool().clear();
+            encoderPool().waitForDone();
+        });
+        return p;
+    }();
+    return *pool;
+}
+
+void finishEncoding(StrokePicture::State &state)
+{
+    QImage source;
+    {
+        QMutexLocker locker(&state.lock);
+        if (!state.stored.isEmpty())
+            return;
+        source = state.source;
+    }
+    const QByteArray bytes = storedPictureBytes(source, PageVersion, PageOrder);
+    const QImage premultiplied = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QMutexLocker locker(&state.lock);
+    if (state.stored.isEmpty()) {
+        state.stored = bytes;
+        state.storedVersion = PageVersion;
+        state.storedOrder = PageOrder;
+    }
+    if (state.premultiplied.isNull())
+        state.premultiplied = premultiplied;
+    state.source = QImage();
+}
+}
+
+QByteArray storedPictureBytes(const QImage &picture, int version, QDataStream::ByteOrder order)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    out.setVersion(version);
+    out.setByteOrder(order);
+    out << picture;
+    return bytes;
+}
+
+StrokePicture::StrokePicture() = default;
+
+StrokePicture::StrokePicture(const QImage &picture)
+    : m_state(std::make_shared<State>())
+{
+    m_state->source = picture;
+    std::shared_ptr<State> state = m_state;
+    encoderPool().start(QRunnable::create([state] { finishEncoding(*state); }));
+}
+
+StrokePicture StrokePicture::read(QDataStream &in)
+{
+    StrokePicture read;
+    read.m_state = std::make_shared<State>();
+    QIODevice *device = in.device();
+    const qint64 start = device && !device->isSequential() ? device->pos() : -1;
+    QImage picture;
+    in >> picture;
+    State &state = *read.m_state;
+    state.premultiplied = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (in.status() == QDataStream::Ok && start >= 0) {
+        // The bytes just read are the picture's stored form: kept, they spare encoding it
+        // again at every write of the page.
+        const qint64 end = device->pos();
+        device->seek(start);
+        state.stored = device->read(end - start);
+        state.storedVersion = in.version();
+        state.storedOrder = in.byteOrder();
+        if (state.stored.size() != end - start || device->pos() != end) {
+            device->seek(end);
+            state.stored.clear();
+        }
+    }
+    if (state.stored.isEmpty())
+        state.source = picture;
+    return read;
+}
+
+void StrokePicture::write(QDataStream &out) const
+{
+    if (!m_state) {
+        out << QImage();
+        return;
+    }
+    QByteArray bytes;
+    {
+        QMutexLocker locker(&m_state->lock);
+        if (m_state->storedVersion == out.version() && m_state->storedOrder == out.byteOrder())
+            bytes = m_state->stored;
+    }
+    if (bytes.isEmpty()) {
+        bytes = storedPictureBytes(image(), out.version(), out.byteOrder());
+        QMutexLocker locker(&m_state->lock);
+        if (m_state->stored.isEmpty()) {
+            m_state->stored = bytes;
+            m_state->storedVersion = out.version();
+            m_state->storedOrder = out.byteOrder();
+        }
+    }
+    out.writeRawData(bytes.constData(), bytes.size());
+}
+
+bool StrokePicture::isNull() const
+{
+    return image().isNull();
+}
+
+QImage StrokePicture::image() const
+{
+    if (!m_state)
+        return QImage();
+    QByteArray bytes;
+    int version = 0;
+    QDataStream::ByteOrder order = QDataStream::BigEndian;
+    {
+        QMutexLocker locker(&m_state->lock);
+        if (!m_state->source.isNull() || m_state->stored.isEmpty())
+            return m_state->source;
+        bytes = m_state->stored;
+        version = m_state->storedVersion;
+        order = m_state->storedOrder;
+    }
+    QDataStream in(bytes);
+    in.setVersion(version);
+    in.setByteOrder(order);
+    QImage picture;
+    in >> picture;
+    return picture;
+}
+
+QImage StrokePicture::painted() const
+{
+    if (!m_state)
+        return QImage();
+    QMutexLocker locker(&m_state->lock);
+    return m_state->premultiplied.isNull() ? m_state->source : m_state->premultiplied;
+}
+
+bool StrokePicture::waitForEncoder(int ms)
+{
+    return encoderPool().waitForDone(ms);
+}
