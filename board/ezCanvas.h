@@ -107,10 +107,10 @@ public:
     void paint(QPainter *painter, int mode, int x, int y, bool noFrame);
 
     const QPixmap &background() const { return *this; }
-    QPixmap *drawingLayer() { return &m_drawingLayer; }
-    const QPixmap &composedLayer() const { return m_composedLayer; }
-    const QImage &upperImage() const { return m_upperImage; }
-    QImage *inkImage() { return &m_inkImage; }
+    QPixmap *drawingLayer() { ensureLayers(); return &m_drawingLayer; }
+    const QPixmap &composedLayer() const { ensureLayers(); return m_composedLayer; }
+    const QImage &upperImage() const { ensureLayers(); return m_upperImage; }
+    QImage *inkImage() { ensureLayers(); return &m_inkImage; }
     QList<ezPaint *> &localItems() { return m_localItems; }
     QList<ezPaint *> &orderSnapshot() { return m_orderSnapshot; }
     const QList<ezPaint *> &orderSnapshot() const { return m_orderSnapshot; }
@@ -132,6 +132,9 @@ public:
     QSize screenSize() const { return m_size; }
 
 private:
+    // The screen-size layers and the shared scratch buffers are made at first use, not
+    // with the surface: the program starts on the desktop panel, not on the board.
+    void ensureLayers() const;
     static void drawItemWithin(ezPaint *item, QPainter *painter, int x, int y, int edgeMargin);
     QImage transparentImage(QImage::Format format = QImage::Format_ARGB32) const;
     void clearInkImage();
@@ -143,6 +146,7 @@ private:
     void drawItemsWithin(QPaintDevice *device, const QList<ezPaint *> &items,
                          const QRegion &area) const;
     bool finishSelectionRedraw();
+    bool composeInBands(const QList<ezPaint *> &items);
     bool redrawAroundSelectionArea(const QList<ezPaint *> &items, int at);
     void forgetComposition();
 
@@ -156,10 +160,11 @@ private:
     QList<ezPaint *> m_belowSelection;
     bool m_belowSelectionKept = false;
     QRect m_inkDirty;
-    QPixmap m_drawingLayer;
-    QPixmap m_composedLayer;
-    QImage m_upperImage;
-    QImage m_inkImage;
+    mutable bool m_layersMade = false;
+    mutable QPixmap m_drawingLayer;
+    mutable QPixmap m_composedLayer;
+    mutable QImage m_upperImage;
+    mutable QImage m_inkImage;
     QList<ezPaint *> m_localItems;
     QList<ezPaint *> m_orderSnapshot;
     int m_itemCount = -1;

@@ -31,6 +31,7 @@ void ezCanvas::drawItemsWithin(QPaintDevice *device, const QList<ezPaint *> &ite
 
 void ezCanvas::redrawArea(const QRegion &area)
 {
+    ensureLayers();
     const QRegion inside = area.intersected(QRect(QPoint(0, 0), m_size));
     if (!m_composedFull && m_drawingFull) {
         m_composedLayer = m_drawingLayer;
@@ -100,6 +101,7 @@ void ezCanvas::addInkDirty(const QRect &rect)
 
 void ezCanvas::paintInk(QPainter *painter, int x, int y)
 {
+    ensureLayers();
     if (!m_inkDirty.isEmpty() && !m_drawingLayer.isNull()) {
         QPainter layer(&m_drawingLayer);
         setCanvasHints(&layer);

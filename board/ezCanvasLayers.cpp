@@ -55,6 +55,7 @@ void ezCanvas::drawItemsOnto(QPaintDevice *device, const QList<ezPaint *> &items
 
 void ezCanvas::clear()
 {
+    ensureLayers();
     forgetItems();
     forgetComposition();
     m_composedLayer = background();
@@ -68,6 +69,7 @@ void ezCanvas::clear()
 
 void ezCanvas::clearToPageColour()
 {
+    ensureLayers();
     forgetItems();
     QPixmap page(m_size);
     if (!page.isNull())
@@ -84,6 +86,7 @@ void ezCanvas::clearToPageColour()
 
 void ezCanvas::resetLayers()
 {
+    ensureLayers();
     m_localItems.clear();
     forgetItems();
     m_composedLayer = background();
@@ -101,6 +104,7 @@ void ezCanvas::clearLocal()
 
 void ezCanvas::setBackground(const QPixmap &picture, bool local)
 {
+    ensureLayers();
     QPixmap source = picture;
     if (source.isNull()) {
         source = QPixmap(m_size);
@@ -115,6 +119,7 @@ void ezCanvas::setBackground(const QPixmap &picture, bool local)
 
 void ezCanvas::saveLayer()
 {
+    ensureLayers();
     m_composedLayer = m_drawingLayer;
     m_composedFull = m_drawingFull;
     m_belowSelectionKept = false;
@@ -125,11 +130,15 @@ void ezCanvas::saveLayer()
 
 void ezCanvas::redraw(bool local)
 {
+    ensureLayers();
     if (!local && finishSelectionRedraw())
         return;
     forgetComposition();
-    m_composedLayer = background();
-    drawItemsOnto(&m_composedLayer, local ? m_localItems : BoardItemOrder);
+    const QList<ezPaint *> &items = local ? m_localItems : BoardItemOrder;
+    if (!composeInBands(items)) {
+        m_composedLayer = background();
+        drawItemsOnto(&m_composedLayer, items);
+    }
     clearUpperImage();
     m_drawingLayer = m_composedLayer;
     m_composedFull = m_drawingFull = !local;
@@ -137,6 +146,7 @@ void ezCanvas::redraw(bool local)
 
 void ezCanvas::redrawAroundSelection(bool local)
 {
+    ensureLayers();
     const QList<ezPaint *> items = local ? m_localItems : BoardItemOrder;
     // Below the selection into the composed layer, above it into the upper image; with no
     // selection in the list everything is below.
@@ -164,6 +174,7 @@ void ezCanvas::redrawAroundSelection(bool local)
 
 void ezCanvas::paintAllToUpperImage()
 {
+    ensureLayers();
     clearUpperImage();
     drawItemsOnto(&m_upperImage, BoardItemOrder);
     m_upperClean = BoardItemOrder.isEmpty();
@@ -171,6 +182,7 @@ void ezCanvas::paintAllToUpperImage()
 
 void ezCanvas::finishStroke()
 {
+    ensureLayers();
     m_drawingLayer = m_composedLayer;
     // The stroke, committed last, completes the page only when the layer under it did.
     m_drawingFull = m_composedFull && m_currentItem && !BoardItemOrder.isEmpty()
@@ -188,6 +200,7 @@ void ezCanvas::finishStroke()
 
 void ezCanvas::paintCurrentIntoLayer()
 {
+    ensureLayers();
     if (!m_currentItem || m_drawingLayer.isNull())
         return;
     // The item is committed after this: the layer saved under it lacks it from then on.
@@ -201,12 +214,14 @@ void ezCanvas::paintCurrentIntoLayer()
 
 void ezCanvas::paintCurrentStep(QPainter *painter, int x, int y)
 {
+    ensureLayers();
     if (m_currentItem)
         m_currentItem->paintReplay(painter, &m_drawingLayer, QPoint(x, y));
 }
 
 bool ezCanvas::saveDrawingLayer(const QString &path) const
 {
+    ensureLayers();
     return m_drawingLayer.save(path);
 }
 

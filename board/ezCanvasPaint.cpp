@@ -13,6 +13,7 @@ enum Mode { Drawing = 1, Selecting = 2, MovingPage = 3, ShowingLayer = 4, Teachi
 
 void ezCanvas::paint(QPainter *painter, int mode, int x, int y, bool noFrame)
 {
+    ensureLayers();
     setCanvasHints(painter);
     painter->fillRect(QRect(QPoint(0, 0), QPoint(m_size.width() - 1, m_size.height() - 1)),
                       QBrush(Qt::lightGray, Qt::SolidPattern));

@@ -10,8 +10,7 @@
 struct StrokePicture::State
 {
     mutable QMutex lock;
-    // Dropped once the stored bytes and the premultiplied picture exist; read back from
-    // the bytes when asked for.
+    // Dropped once the stored bytes exist; read back from them when asked for.
     QImage source;
     QImage premultiplied;
     QByteArray stored;
@@ -50,15 +49,12 @@ void finishEncoding(StrokePicture::State &state)
         source = state.source;
     }
     const QByteArray bytes = storedPictureBytes(source, PageVersion, PageOrder);
-    const QImage premultiplied = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QMutexLocker locker(&state.lock);
     if (state.stored.isEmpty()) {
         state.stored = bytes;
         state.storedVersion = PageVersion;
         state.storedOrder = PageOrder;
     }
-    if (state.premultiplied.isNull())
-        state.premultiplied = premultiplied;
     state.source = QImage();
 }
 }
@@ -81,6 +77,8 @@ StrokePicture::StrokePicture(const QImage &picture)
     : m_state(std::make_shared<State>())
 {
     m_state->source = picture;
+    // Made at once, so the stroke paints the same pixels from its first paint on.
+    m_state->premultiplied = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     std::shared_ptr<State> state = m_state;
     encoderPool().start(QRunnable::create([state] { finishEncoding(*state); }));
 }
@@ -170,7 +168,7 @@ QImage StrokePicture::painted() const
     if (!m_state)
         return QImage();
     QMutexLocker locker(&m_state->lock);
-    return m_state->premultiplied.isNull() ? m_state->source : m_state->premultiplied;
+    return m_state->premultiplied;
 }
 
 bool StrokePicture::waitForEncoder(int ms)

@@ -156,6 +156,7 @@ private slots:
     void penMovesComposeOnlyTheirSegment();
     void partialRedrawDrawsOnlyItemsMeetingTheArea();
     void layersNotFromTheWholeOrderFallBackToAFullRedraw();
+    void pageOfStrokesRedrawnInBandsMatchesOnePainter();
 };
 
 void tst_ezCanvasArea::init()
@@ -369,6 +370,51 @@ void tst_ezCanvasArea::layersNotFromTheWholeOrderFallBackToAFullRedraw()
     page.canvas->redrawArea(QRect(0, 0, 1, 1));
     page.composeReference(nullptr);
     QCOMPARE(page.canvas->composedLayer().toImage(), page.reference->composedLayer().toImage());
+}
+
+// A page of many pen strokes (turned ones among them) is drawn band by band on several
+// threads; the page must be the one a single painter draws.
+void tst_ezCanvasArea::pageOfStrokesRedrawnInBandsMatchesOnePainter()
+{
+    ezCanvas canvas;
+    canvas.setPageColour(QColor(250, 250, 235));
+    canvas.clearToPageColour();
+    QImage ink(120, 120, QImage::Format_ARGB32);
+    std::vector<std::unique_ptr<Pencil>> strokes;
+    quint32 seed = 7;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % quint32(n));
+    };
+    for (int i = 0; i < 400; ++i) {
+        PenStyle style;
+        style.colour = QColor::fromHsv(next(360), 255, 200, 120 + next(136));
+        style.penWidth = 1 + next(6);
+        QPoint p(60, 60);
+        auto stroke = std::make_unique<Pencil>(style, p.x(), p.y(), int(Pencil::BrushPenTool), &ink);
+        Page::feed(*stroke, QEvent::MouseButtonPress, p);
+        for (int k = 0; k < 8; ++k) {
+            p += QPoint(next(15) - 7, next(15) - 7);
+            Page::feed(*stroke, QEvent::MouseMove, p);
+        }
+        Page::feed(*stroke, QEvent::MouseButtonRelease, p);
+        stroke->moveTo(next(W) - 30, next(H) - 30);
+        if (i % 7 == 0)
+            stroke->setAngleOnly(next(360));
+        canvas.addItem(stroke.get());
+        strokes.push_back(std::move(stroke));
+    }
+    canvas.redraw(false);
+
+    QPixmap single = canvas.background();
+    {
+        QPainter painter(&single);
+        setCanvasHints(&painter);
+        for (ezPaint *item : BoardItemOrder)
+            ezCanvas::drawItem(item, &painter, 0, 0);
+    }
+    QCOMPARE(canvas.composedLayer().toImage(), single.toImage());
+    QCOMPARE(canvas.drawingLayer()->toImage(), single.toImage());
 }
 
 KOVA_TEST_MAIN(tst_ezCanvasArea)
