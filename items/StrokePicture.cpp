@@ -7,6 +7,8 @@
 #include <QRunnable>
 #include <QThreadPool>
 
+#include <cstdlib>
+
 struct StrokePicture::State
 {
     mutable QMutex lock;
@@ -23,20 +25,30 @@ namespace {
 const int PageVersion = QDataStream::Qt_4_4;
 const QDataStream::ByteOrder PageOrder = QDataStream::BigEndian;
 
+void stopEncoding();
+
 QThreadPool &encoderPool()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
         p->setMaxThreadCount(1);
-        // Encoding must be over before the application's image writers go; what is still
-        // queued is encoded by the page write that needs it.
-        qAddPostRoutine([] {
-            encoderPool().clear();
-            encoderPool().waitForDone();
-        });
+        // Encoding must be over before the image writers go, with the application or, in
+        // a program without one, at exit: one encoding first makes the writers' own
+        // state, so it is taken down after this wait. What is still queued then is
+        // encoded by the page write that needs it.
+        storedPictureBytes(QImage(1, 1, QImage::Format_ARGB32), PageVersion, PageOrder);
+        if (QCoreApplication::instance())
+            qAddPostRoutine(stopEncoding);
+        std::atexit(stopEncoding);
         return p;
     }();
     return *pool;
+}
+
+void stopEncoding()
+{
+    encoderPool().clear();
+    encoderPool().waitForDone();
 }
 
 void finishEncoding(StrokePicture::State &state)
