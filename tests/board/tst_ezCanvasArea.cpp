@@ -49,6 +49,26 @@ public:
     }
 };
 
+void feed(ezPaint &item, QEvent::Type type, const QPoint &p)
+{
+    QMouseEvent e = mouse(type, p.x(), p.y());
+    item.creationInput(&e);
+}
+
+// A finished pen stroke pressed at `at` and moved `moves` times by what `step` answers.
+std::unique_ptr<Pencil> drawnStroke(const PenStyle &style, int tool, QImage *ink, QPoint at,
+                                    int moves, const std::function<QPoint()> &step)
+{
+    auto stroke = std::make_unique<Pencil>(style, at.x(), at.y(), tool, ink);
+    feed(*stroke, QEvent::MouseButtonPress, at);
+    for (int k = 0; k < moves; ++k) {
+        at += step();
+        feed(*stroke, QEvent::MouseMove, at);
+    }
+    feed(*stroke, QEvent::MouseButtonRelease, at);
+    return stroke;
+}
+
 // A page of real pen strokes crossing each other, a few discs (one turned, one partly
 // erased) and its surface; `reference` is composed from scratch for comparison.
 struct Page
@@ -70,20 +90,14 @@ struct Page
             PenStyle style;
             style.colour = colours[i % 4];
             style.penWidth = 1 + i % 5;
-            QPoint p(next(W), next(H));
-            auto stroke = std::make_unique<Pencil>(style, p.x(), p.y(),
-                                                   i % 2 ? int(Pencil::PenTool)
-                                                         : int(Pencil::BrushPenTool),
-                                                   &ink);
-            feed(*stroke, QEvent::MouseButtonPress, p);
+            const QPoint start(next(W), next(H));
             double heading = next(628) / 100.0;
-            for (int k = 0; k < 30; ++k) {
-                heading += (next(100) - 50) / 120.0;
-                p += QPoint(int(6 * std::cos(heading)), int(6 * std::sin(heading)));
-                feed(*stroke, QEvent::MouseMove, p);
-            }
-            feed(*stroke, QEvent::MouseButtonRelease, p);
-            add(std::move(stroke));
+            add(drawnStroke(style, i % 2 ? int(Pencil::PenTool) : int(Pencil::BrushPenTool),
+                            &ink, start, 30, [&] {
+                                heading += (next(100) - 50) / 120.0;
+                                return QPoint(int(6 * std::cos(heading)),
+                                              int(6 * std::sin(heading)));
+                            }));
         }
         auto turned = std::make_unique<Disc>(QRect(120, 60, 70, 40), QColor(200, 160, 0, 180), 3);
         turned->setAngle(33);
@@ -93,12 +107,6 @@ struct Page
         add(std::move(erased));
         add(std::make_unique<Disc>(QRect(200, 20, 50, 50), QColor(120, 0, 120, 120), 6));
         canvas->redraw(false);
-    }
-
-    static void feed(ezPaint &item, QEvent::Type type, const QPoint &p)
-    {
-        QMouseEvent e = mouse(type, p.x(), p.y());
-        item.creationInput(&e);
     }
 
     void add(std::unique_ptr<ezPaint> item)
@@ -304,11 +312,11 @@ void tst_ezCanvasArea::penMovesComposeOnlyTheirSegment()
     style.colour = Qt::darkMagenta;
     style.penWidth = 4;
     Pencil stroke(style, 40, 40, Pencil::BrushPenTool, canvas.inkImage());
-    Page::feed(stroke, QEvent::MouseButtonPress, QPoint(40, 40));
+    feed(stroke, QEvent::MouseButtonPress, QPoint(40, 40));
     QImage window(W, H, QImage::Format_ARGB32_Premultiplied);
     QRect seen;
     for (int k = 1; k <= 40; ++k) {
-        Page::feed(stroke, QEvent::MouseMove, QPoint(40 + 6 * k, 40 + int(30 * std::sin(k / 5.0))));
+        feed(stroke, QEvent::MouseMove, QPoint(40 + 6 * k, 40 + int(30 * std::sin(k / 5.0))));
         const QRect changed = stroke.takeInkDirty();
         QVERIFY(changed.width() < W / 2);
         seen |= changed;
@@ -390,14 +398,8 @@ void tst_ezCanvasArea::pageOfStrokesRedrawnInBandsMatchesOnePainter()
         PenStyle style;
         style.colour = QColor::fromHsv(next(360), 255, 200, 120 + next(136));
         style.penWidth = 1 + next(6);
-        QPoint p(60, 60);
-        auto stroke = std::make_unique<Pencil>(style, p.x(), p.y(), int(Pencil::BrushPenTool), &ink);
-        Page::feed(*stroke, QEvent::MouseButtonPress, p);
-        for (int k = 0; k < 8; ++k) {
-            p += QPoint(next(15) - 7, next(15) - 7);
-            Page::feed(*stroke, QEvent::MouseMove, p);
-        }
-        Page::feed(*stroke, QEvent::MouseButtonRelease, p);
+        auto stroke = drawnStroke(style, Pencil::BrushPenTool, &ink, QPoint(60, 60), 8,
+                                  [&] { return QPoint(next(15) - 7, next(15) - 7); });
         stroke->moveTo(next(W) - 30, next(H) - 30);
         if (i % 7 == 0)
             stroke->setAngleOnly(next(360));
