@@ -81,6 +81,10 @@ public:
     // smallEraser asks a stroke eraser for the small radius.
     bool mousePress(QMouseEvent *event, bool smallEraser = false);
     bool mouseMove(QMouseEvent *event);
+    // Whether the last move changed only moveRepaintRect (a pen segment; possibly empty)
+    // instead of the whole window.
+    bool moveRepaintsPart() const { return m_moveRepaintsPart; }
+    QRect moveRepaintRect() const { return m_moveRepaintRect; }
     bool mouseRelease(QMouseEvent *event);
     // Always false.
     bool doubleClick(QMouseEvent *event);
@@ -233,6 +237,7 @@ private:
     void repaintOwner();
     // A finished shape joins the page: committed, on top of the order and recorded.
     int addShapedItem(std::unique_ptr<ezPaint> made);
+    void noteInkChange();
 
     bool m_textBusy = false;
     QFont m_textFont;
@@ -271,6 +276,8 @@ private:
     QPoint m_moveStart;
     QPoint m_moveOffset;
     QPoint m_moveBase;
+    QRect m_moveRepaintRect;
+    bool m_moveRepaintsPart = false;
     int m_shapeContinues = 0;
     bool m_doubleClicked = false;
     std::array<ezTools *, 7> m_teachingTools{};

@@ -79,5 +79,6 @@ void PageMgr::removePagePictures(int index)
 
 bool PageMgr::waitForPictures(int ms)
 {
+    waitForFiles();
     return m_pictureSaver->waitForIdle(ms);
 }

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QUrl>
 
@@ -46,9 +47,11 @@ bool Widget::eventFilter(QObject *, QEvent *)
     return false;
 }
 
-void Widget::paintEvent(QPaintEvent *)
+void Widget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    // The surface draws its layers only within what is repainted.
+    painter.setClipRegion(event->region());
     m_board->paint(&painter);
 }
 
@@ -112,8 +115,12 @@ void Widget::mouseMoveEvent(QMouseEvent *event)
         repaint = m_board->mouseMove(event);
         m_pressed = true;
     }
-    if (repaint)
+    if (!repaint)
+        return;
+    if (!m_board->moveRepaintsPart())
         update();
+    else if (!m_board->moveRepaintRect().isEmpty())
+        update(m_board->moveRepaintRect());
 }
 
 void Widget::mouseReleaseEvent(QMouseEvent *event)
