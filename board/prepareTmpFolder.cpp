@@ -4,7 +4,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRunnable>
+#include <QSet>
 #include <QThreadPool>
 
 namespace {
@@ -16,10 +19,22 @@ void removeDiscardedFolders(const QString &workDir)
 {
     const QStringList folders = QDir(workDir).entryList({DiscardPrefix + QLatin1Char('*')},
                                                         QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    // One remover per folder: two walking the same tree fail on each other's deletions
+    // and can leave it behind.
+    static QMutex lock;
+    static QSet<QString> removing;
     for (const QString &name : folders) {
         const QString path = QDir(workDir).filePath(name);
+        {
+            QMutexLocker locked(&lock);
+            if (removing.contains(path))
+                continue;
+            removing.insert(path);
+        }
         QThreadPool::globalInstance()->start(QRunnable::create([path] {
             QDir(path).removeRecursively();
+            QMutexLocker locked(&lock);
+            removing.remove(path);
         }));
     }
 }
