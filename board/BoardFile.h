@@ -93,6 +93,9 @@ private:
     bool handToPresentation(const QString &path) const;
     int readIndex(QIODevice &file, bool note, Index &index) const;
     int unpack(QIODevice &file, const Index &index, bool note, const QStringList &later = {});
+    // Unpacks the pages of a file whose index was read, then brings pages of an older
+    // version up to this one. False, reported when the pages are damaged, on failure.
+    bool takePages(QIODevice &file, const Index &index, bool note, const QString &path);
     bool unpackRecord(QIODevice &file, const QString &target, qint64 offset, qint64 length) const;
     void takeRecording(const QString &path) const;
     void showSnapshots() const;

@@ -293,21 +293,9 @@ int BoardFile::load(const QString &path)
     m_pages->reset();
     m_upgradedName.clear();
     m_snapshotFiles.clear();
-    if (!unpackFirstPage(file, index, path)) {
+    if (!takePages(file, index, false, path)) {
         qDebug("[end loadfile] error");
         return Failed;
-    }
-    file.close();
-    m_pages->setPages(index.pageCount, index.nextPageId, index.names, false);
-    if (index.version == FileVersion) {
-        m_pages->store()->setRecordFormat(FileVersion);
-    } else {
-        if (upgradePages(index.version, qMin(index.pageCount, 3), path) == Failed) {
-            reportRefused(Damaged);
-            qDebug("[end loadfile] error");
-            return Failed;
-        }
-        m_pages->resetView();
     }
     m_pages->showPage(0);
     showSnapshots();
@@ -315,6 +303,29 @@ int BoardFile::load(const QString &path)
     m_currentFile = path;
     qDebug("[end loadfile] successed");
     return 0;
+}
+
+bool BoardFile::takePages(QIODevice &file, const Index &index, bool note, const QString &path)
+{
+    // A board shows its first page while the others come out in the background.
+    const bool unpacked = note ? unpack(file, index, true) == 0 : unpackFirstPage(file, index, path);
+    if (!unpacked)
+        return false;
+    file.close();
+    m_pages->setPages(index.pageCount, index.nextPageId, index.names, false);
+    if (index.version == FileVersion) {
+        m_pages->store()->setRecordFormat(FileVersion);
+        return true;
+    }
+    const int shown = qMin(index.pageCount, 3);
+    const int upgraded = note ? upgradeNotePages(index.version, shown, path)
+                              : upgradePages(index.version, shown, path);
+    if (upgraded == Failed) {
+        reportRefused(Damaged);
+        return false;
+    }
+    m_pages->resetView();
+    return true;
 }
 
 int BoardFile::loadNote(const QString &notePath)
@@ -338,21 +349,9 @@ int BoardFile::loadNote(const QString &notePath)
         m_officeSuffix = index.officeSuffix;
         m_pages->reset();
         m_upgradedName.clear();
-        if (unpack(file, index, true) != 0) {
+        if (!takePages(file, index, true, notePath)) {
             qDebug("[end loadNoteFile] error");
             return Failed;
-        }
-        file.close();
-        m_pages->setPages(index.pageCount, index.nextPageId, index.names, false);
-        if (index.version == FileVersion) {
-            m_pages->store()->setRecordFormat(FileVersion);
-        } else {
-            if (upgradeNotePages(index.version, qMin(index.pageCount, 3), notePath) == Failed) {
-                reportRefused(Damaged);
-                qDebug("[end loadNoteFile] error");
-                return Failed;
-            }
-            m_pages->resetView();
         }
     } else {
         m_pages->reset();

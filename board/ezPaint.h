@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QDataStream;
 class QEvent;
 class QMouseEvent;
@@ -173,6 +175,12 @@ protected:
     void undoRedoResize(const ezOpRecord &record, bool undo);
     void undoRedoMask(const ezOpRecord &record, bool undo);
     bool trackResize(QMouseEvent *event, int handle, int kind);
+    // The release of a move, a turn or a resize: its record, with the steps the release
+    // adds, is kept only if the pointer moved.
+    bool closeGesture(const std::function<void()> &releaseSteps);
+    // Books one pointer step of drawing the item: a press (or double click) opens the
+    // drawing's record, a release closes it. Nothing while the item is replayed.
+    void recordDrawingStep(const QPoint &pos, int type);
 
     int m_linkKind = 0;
     int m_linkedPageId = -1;

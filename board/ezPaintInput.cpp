@@ -34,19 +34,8 @@ bool ezPaint::dragEvent(QMouseEvent *event)
         }
         return false;
     }
-    case QEvent::MouseButtonRelease: {
-        const bool moved = m_moved;
-        m_moved = false;
-        if (m_rerunning)
-            return true;
-        if (moved) {
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonRelease);
-            m_history.commitRecord();
-            return true;
-        }
-        m_history.discardRecord();
-        return false;
-    }
+    case QEvent::MouseButtonRelease:
+        return closeGesture([&] { m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonRelease); });
     default:
         return false;
     }
@@ -77,22 +66,37 @@ bool ezPaint::rotateEvent(QMouseEvent *event)
             m_history.addStep(pos.x(), pos.y(), QEvent::MouseMove);
         return false;
     }
-    case QEvent::MouseButtonRelease: {
-        const bool moved = m_moved;
-        m_moved = false;
-        if (m_rerunning)
-            return true;
-        if (moved) {
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonRelease);
-            m_history.commitRecord();
-            return true;
-        }
-        m_history.discardRecord();
-        return false;
-    }
+    case QEvent::MouseButtonRelease:
+        return closeGesture([&] { m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonRelease); });
     default:
         return false;
     }
+}
+
+bool ezPaint::closeGesture(const std::function<void()> &releaseSteps)
+{
+    const bool moved = m_moved;
+    m_moved = false;
+    if (m_rerunning)
+        return true;
+    if (!moved) {
+        m_history.discardRecord();
+        return false;
+    }
+    releaseSteps();
+    m_history.commitRecord();
+    return true;
+}
+
+void ezPaint::recordDrawingStep(const QPoint &pos, int type)
+{
+    if (m_rerunning)
+        return;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        m_history.beginRecord(ezOpRecord::Drawn);
+    m_history.addStep(pos.x(), pos.y(), type);
+    if (type == QEvent::MouseButtonRelease)
+        m_history.commitRecord();
 }
 
 bool ezPaint::cornerResizeEvent(QMouseEvent *event, int corner)
@@ -133,25 +137,16 @@ bool ezPaint::trackResize(QMouseEvent *event, int handle, int kind)
         m_lastPointer = mapToItem(pos.x(), pos.y());
         updateFrame();
         return false;
-    case QEvent::MouseButtonRelease: {
-        const bool moved = m_moved;
-        m_moved = false;
-        if (m_rerunning)
-            return true;
-        if (!moved) {
-            m_history.discardRecord();
-            return false;
-        }
-        if (handle == 0 || handle == 2) {
-            const QPoint p = m_framePoints[handle == 0 ? FrameTopLeft : FrameBottomRight];
-            m_history.addStep(p.x(), p.y(), QEvent::MouseButtonRelease);
-        }
-        for (const QPoint &p : qAsConst(m_controlPoints))
-            m_history.addStep(p.x(), p.y(), 0);
-        m_controlPoints.clear();
-        m_history.commitRecord();
-        return true;
-    }
+    case QEvent::MouseButtonRelease:
+        return closeGesture([&] {
+            if (handle == 0 || handle == 2) {
+                const QPoint p = m_framePoints[handle == 0 ? FrameTopLeft : FrameBottomRight];
+                m_history.addStep(p.x(), p.y(), QEvent::MouseButtonRelease);
+            }
+            for (const QPoint &p : qAsConst(m_controlPoints))
+                m_history.addStep(p.x(), p.y(), 0);
+            m_controlPoints.clear();
+        });
     default:
         return false;
     }

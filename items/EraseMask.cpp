@@ -10,26 +10,26 @@ const quint16 ValueBit = 0x8000;
 // Runs are cut where a byte differs from the run's own byte value (so 1 and 2 make two
 // runs) and where a run reaches its longest; after a full run the scan starts over at 0.
 template<typename Emit>
-void scanRuns(const uchar *bytes, qint64 size, Emit emit)
+void scanRuns(const uchar *bytes, qint64 size, Emit take)
 {
     int value = 0;
     int count = 0;
     for (qint64 i = 0; i < size; ++i) {
         if (bytes[i] == value) {
             if (++count == MaxRun) {
-                emit(value, count);
+                take(value, count);
                 value = 0;
                 count = 0;
             }
         } else {
             if (count)
-                emit(value, count);
+                take(value, count);
             value = bytes[i];
             count = 1;
         }
     }
     if (count)
-        emit(value, count);
+        take(value, count);
 }
 }
 

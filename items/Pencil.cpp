@@ -24,7 +24,7 @@ Pencil::Pencil(const PenStyle &style, int x, int y, int tool)
 }
 
 Pencil::Pencil(const PenStyle &style, int x, int y, int tool, QImage *target)
-    : ezPaint(style, x, y)
+    : PointCarrier(style, x, y)
     , m_tool(tool)
 {
     if (target && !target->isNull() && target->format() == QImage::Format_ARGB32)
@@ -47,13 +47,13 @@ Pencil::Pencil(const PenStyle &style, int x, int y, int tool, QImage *target)
 }
 
 Pencil::Pencil()
-    : ezPaint(0, 0)
+    : PointCarrier(0, 0)
 {
     m_typeCode = TypeCode;
 }
 
 Pencil::Pencil(const Pencil &other)
-    : ezPaint(other)
+    : PointCarrier(other)
     , m_points(other.m_points)
     , m_pointCount(other.m_pointCount)
     , m_tool(other.m_tool)
@@ -123,12 +123,7 @@ bool Pencil::creationInput(QEvent *event)
         finishStroke();
         return true;
     case QEvent::None:
-        if (!m_rerunning)
-            return false;
-        shiftPoints(-m_moveOffset);
-        m_topLeft -= m_moveOffset;
-        m_bottomRight -= m_moveOffset;
-        return true;
+        return moveBackByOffset();
     default:
         return false;
     }
@@ -136,10 +131,8 @@ bool Pencil::creationInput(QEvent *event)
 
 void Pencil::finishStroke()
 {
-    for (const QPoint &p : qAsConst(m_points)) {
-        m_topLeft = QPoint(std::min(m_topLeft.x(), p.x()), std::min(m_topLeft.y(), p.y()));
-        m_bottomRight = QPoint(std::max(m_bottomRight.x(), p.x()), std::max(m_bottomRight.y(), p.y()));
-    }
+    for (const QPoint &p : qAsConst(m_points))
+        spanBox(p);
     const int margin = m_penWidth + StrokeMargin;
     m_topLeft -= QPoint(margin, margin);
     m_bottomRight += QPoint(margin, margin);
@@ -154,45 +147,12 @@ void Pencil::finishStroke()
     }
     m_picture = StrokePicture(picture);
     updateFrame();
-    if (!m_rerunning) {
-        m_history.addStep(m_pointCount, 0, 0);
-        m_history.commitRecord();
-    }
+    commitDrawing(m_pointCount);
 }
 
 bool Pencil::canReplay() const
 {
     return ezPaint::canReplay() && !m_points.isEmpty();
-}
-
-bool Pencil::dragEvent(QMouseEvent *event)
-{
-    if (event->type() == QEvent::MouseMove)
-        shiftPoints(event->pos() - m_lastPointer);
-    return ezPaint::dragEvent(event);
-}
-
-void Pencil::moveTo(int x, int y)
-{
-    const QPoint d = moveStartTo(QPoint(x, y));
-    shiftPoints(d);
-    recentre();
-    updateFrame();
-}
-
-void Pencil::setCentre(int x, int y)
-{
-    const QPoint d = moveCentreTo(QPoint(x, y));
-    shiftPoints(d);
-    recentre();
-    updateFrame();
-}
-
-void Pencil::restoreGeometry(const QVector<ezOpStep> &steps)
-{
-    const QPoint before = m_topLeft;
-    ezPaint::restoreGeometry(steps);
-    shiftPoints(m_topLeft - before);
 }
 
 void Pencil::shiftPoints(const QPoint &d)
@@ -216,28 +176,10 @@ void Pencil::writeTo(QDataStream &out) const
 void Pencil::readFrom(QDataStream &in)
 {
     m_points.clear();
-    m_pointCount = 0;
-    qint32 n = 0;
-    in >> n;
-    if (in.status() != QDataStream::Ok)
-        return;
-    if (n < 0) {
-        markCorrupt(in);
-        return;
-    }
-    // A count beyond the data keeps the points that are there and fails the read.
-    const qint64 present = std::min<qint64>(n, bytesLeft(in) / 8);
-    m_points.reserve(int(present));
-    for (qint64 i = 0; i < present; ++i) {
-        qint32 x = 0, y = 0;
-        in >> x >> y;
-        m_points.append(QPoint(x, y));
-    }
+    const bool whole = readPointList(in, m_points);
     m_pointCount = m_points.size();
-    if (present < n) {
-        markCorrupt(in);
+    if (!whole)
         return;
-    }
     if ((m_recordFormat & LowBitsMask) > PictureRecordFormat) {
         qint32 tool = 0;
         in >> tool;

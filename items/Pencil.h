@@ -1,8 +1,8 @@
 #ifndef PENCIL_H
 #define PENCIL_H
 
-#include "board/ezPaint.h"
 #include "items/BrushPenEngine.h"
+#include "items/PointCarrier.h"
 #include "items/StrokePicture.h"
 
 #include <QImage>
@@ -12,7 +12,7 @@
 // straight into the drawing surface's ink image; at the release the stroke's box, with a
 // margin, is cut out of that image, and from then on the item is that picture. The input
 // points stay beside it: they move with the item and are stored with it.
-class Pencil : public ezPaint
+class Pencil : public PointCarrier
 {
 public:
     enum : int {
@@ -35,12 +35,8 @@ public:
     void paint(QPainter *painter, int dx, int dy) override;
     bool creationInput(QEvent *event) override;
     bool canReplay() const override;
-    bool dragEvent(QMouseEvent *event) override;
-    void moveTo(int x, int y) override;
-    void setCentre(int x, int y) override;
     void writeTo(QDataStream &out) const override;
     void readFrom(QDataStream &in) override;
-    void restoreGeometry(const QVector<ezOpStep> &steps) override;
 
     const QVector<QPoint> &points() const { return m_points; }
     int pointCount() const { return m_pointCount; }
@@ -51,11 +47,13 @@ public:
     QRect takeInkDirty() { return m_engine.takeDirty(); }
     QImage *target() const { return m_target; }
 
+protected:
+    void shiftPoints(const QPoint &d) override;
+
 private:
     // The engine follows the ink image should the surface have given it new pixels.
     void attachTarget();
     void finishStroke();
-    void shiftPoints(const QPoint &d);
 
     QImage *m_target = nullptr;
     uchar *m_targetBits = nullptr;

@@ -34,7 +34,7 @@ SprayDab makeSprayDab(const QPoint &centre, int pattern)
 }
 
 Spread::Spread(const PenStyle &style, QObject *owner, int x, int y, int intervalMs)
-    : ezPaint(style, x, y)
+    : PointCarrier(style, x, y)
     , m_owner(owner)
     , m_lastPoint(x, y)
 {
@@ -46,13 +46,13 @@ Spread::Spread(const PenStyle &style, QObject *owner, int x, int y, int interval
 }
 
 Spread::Spread()
-    : ezPaint(0, 0)
+    : PointCarrier(0, 0)
 {
     m_typeCode = TypeCode;
 }
 
 Spread::Spread(const Spread &other)
-    : ezPaint(other)
+    : PointCarrier(other)
     , m_dabs(other.m_dabs)
     , m_lastPoint(other.m_lastPoint)
     , m_dabCount(other.m_dabCount)
@@ -106,32 +106,20 @@ bool Spread::creationInput(QEvent *event)
         layDab(m_lastPoint);
         return false;
     case QEvent::MouseButtonRelease: {
-        for (const SprayDab &dab : m_dabs) {
-            const QPoint &c = dab.centre;
-            m_topLeft = QPoint(std::min(m_topLeft.x(), c.x()), std::min(m_topLeft.y(), c.y()));
-            m_bottomRight = QPoint(std::max(m_bottomRight.x(), c.x()),
-                                   std::max(m_bottomRight.y(), c.y()));
-        }
+        for (const SprayDab &dab : m_dabs)
+            spanBox(dab.centre);
         m_topLeft -= QPoint(FrameMargin, FrameMargin);
         m_bottomRight += QPoint(FrameMargin, FrameMargin);
         m_rotationCentre = QPoint((m_topLeft.x() + m_bottomRight.x()) / 2,
                                   (m_topLeft.y() + m_bottomRight.y()) / 2);
         updateFrame();
         SprayDabCounter = 0;
-        if (!m_rerunning) {
-            m_history.addStep(m_dabCount, 0, 0);
-            m_history.commitRecord();
-        }
+        commitDrawing(m_dabCount);
         stopTimer();
         return true;
     }
     case QEvent::None:
-        if (!m_rerunning)
-            return false;
-        shiftDabs(-m_moveOffset);
-        m_topLeft -= m_moveOffset;
-        m_bottomRight -= m_moveOffset;
-        return true;
+        return moveBackByOffset();
     default:
         return false;
     }
@@ -197,41 +185,11 @@ int Spread::applyRecord()
     if (!first || first->kind != ezOpRecord::Placed)
         return 0;
     const int next = ezPaint::applyRecord();
-    shiftDabs(-m_moveOffset);
+    shiftPoints(-m_moveOffset);
     return next;
 }
 
-bool Spread::dragEvent(QMouseEvent *event)
-{
-    if (event->type() == QEvent::MouseMove)
-        shiftDabs(event->pos() - m_lastPointer);
-    return ezPaint::dragEvent(event);
-}
-
-void Spread::moveTo(int x, int y)
-{
-    const QPoint d = moveStartTo(QPoint(x, y));
-    shiftDabs(d);
-    recentre();
-    updateFrame();
-}
-
-void Spread::setCentre(int x, int y)
-{
-    const QPoint d = moveCentreTo(QPoint(x, y));
-    shiftDabs(d);
-    recentre();
-    updateFrame();
-}
-
-void Spread::restoreGeometry(const QVector<ezOpStep> &steps)
-{
-    const QPoint before = m_topLeft;
-    ezPaint::restoreGeometry(steps);
-    shiftDabs(m_topLeft - before);
-}
-
-void Spread::shiftDabs(const QPoint &d)
+void Spread::shiftPoints(const QPoint &d)
 {
     if (d.isNull())
         return;
@@ -254,28 +212,14 @@ void Spread::readFrom(QDataStream &in)
 {
     m_dabs.clear();
     m_cursor = -1;
-    m_dabCount = 0;
-    qint32 n = 0;
-    in >> n;
-    if (in.status() != QDataStream::Ok)
-        return;
-    if (n < 0) {
-        markCorrupt(in);
-        return;
-    }
-    // A count beyond the data keeps the dabs that are there and fails the read.
-    const qint64 present = std::min<qint64>(n, bytesLeft(in) / 8);
-    m_dabs.reserve(size_t(present));
-    for (qint64 k = 0; k < present; ++k) {
-        qint32 x = 0, y = 0;
-        in >> x >> y;
-        m_dabs.push_back(makeSprayDab(QPoint(x, y), int(k % SprayPatternCount)));
-    }
+    QVector<QPoint> centres;
+    const bool whole = readPointList(in, centres);
+    m_dabs.reserve(size_t(centres.size()));
+    for (int k = 0; k < centres.size(); ++k)
+        m_dabs.push_back(makeSprayDab(centres[k], k % SprayPatternCount));
     m_dabCount = int(m_dabs.size());
-    if (present < n) {
-        markCorrupt(in);
+    if (!whole)
         return;
-    }
     ezPaint::readFrom(in);
 }
 

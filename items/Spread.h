@@ -1,7 +1,7 @@
 #ifndef SPREAD_H
 #define SPREAD_H
 
-#include "board/ezPaint.h"
+#include "items/PointCarrier.h"
 #include "items/SpreadScatterTable.h"
 
 #include <QObject>
@@ -27,7 +27,7 @@ void resetSprayDabCounter();
 
 // The spray can: while the pen is down it lays a dab of scattered dots at the pen on
 // every move and, while the pen rests, every 50 ms from a timer on the board window.
-class Spread : public ezPaint
+class Spread : public PointCarrier
 {
 public:
     enum : int { TypeCode = 404, Tool = 214, DabIntervalMs = 50, FrameMargin = 15 };
@@ -43,12 +43,8 @@ public:
     void paint(QPainter *painter, int dx, int dy) override;
     void paintReplay(QPainter *painter, QPixmap *target, const QPoint &offset) override;
     bool creationInput(QEvent *event) override;
-    bool dragEvent(QMouseEvent *event) override;
-    void moveTo(int x, int y) override;
-    void setCentre(int x, int y) override;
     void writeTo(QDataStream &out) const override;
     void readFrom(QDataStream &in) override;
-    void restoreGeometry(const QVector<ezOpStep> &steps) override;
     int applyRecord() override;
     void advanceReplayCursor(int counter) override;
 
@@ -60,10 +56,12 @@ public:
     int replayCursor() const { return m_cursor; }
     QPoint lastPoint() const { return m_lastPoint; }
 
+protected:
+    void shiftPoints(const QPoint &d) override;
+
 private:
     void layDab(const QPoint &centre);
     void stopTimer();
-    void shiftDabs(const QPoint &d);
     void drawDabs(QPainter *painter, int from, int to) const;
 
     qint32 m_timerId = -1;

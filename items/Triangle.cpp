@@ -3,8 +3,6 @@
 #include "board/ItemClassTable.h"
 #include "board/ToolContext.h"
 
-#include <QMouseEvent>
-
 bool Triangle::s_replayingFigure = false;
 
 KOVA_JOIN_ITEM_TABLE(Triangle)
@@ -42,42 +40,13 @@ void Triangle::resetReplayFlag()
 
 bool Triangle::creationInput(QEvent *event)
 {
-    if (event->type() == QEvent::None)
-        return moveBackByOffset(false);
-    const auto *mouse = dynamic_cast<QMouseEvent *>(event);
-    if (!mouse)
-        return false;
-    const QPoint pos = mouse->pos();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        return clickPress(pos, s_replayingFigure, Clicks);
-    case QEvent::MouseButtonDblClick:
-        return clickDoubleClick(pos, s_replayingFigure, Clicks);
-    case QEvent::MouseMove:
-        if (m_placedCount == 1)
-            m_placedCount = 2;
-        // Back over the vertex placed last: the pointer takes that vertex up again.
-        if (m_placedCount >= 1 && m_placedCount <= MaxVertices
-            && m_vertices[m_placedCount - 1] == QPointF(pos))
-            --m_placedCount;
-        if (m_placedCount < MaxVertices)
-            m_vertices[m_placedCount] = pos;
-        if (!m_rerunning)
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseMove);
-        return false;
-    case QEvent::MouseButtonRelease:
-        if (m_placedCount < m_vertexCount)
+    // The release after the third click closes it.
+    const CloseRule closes = [](ezPolygon &figure) {
+        auto &triangle = static_cast<Triangle &>(figure);
+        if (triangle.m_placedCount < triangle.m_vertexCount)
             return false;
-        m_vertexCount = StoredVertices;
-        close();
-        if (m_rerunning) {
-            s_replayingFigure = false;
-        } else {
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonRelease);
-            m_history.commitRecord();
-        }
+        triangle.m_vertexCount = StoredVertices;
         return true;
-    default:
-        return false;
-    }
+    };
+    return clickBuiltInput(event, s_replayingFigure, Clicks, true, closes);
 }

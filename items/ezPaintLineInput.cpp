@@ -1,6 +1,7 @@
 // Drawing the line and reshaping it by its handles.
 #include "items/ezPaintLine.h"
 
+#include "items/ShapeResize.h"
 #include "main/ProgramGlobals.h"
 
 #include <QMouseEvent>
@@ -13,11 +14,6 @@ bool refusedLineBox(const QPoint &topLeft, const QPoint &bottomRight)
     // Boxes of 4 to 10 px lose their handles under the frame; a screen-sized one the board.
     return width >= ScreenWidth || height >= ScreenHeight || (width >= 4 && width <= 10)
            || (height >= 4 && height <= 10);
-}
-
-float ratioOrZero(float numerator, float denominator)
-{
-    return denominator == 0 ? 0 : numerator / denominator;
 }
 }
 
@@ -42,25 +38,19 @@ bool ezPaintLine::creationInput(QEvent *event)
         if (m_rerunning) {
             m_x1 = m_x2 = pos.x();
             m_y1 = m_y2 = pos.y();
-        } else {
-            m_history.beginRecord(ezOpRecord::Drawn);
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonPress);
         }
+        recordDrawingStep(pos, type);
         return false;
     case QEvent::MouseMove:
         m_x2 = pos.x();
         m_y2 = pos.y();
         updateBounds();
-        if (!m_rerunning)
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseMove);
+        recordDrawingStep(pos, type);
         return false;
     case QEvent::MouseButtonRelease:
         updateBounds();
         refreshOffsets();
-        if (!m_rerunning) {
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonRelease);
-            m_history.commitRecord();
-        }
+        recordDrawingStep(pos, type);
         return true;
     default:
         return false;
@@ -79,13 +69,10 @@ bool ezPaintLine::dragEvent(QMouseEvent *event)
 bool ezPaintLine::cornerResizeEvent(QMouseEvent *event, int corner)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (corner == 2) {
-            m_anchorX = m_topLeft.x();
-            m_anchorY = m_topLeft.y();
-        } else if (corner == 0) {
-            m_anchorX = m_bottomRight.x();
-            m_anchorY = m_bottomRight.y();
-        }
+        const QPointF anchor = cornerResizeAnchor(corner, m_topLeft, m_bottomRight,
+                                                  QPointF(m_anchorX, m_anchorY));
+        m_anchorX = float(anchor.x());
+        m_anchorY = float(anchor.y());
         return ezPaint::cornerResizeEvent(event, corner);
     }
     if (event->type() != QEvent::MouseMove)
@@ -94,8 +81,9 @@ bool ezPaintLine::cornerResizeEvent(QMouseEvent *event, int corner)
     const QPoint p = mapToItem(event->x(), event->y());
     if (p.x() == int(m_anchorX) || p.y() == int(m_anchorY))
         return false;
-    const float fx = ratioOrZero(p.x() - m_anchorX, m_lastPointer.x() - m_anchorX);
-    const float fy = ratioOrZero(p.y() - m_anchorY, m_lastPointer.y() - m_anchorY);
+    const QPointF f = cornerResizeFactors(p, m_lastPointer, QPointF(m_anchorX, m_anchorY));
+    const float fx = float(f.x());
+    const float fy = float(f.y());
     if (fx != 1) {
         m_x1 = m_anchorX + (m_x1 - m_anchorX) * fx;
         m_x2 = m_anchorX + (m_x2 - m_anchorX) * fx;

@@ -2,21 +2,11 @@
 #include "items/ezPaint_circle.h"
 
 #include "items/ItemPainting.h"
-#include "main/ProgramGlobals.h"
+#include "items/ShapeResize.h"
 
 #include <QMouseEvent>
 
 #include <cmath>
-#include <cstdlib>
-
-namespace {
-bool refusedRoundBox(const QPoint &topLeft, const QPoint &bottomRight)
-{
-    const int width = bottomRight.x() - topLeft.x();
-    const int height = bottomRight.y() - topLeft.y();
-    return width >= ScreenWidth || height >= ScreenHeight || width <= 10 || height <= 10;
-}
-}
 
 bool ezPaint_circle::creationInput(QEvent *event)
 {
@@ -38,12 +28,9 @@ bool ezPaint_circle::creationInput(QEvent *event)
         m_pressX = pos.x();
         m_pressY = pos.y();
         m_rx = m_ry = 0;
-        if (m_rerunning) {
+        if (m_rerunning)
             m_topLeft = m_bottomRight = QPoint(0, 0);
-        } else {
-            m_history.beginRecord(ezOpRecord::Drawn);
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonPress);
-        }
+        recordDrawingStep(pos, type);
         return false;
     case QEvent::MouseMove: {
         m_dragX = pos.x();
@@ -57,16 +44,12 @@ bool ezPaint_circle::creationInput(QEvent *event)
         m_ry = float(m_rotationCentre.y() - m_topLeft.y());
         updateFrame();
         m_axisMark1 = m_axisMark2 = m_rotationCentre;
-        if (!m_rerunning)
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseMove);
+        recordDrawingStep(pos, type);
         return false;
     }
     case QEvent::MouseButtonRelease:
         m_pressX = m_pressY = m_dragX = m_dragY = 0;
-        if (!m_rerunning) {
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonRelease);
-            m_history.commitRecord();
-        }
+        recordDrawingStep(pos, type);
         return true;
     default:
         return false;
@@ -114,15 +97,13 @@ bool ezPaint_circle::edgeResizeEvent(QMouseEvent *event, int edge)
     const QPoint c = m_rotationCentre;
     const QPoint last = m_lastPointer;
     if (last.x() != c.x() && last.y() != c.y()) {
-        const float f = (float(std::abs(p.y() - c.y())) / float(std::abs(last.y() - c.y()))
-                         + float(std::abs(p.x() - c.x())) / float(std::abs(last.x() - c.x())))
-                        * 0.5f;
+        const float f = edgeResizeFactor(p, c, last);
         const float rx = m_rx, ry = m_ry;
         const QPoint topLeft = m_topLeft, bottomRight = m_bottomRight;
         m_rx *= f;
         m_ry *= f;
         boxFromRadii();
-        if (refusedRoundBox(m_topLeft, m_bottomRight)) {
+        if (refusedShapeBox(m_topLeft, m_bottomRight)) {
             m_rx = rx;
             m_ry = ry;
             m_rotationCentre = c;

@@ -57,7 +57,6 @@ bool ezPaint_ellipse::creationInput(QEvent *event)
     m_ry = float(cy - m_topLeft.y());
     updateFrame();
     placeAxisMarks();
-    if (!m_rerunning)
-        m_history.addStep(pos.x(), pos.y(), QEvent::MouseMove);
+    recordDrawingStep(pos, QEvent::MouseMove);
     return false;
 }

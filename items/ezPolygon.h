@@ -55,6 +55,9 @@ public:
 
 protected:
     using VertexRule = QVector<QPointF> (*)(const QPointF &press, const QPoint &pointer);
+    // Whether a release finishes a figure built click by click; it may settle the
+    // figure's vertices first.
+    using CloseRule = bool (*)(ezPolygon &figure);
     // Where a drag-built figure's press point is kept: its first vertex, or the item's
     // start point for figures that have no vertex there.
     enum class DragOrigin { FirstVertex, StartPoint };
@@ -63,7 +66,10 @@ protected:
     void becomeFigure(int typeCode, int vertexCount, bool closed);
     bool dragBuiltInput(QEvent *event, VertexRule rule, DragOrigin origin);
     // Click-by-click building; replayFlag is the class's replay flag, resetCount the
-    // vertex count a replayed figure starts over with.
+    // vertex count a replayed figure starts over with. With takeBack, the pointer back
+    // over the vertex placed last takes that vertex up again.
+    bool clickBuiltInput(QEvent *event, bool &replayFlag, int resetCount, bool takeBack,
+                         CloseRule closes);
     bool clickPress(const QPoint &pos, bool &replayFlag, int resetCount);
     bool clickDoubleClick(const QPoint &pos, bool &replayFlag, int resetCount);
     bool moveBackByOffset(bool movesStart);

@@ -1,21 +1,15 @@
 // Building a figure from the pointer and reshaping it by its handles.
 #include "items/ezPolygon.h"
 
-#include "main/ProgramGlobals.h"
+#include "items/ShapeResize.h"
 
 #include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 const int CloseDistance = 6;
-
-float ratioOrZero(float numerator, float denominator)
-{
-    return denominator == 0 ? 0 : numerator / denominator;
-}
 }
 
 bool ezPolygon::nearFirstVertex(int i) const
@@ -59,10 +53,7 @@ bool ezPolygon::clickPress(const QPoint &pos, bool &replayFlag, int resetCount)
         ++m_placedCount;
         m_vertices[m_placedCount] = pos;
     }
-    if (!m_rerunning) {
-        m_history.beginRecord(ezOpRecord::Drawn);
-        m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonPress);
-    }
+    recordDrawingStep(pos, QEvent::MouseButtonPress);
     return false;
 }
 
@@ -82,16 +73,30 @@ bool ezPolygon::clickDoubleClick(const QPoint &pos, bool &replayFlag, int resetC
             ++m_placedCount;
             m_vertices[m_placedCount] = pos;
         }
-        if (!m_rerunning) {
-            m_history.beginRecord(ezOpRecord::Drawn);
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonDblClick);
-        }
+        recordDrawingStep(pos, QEvent::MouseButtonDblClick);
     }
     m_vertexCount = m_placedCount;
     return false;
 }
 
 bool ezPolygon::creationInput(QEvent *event)
+{
+    // A free polygon closes at a release near its first vertex, or once every slot is used.
+    const CloseRule closes = [](ezPolygon &figure) {
+        const int n = qMin(figure.m_placedCount, MaxVertices - 1);
+        if (n < figure.m_vertexCount - 1) {
+            if (!figure.nearFirstVertex(n) || n == 1)
+                return false;
+            figure.m_vertices[n] = figure.m_vertices[0];
+            figure.m_vertexCount = n;
+        }
+        return true;
+    };
+    return clickBuiltInput(event, s_replayingFigure, FreeVertices, false, closes);
+}
+
+bool ezPolygon::clickBuiltInput(QEvent *event, bool &replayFlag, int resetCount, bool takeBack,
+                                CloseRule closes)
 {
     if (event->type() == QEvent::None)
         return moveBackByOffset(false);
@@ -101,34 +106,27 @@ bool ezPolygon::creationInput(QEvent *event)
     const QPoint pos = mouse->pos();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        return clickPress(pos, s_replayingFigure, FreeVertices);
+        return clickPress(pos, replayFlag, resetCount);
     case QEvent::MouseButtonDblClick:
-        return clickDoubleClick(pos, s_replayingFigure, FreeVertices);
+        return clickDoubleClick(pos, replayFlag, resetCount);
     case QEvent::MouseMove:
         if (m_placedCount == 1)
             m_placedCount = 2;
+        if (takeBack && m_placedCount >= 1 && m_placedCount <= MaxVertices
+            && m_vertices[m_placedCount - 1] == QPointF(pos))
+            --m_placedCount;
         if (m_placedCount < MaxVertices)
             m_vertices[m_placedCount] = pos;
-        if (!m_rerunning)
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseMove);
+        recordDrawingStep(pos, QEvent::MouseMove);
         return false;
-    case QEvent::MouseButtonRelease: {
-        const int n = qMin(m_placedCount, MaxVertices - 1);
-        if (n < m_vertexCount - 1) {
-            if (!nearFirstVertex(n) || n == 1)
-                return false;
-            m_vertices[n] = m_vertices[0];
-            m_vertexCount = n;
-        }
+    case QEvent::MouseButtonRelease:
+        if (!closes(*this))
+            return false;
         close();
-        if (m_rerunning) {
-            s_replayingFigure = false;
-        } else {
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonRelease);
-            m_history.commitRecord();
-        }
+        if (m_rerunning)
+            replayFlag = false;
+        recordDrawingStep(pos, QEvent::MouseButtonRelease);
         return true;
-    }
     default:
         return false;
     }
@@ -149,10 +147,8 @@ bool ezPolygon::dragBuiltInput(QEvent *event, VertexRule rule, DragOrigin origin
             std::fill(std::begin(m_vertices), std::end(m_vertices), QPointF(pos));
             if (fromStart)
                 m_startPoint -= m_moveOffset;
-        } else {
-            m_history.beginRecord(ezOpRecord::Drawn);
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonPress);
         }
+        recordDrawingStep(pos, QEvent::MouseButtonPress);
         return false;
     case QEvent::MouseMove: {
         const QPointF press = fromStart ? QPointF(m_startPoint) : m_vertices[0];
@@ -160,17 +156,13 @@ bool ezPolygon::dragBuiltInput(QEvent *event, VertexRule rule, DragOrigin origin
         const int n = qMin(built.size(), int(MaxVertices));
         for (int i = 0; i < n; ++i)
             m_vertices[i] = built[i];
-        if (!m_rerunning)
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseMove);
+        recordDrawingStep(pos, QEvent::MouseMove);
         return false;
     }
     case QEvent::MouseButtonRelease:
         m_placedCount = m_vertexCount;
         close();
-        if (!m_rerunning) {
-            m_history.addStep(pos.x(), pos.y(), QEvent::MouseButtonRelease);
-            m_history.commitRecord();
-        }
+        recordDrawingStep(pos, QEvent::MouseButtonRelease);
         return true;
     default:
         return false;
@@ -190,13 +182,10 @@ bool ezPolygon::dragEvent(QMouseEvent *event)
 bool ezPolygon::cornerResizeEvent(QMouseEvent *event, int corner)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (corner == 2) {
-            m_anchorX = m_topLeft.x();
-            m_anchorY = m_topLeft.y();
-        } else if (corner == 0) {
-            m_anchorX = m_bottomRight.x();
-            m_anchorY = m_bottomRight.y();
-        }
+        const QPointF anchor = cornerResizeAnchor(corner, m_topLeft, m_bottomRight,
+                                                  QPointF(m_anchorX, m_anchorY));
+        m_anchorX = float(anchor.x());
+        m_anchorY = float(anchor.y());
         return ezPaint::cornerResizeEvent(event, corner);
     }
     if (event->type() != QEvent::MouseMove || (corner != 0 && corner != 2))
@@ -209,8 +198,9 @@ bool ezPolygon::cornerResizeEvent(QMouseEvent *event, int corner)
         return false;
     if (p.x() == int(m_anchorX) || p.y() == int(m_anchorY))
         return false;
-    const float fx = ratioOrZero(p.x() - m_anchorX, m_lastPointer.x() - m_anchorX);
-    const float fy = ratioOrZero(p.y() - m_anchorY, m_lastPointer.y() - m_anchorY);
+    const QPointF f = cornerResizeFactors(p, m_lastPointer, QPointF(m_anchorX, m_anchorY));
+    const float fx = float(f.x());
+    const float fy = float(f.y());
     for (int i = 0; i < m_vertexCount; ++i) {
         QPointF &v = m_vertices[i];
         if (fx != 1)
@@ -232,9 +222,7 @@ bool ezPolygon::edgeResizeEvent(QMouseEvent *event, int edge)
     const QPoint c = m_rotationCentre;
     const QPoint last = m_lastPointer;
     if (last.x() != c.x() && last.y() != c.y()) {
-        const float f = (float(std::abs(p.y() - c.y())) / float(std::abs(last.y() - c.y()))
-                         + float(std::abs(p.x() - c.x())) / float(std::abs(last.x() - c.x())))
-                        * 0.5f;
+        const float f = edgeResizeFactor(p, c, last);
         QPointF vertices[MaxVertices];
         QPointF offsets[MaxVertices];
         std::copy(std::begin(m_vertices), std::end(m_vertices), vertices);
@@ -245,9 +233,7 @@ bool ezPolygon::edgeResizeEvent(QMouseEvent *event, int edge)
         }
         updateBounds();
         m_rotationCentre = c;
-        const int width = m_bottomRight.x() - m_topLeft.x();
-        const int height = m_bottomRight.y() - m_topLeft.y();
-        if (width >= ScreenWidth || height >= ScreenHeight || width <= 10 || height <= 10) {
+        if (refusedShapeBox(m_topLeft, m_bottomRight)) {
             std::copy(std::begin(vertices), std::end(vertices), m_vertices);
             std::copy(std::begin(offsets), std::end(offsets), m_offsets);
         }

@@ -3,6 +3,7 @@
 
 #include "board/BoardView.h"
 #include "items/ItemPainting.h"
+#include "items/ShapeResize.h"
 #include "main/ProgramGlobals.h"
 
 #include <QMouseEvent>
@@ -29,18 +30,14 @@ void pie_circle::resizeMove(QMouseEvent *event)
     const QPoint last = m_lastPointer;
     if (last.x() == c.x() || last.y() == c.y())
         return;
-    const float f = (float(std::abs(p.x() - c.x())) / float(std::abs(last.x() - c.x()))
-                     + float(std::abs(p.y() - c.y())) / float(std::abs(last.y() - c.y())))
-                    * 0.5f;
+    const float f = edgeResizeFactor(p, c, last);
     const Shape before = shape();
     m_pieRx *= f;
     m_pieRy *= f;
     m_halfWidth *= f;
     m_halfHeight *= f;
     rebuild(true);
-    const int width = m_bottomRight.x() - m_topLeft.x();
-    const int height = m_bottomRight.y() - m_topLeft.y();
-    if (width >= ScreenWidth || height >= ScreenHeight || width <= 10 || height <= 10)
+    if (refusedShapeBox(m_topLeft, m_bottomRight))
         restoreShape(before);
 }
 
