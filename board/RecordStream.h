@@ -2,6 +2,11 @@
 #define RECORDSTREAM_H
 
 #include <QDataStream>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+
+#include <initializer_list>
 
 // Guards for reading counted data from item and page records: a count is believed only
 // when the bytes it announces are still in the stream.
@@ -13,5 +18,18 @@ void markCorrupt(QDataStream &in);
 // True when count items of unitSize bytes each can still be read; otherwise (also for a
 // negative count) the stream is marked corrupt and the answer is false.
 bool claimBytes(QDataStream &in, qint64 count, qint64 unitSize);
+
+// Coordinates, sizes and angles a board could have written lie within this bound, as
+// far as any screen reaches; arithmetic on values inside it cannot overflow an int.
+enum : int { MaxStoredCoordinate = 1000000 };
+
+bool isStoredCoordinate(double value);
+bool isStoredPoint(const QPoint &p);
+bool isStoredPoint(const QPointF &p);
+bool isStoredRect(const QRect &r);
+
+// True when every value lies within the bound; otherwise the stream is marked corrupt.
+bool checkStoredPoints(QDataStream &in, std::initializer_list<QPoint> points);
+bool checkStoredValues(QDataStream &in, std::initializer_list<double> values);
 
 #endif

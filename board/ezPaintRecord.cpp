@@ -20,7 +20,15 @@ bool readRects(QDataStream &in, QVector<QRect> &rects)
     rects.resize(int(n));
     for (QRect &r : rects)
         in >> r;
-    return in.status() == QDataStream::Ok;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    for (const QRect &r : rects) {
+        if (!isStoredRect(r)) {
+            markCorrupt(in);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool readPointFs(QDataStream &in, QVector<QPointF> &points)
@@ -32,7 +40,15 @@ bool readPointFs(QDataStream &in, QVector<QPointF> &points)
     points.resize(int(n));
     for (QPointF &p : points)
         in >> p;
-    return in.status() == QDataStream::Ok;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    for (const QPointF &p : points) {
+        if (!isStoredPoint(p)) {
+            markCorrupt(in);
+            return false;
+        }
+    }
+    return true;
 }
 }
 
@@ -72,6 +88,10 @@ void ezPaint::readFrom(QDataStream &in)
         m_fillStyle = fillStyle;
         m_penWidth = penWidth;
         m_alpha = alpha;
+        if (in.status() == QDataStream::Ok
+            && (!checkStoredPoints(in, {m_startPoint, m_topLeft, m_bottomRight, m_moveOffset})
+                || !checkStoredValues(in, {m_angle, double(m_penWidth)})))
+            return;
         const bool oldLayout = layout == 512 || layout == 640;
         if (oldLayout && (fillStyle < 0 || fillStyle > MaxFillStyle)) {
             markCorrupt(in);

@@ -52,6 +52,7 @@ private:
     // The engine follows the ink image should the surface have given it new pixels.
     void attachTarget();
     void finishStroke();
+    void commitStroke();
     void shiftPoints(const QPoint &d);
 
     QImage *m_target = nullptr;

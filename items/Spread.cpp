@@ -269,6 +269,8 @@ void Spread::readFrom(QDataStream &in)
     for (qint64 k = 0; k < present; ++k) {
         qint32 x = 0, y = 0;
         in >> x >> y;
+        if (!checkStoredPoints(in, {QPoint(x, y)}))
+            return;
         m_dabs.push_back(makeSprayDab(QPoint(x, y), int(k % SprayPatternCount)));
     }
     m_dabCount = int(m_dabs.size());
