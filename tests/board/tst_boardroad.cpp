@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QQuickItem>
@@ -34,6 +35,7 @@ class tst_boardroad : public QObject
 private slots:
     void drawSaveAndReopen();
     void aPersonReachesTheBoardFromTheActionBar();
+    void aPersonIsToldOfDamageAndOfAFullDisk();
 };
 
 namespace {
@@ -306,6 +308,46 @@ void tst_boardroad::aPersonReachesTheBoardFromTheActionBar()
     choosePage(bar, 1);
     QCOMPARE(bar.pageText(), QStringLiteral("2/2"));
     QCOMPARE(pageRecords(board), secondPage);
+}
+
+// A board damaged past the int limits is refused at the open button; pictures a full
+// disk would not take are reported when the page is left by the bar's button.
+void tst_boardroad::aPersonIsToldOfDamageAndOfAFullDisk()
+{
+    const LessonPlace place(800, 600);
+    ScriptedPrompts prompts;
+    Widget window;
+    window.setQuitAction([] {});
+    ActionBar &bar = *window.actionBar();
+    BoardManage &board = *window.board();
+    PageMgr *pages = board.pageManager();
+
+    const QString damaged = qEnvironmentVariable("KOVA_SOURCE_DIR")
+                            + QStringLiteral("/tests/fixtures/fuzz/board/page-id-max.wbb");
+    QVERIFY(QFileInfo::exists(damaged));
+    prompts.queue(damaged);
+    fileCommand(bar, &OpenLabelBar::openButton);
+    QCOMPARE(prompts.asked().last().text, QStringLiteral("Can not open the file!\nThe file is damaged!"));
+    QCOMPARE(pages->pageCount(), 1);
+    QVERIFY(board.boardFile()->currentFile().isEmpty());
+
+    usePen(board);
+    if (!window.isVisible())
+        press(bar.button(QStringLiteral("NewPage")));
+    QVERIFY(window.isVisible());
+    penStroke(window, QPoint(30, 30), QPoint(300, 120));
+    const int id = pages->currentPageId();
+    // Folders where the pictures go fail their writes as a full disk does.
+    for (const QString &name : {QStringLiteral("backgroundView%1.png"), QStringLiteral(".%1.png")})
+        QVERIFY(QDir().mkpath(WorkDirPath + QStringLiteral("tmp/") + name.arg(id)));
+    const int asked = prompts.asked().size();
+    press(bar.button(QStringLiteral("NewPage")));
+    QCOMPARE(pages->currentIndex(), pages->pageCount() - 1);
+    QTRY_COMPARE(prompts.asked().size(), asked + 1);
+    const QString text = prompts.asked().last().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Pictures of the pages could not be saved"))
+                 && text.contains(QStringLiteral("backgroundView%1.png").arg(id)),
+             qPrintable(text));
 }
 
 KOVA_TEST_MAIN(tst_boardroad)
