@@ -135,7 +135,7 @@ void ezPaint_circle::readFrom(QDataStream &in)
     m_dragY = dragY;
     if (in.status() != QDataStream::Ok)
         return;
-    if (!allFinite({m_rx, m_ry})) {
+    if (!allFinite({m_rx, m_ry, double(pressX), double(pressY), double(dragX), double(dragY)})) {
         markCorrupt(in);
         return;
     }
