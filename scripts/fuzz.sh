@@ -29,5 +29,5 @@ parallel=()
 # -rss_limit_mb and -malloc_limit_mb: a single allocation over 2 GB is a finding.
 exec "$build/bin/fuzz_$target" "$corpus" "$root/tests/fixtures/fuzz/$target" \
   -max_total_time="$seconds" "${parallel[@]}" \
-  -rss_limit_mb=2560 -malloc_limit_mb=2048 -timeout=10 -max_len=65536 \
+  -rss_limit_mb=2560 -malloc_limit_mb=2048 -timeout=10 -max_len=262144 \
   -artifact_prefix="$findings/" -print_final_stats=1

@@ -110,6 +110,8 @@ void tst_netwatch::reachability()
     QFETCH(QString, address);
     QFETCH(bool, reachable);
     QCOMPARE(isNetworkReachable(address), reachable);
+    // A test given up before it connects answers unreachable.
+    QCOMPARE(isNetworkReachable(address, ReachabilityTimeoutMs, [] { return true; }), false);
 }
 
 void tst_netwatch::checkSequences_data()
