@@ -3,6 +3,7 @@
 #include "tests/fuzz/ReaderEntries.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +28,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qInstallMessageHandler(quietMessages);
     static QApplication app(*argc, *argv);
     registerProgramResources();
+    // The working folder moves the current folder; inputs named on the command line are
+    // found from where the program started.
+    const QString started = QDir::currentPath();
     ReaderEntries::setUp();
+    QDir::setCurrent(started);
     entry = ReaderEntries::entryNamed(QStringLiteral(KOVA_FUZZ_ENTRY));
     return entry ? 0 : 1;
 }
