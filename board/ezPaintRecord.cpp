@@ -11,39 +11,22 @@ namespace {
 const int LowBitsMask = 0xfff;
 const int MaxFillStyle = 24;   // Qt::BrushStyle up to Qt::TexturePattern
 
-bool readRects(QDataStream &in, QVector<QRect> &rects)
+// A counted list of 16-byte values (rectangles, points of doubles), each one a board
+// could have written.
+template <typename T>
+bool readStoredList(QDataStream &in, QVector<T> &values, bool (*stored)(const T &))
 {
     quint32 n = 0;
     in >> n;
     if (!claimBytes(in, n, 16))
         return false;
-    rects.resize(int(n));
-    for (QRect &r : rects)
-        in >> r;
+    values.resize(int(n));
+    for (T &v : values)
+        in >> v;
     if (in.status() != QDataStream::Ok)
         return false;
-    for (const QRect &r : rects) {
-        if (!isStoredRect(r)) {
-            markCorrupt(in);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool readPointFs(QDataStream &in, QVector<QPointF> &points)
-{
-    quint32 n = 0;
-    in >> n;
-    if (!claimBytes(in, n, 16))
-        return false;
-    points.resize(int(n));
-    for (QPointF &p : points)
-        in >> p;
-    if (in.status() != QDataStream::Ok)
-        return false;
-    for (const QPointF &p : points) {
-        if (!isStoredPoint(p)) {
+    for (const T &v : values) {
+        if (!stored(v)) {
             markCorrupt(in);
             return false;
         }
@@ -97,13 +80,13 @@ void ezPaint::readFrom(QDataStream &in)
             markCorrupt(in);
             return;
         }
-        if (!readRects(in, m_erasedRects))
+        if (!readStoredList<QRect>(in, m_erasedRects, &isStoredRect))
             return;
         qint32 maskWidth = 0, maskHeight = 0;
         in >> maskWidth >> maskHeight;
         m_maskWidth = maskWidth;
         m_maskHeight = maskHeight;
-        if (!readPointFs(in, m_anchorOffsets))
+        if (!readStoredList<QPointF>(in, m_anchorOffsets, &isStoredPoint))
             return;
         in >> m_linkText;
         if (layout != 512) {

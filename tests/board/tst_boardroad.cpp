@@ -124,6 +124,23 @@ void choosePage(ActionBar &bar, int position)
     QVERIFY(!strip->isVisible());
 }
 
+// The board window as a person meets it: behind the action bar, prompts answered by script.
+struct BarWindow
+{
+    BarWindow()
+        : bar(*window.actionBar())
+        , board(*window.board())
+        , pages(board.pageManager())
+    {
+        window.setQuitAction([] {});
+    }
+    ScriptedPrompts prompts;
+    Widget window;
+    ActionBar &bar;
+    BoardManage &board;
+    PageMgr *pages;
+};
+
 void usePen(BoardManage &board)
 {
     board.setToolMode(BoardManage::DrawingTools);
@@ -315,36 +332,31 @@ void tst_boardroad::aPersonReachesTheBoardFromTheActionBar()
 void tst_boardroad::aPersonIsToldOfDamageAndOfAFullDisk()
 {
     const LessonPlace place(800, 600);
-    ScriptedPrompts prompts;
-    Widget window;
-    window.setQuitAction([] {});
-    ActionBar &bar = *window.actionBar();
-    BoardManage &board = *window.board();
-    PageMgr *pages = board.pageManager();
+    BarWindow w;
 
     const QString damaged = qEnvironmentVariable("KOVA_SOURCE_DIR")
                             + QStringLiteral("/tests/fixtures/fuzz/board/page-id-max.wbb");
     QVERIFY(QFileInfo::exists(damaged));
-    prompts.queue(damaged);
-    fileCommand(bar, &OpenLabelBar::openButton);
-    QCOMPARE(prompts.asked().last().text, QStringLiteral("Can not open the file!\nThe file is damaged!"));
-    QCOMPARE(pages->pageCount(), 1);
-    QVERIFY(board.boardFile()->currentFile().isEmpty());
+    w.prompts.queue(damaged);
+    fileCommand(w.bar, &OpenLabelBar::openButton);
+    QCOMPARE(w.prompts.asked().last().text, QStringLiteral("Can not open the file!\nThe file is damaged!"));
+    QCOMPARE(w.pages->pageCount(), 1);
+    QVERIFY(w.board.boardFile()->currentFile().isEmpty());
 
-    usePen(board);
-    if (!window.isVisible())
-        press(bar.button(QStringLiteral("NewPage")));
-    QVERIFY(window.isVisible());
-    penStroke(window, QPoint(30, 30), QPoint(300, 120));
-    const int id = pages->currentPageId();
+    usePen(w.board);
+    if (!w.window.isVisible())
+        press(w.bar.button(QStringLiteral("NewPage")));
+    QVERIFY(w.window.isVisible());
+    penStroke(w.window, QPoint(30, 30), QPoint(300, 120));
+    const int id = w.pages->currentPageId();
     // Folders where the pictures go fail their writes as a full disk does.
     for (const QString &name : {QStringLiteral("backgroundView%1.png"), QStringLiteral(".%1.png")})
         QVERIFY(QDir().mkpath(WorkDirPath + QStringLiteral("tmp/") + name.arg(id)));
-    const int asked = prompts.asked().size();
-    press(bar.button(QStringLiteral("NewPage")));
-    QCOMPARE(pages->currentIndex(), pages->pageCount() - 1);
-    QTRY_COMPARE(prompts.asked().size(), asked + 1);
-    const QString text = prompts.asked().last().text;
+    const int asked = w.prompts.asked().size();
+    press(w.bar.button(QStringLiteral("NewPage")));
+    QCOMPARE(w.pages->currentIndex(), w.pages->pageCount() - 1);
+    QTRY_COMPARE(w.prompts.asked().size(), asked + 1);
+    const QString text = w.prompts.asked().last().text;
     QVERIFY2(text.startsWith(QStringLiteral("Pictures of the pages could not be saved"))
                  && text.contains(QStringLiteral("backgroundView%1.png").arg(id)),
              qPrintable(text));

@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("KOVA_SHM_PREFIX", QByteArray("fuzz_") + QByteArray::number(QCoreApplication::applicationPid()) + '_');
     qInstallMessageHandler(quietMessages);
-    static QApplication app(*argc, *argv);
+    // Never destroyed: at exit Qt's own clean-up would run after the statics it needs.
+    static QApplication *app = new QApplication(*argc, *argv);
+    Q_UNUSED(app)
     registerProgramResources();
     // The working folder moves the current folder; inputs named on the command line are
     // found from where the program started.
