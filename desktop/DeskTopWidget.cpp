@@ -1,5 +1,6 @@
 #include "desktop/DeskTopWidget.h"
 
+#include "cloud/LoginDialog.h"
 #include "main/Startup.h"
 
 #include <QDebug>
@@ -12,6 +13,9 @@ DeskTopWidget::DeskTopWidget(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("TZDesk"));
     applyAppStyleSheet();
+    currentUser.clear();
+    createTrayIcon();
+    createLoginPages();
     // The panel shows itself once start-up has handed control to the event loop.
     QTimer::singleShot(0, this, &QWidget::show);
 }
@@ -34,6 +38,7 @@ void DeskTopWidget::showEvent(QShowEvent *event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         qDebug() << "[startup] shown";
+        QTimer::singleShot(0, m_loginDialog, &LoginDialog::autoLogin);
     }
 }
 

@@ -36,7 +36,13 @@ static QList<Entry> &list()
 
 int add(const QString &path, std::function<QImage()> draw)
 {
-    list().append({path, std::move(draw)});
+    list().append({path, std::move(draw), {}, 0});
+    return list().size();
+}
+
+int addAnimation(const QString &path, int frameMs, std::function<QList<QImage>()> frames)
+{
+    list().append({path, {}, std::move(frames), frameMs});
     return list().size();
 }
 

@@ -5,6 +5,7 @@
 // art_*.cpp file registers its pictures with KOVA_ART; kova-drawart draws them all.
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
@@ -27,13 +28,19 @@ struct Entry
 {
     QString path;   // relative to resources/, e.g. "images/MsgBar.png"
     std::function<QImage()> draw;
+    // An animation (".gif"): its frames, shown frameMs each, looping.
+    std::function<QList<QImage>()> frames;
+    int frameMs = 0;
 };
 int add(const QString &path, std::function<QImage()> draw);
+int addAnimation(const QString &path, int frameMs, std::function<QList<QImage>()> frames);
 const QList<Entry> &entries();
 }
 
 #define KOVA_ART_CAT2(a, b) a##b
 #define KOVA_ART_CAT(a, b) KOVA_ART_CAT2(a, b)
 #define KOVA_ART(path, fn) static const int KOVA_ART_CAT(kovaArt_, __LINE__) = ArtKit::add(QStringLiteral(path), fn)
+#define KOVA_ART_ANIMATION(path, frameMs, fn) \
+    static const int KOVA_ART_CAT(kovaArt_, __LINE__) = ArtKit::addAnimation(QStringLiteral(path), frameMs, fn)
 
 #endif

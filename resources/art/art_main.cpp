@@ -43,6 +43,7 @@ static QImage deskPanel(bool mouseMode)
 }
 
 KOVA_ART("images/taskbar.ico", logo);
+KOVA_ART("images/desktop.ico", logo);
 KOVA_ART("images/MsgBar.png", messageBar);
 KOVA_ART("images/background.png", [] { return deskPanel(false); });
 KOVA_ART("images/mousemodebackground.png", [] { return deskPanel(true); });

@@ -5,7 +5,33 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
+
+// Qt writes no GIF: the frames go through PNG files to ffmpeg, with one palette for
+// the whole animation and transparency kept.
+static bool writeAnimation(const ArtKit::Entry &e, const QString &target)
+{
+    QTemporaryDir frames;
+    const QList<QImage> images = e.frames();
+    for (int i = 0; i < images.size(); ++i) {
+        if (!images.at(i).save(frames.filePath(QStringLiteral("f%1.png").arg(i, 3, 10, QLatin1Char('0')))))
+            return false;
+    }
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::ForwardedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                  QStringLiteral("-framerate"), QStringLiteral("1000/%1").arg(e.frameMs),
+                  QStringLiteral("-i"), frames.filePath(QStringLiteral("f%03d.png")),
+                  QStringLiteral("-filter_complex"),
+                  QStringLiteral("split[a][b];[a]palettegen=reserve_transparent=1[p];"
+                                 "[b][p]paletteuse=alpha_threshold=128"),
+                  QStringLiteral("-loop"), QStringLiteral("0"), target});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit
+           && ffmpeg.exitCode() == 0;
+}
 
 int main(int argc, char **argv)
 {
@@ -19,7 +45,8 @@ int main(int argc, char **argv)
             continue;
         const QString target = root + QLatin1Char('/') + e.path;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!e.draw().save(target)) {
+        const bool written = e.frames ? writeAnimation(e, target) : e.draw().save(target);
+        if (!written) {
             QTextStream(stderr) << "cannot write " << target << '\n';
             ++failed;
         }

@@ -199,6 +199,266 @@ Delete this page will not be able to reply, whether to delete?
     </message>
 </context>
 <context>
+    <name>LoginDialog</name>
+    <message>
+        <source>cloud user login</source>
+        <translation>云用户登录</translation>
+    </message>
+    <message>
+        <source>User login</source>
+        <translation>用户登录</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>Forgot?</source>
+        <translation>忘记密码</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>
+
+The account can not be empty , please enter the account number.
+</source>
+        <translation>
+
+账号不能为空，请输入账号。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Password , enter the password can not be empty.
+</source>
+        <translation>
+
+密码不能为空，请输入密码。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Account or password is incorrect, please try again.
+</source>
+        <translation>
+
+账号或密码错误，请重试。
+</translation>
+    </message>
+    <message>
+        <source>
+
+The account has not been activated, Please activate try again.
+</source>
+        <translation>
+
+账号尚未激活，请激活后重试。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Current network is unstable , check the network status.
+</source>
+        <translation>
+
+当前网络不稳定，请检查网络状态。
+</translation>
+    </message>
+    <message>
+        <source>
+Local query : Account does not exist.
+</source>
+        <translation>
+本地查询：账号不存在。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Connect to the server timed out , please try again.
+</source>
+        <translation>
+
+连接服务器超时，请重试。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Please select the appropriate browser.
+</source>
+        <translation>
+
+请选择合适的浏览器。
+</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Network failure , you are offline use.</source>
+        <translation>网络故障，您正在离线使用。</translation>
+    </message>
+    <message>
+        <source>%1/user/register/reg_type.php</source>
+        <translation>%1/user/register/reg_type.php</translation>
+    </message>
+    <message>
+        <source>%1/user/find/find_pass.php</source>
+        <translation>%1/user/find/find_pass.php</translation>
+    </message>
+</context>
+<context>
+    <name>UserWidget</name>
+    <message>
+        <source>Signature:</source>
+        <translation>签名：</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>注销</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>个人设置</translation>
+    </message>
+    <message>
+        <source>Cloud currency</source>
+        <translation>云币</translation>
+    </message>
+    <message>
+        <source>integral</source>
+        <translation>积分</translation>
+    </message>
+    <message>
+        <source>student</source>
+        <translation>学生</translation>
+    </message>
+    <message>
+        <source>teacher</source>
+        <translation>教师</translation>
+    </message>
+    <message>
+        <source>parent</source>
+        <translation>家长</translation>
+    </message>
+    <message>
+        <source>school leader</source>
+        <translation>校领导</translation>
+    </message>
+    <message>
+        <source>school:unknown</source>
+        <translation>学校：未知</translation>
+    </message>
+    <message>
+        <source>school:</source>
+        <translation>学校：</translation>
+    </message>
+    <message>
+        <source>region:unknown</source>
+        <translation>地区：未知</translation>
+    </message>
+    <message>
+        <source>region:</source>
+        <translation>地区：</translation>
+    </message>
+    <message>
+        <source>Cloud currency: %1  n integral value: %2  n Experience:%3</source>
+        <translation>云币：%1  n 积分：%2  n 经验：%3</translation>
+    </message>
+    <message>
+        <source>%1/user/login/cloud_login.php?type=pay_details&amp;user_id=%2&amp;password=%3</source>
+        <translation>%1/user/login/cloud_login.php?type=pay_details&amp;user_id=%2&amp;password=%3</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoWin</name>
+    <message>
+        <source>name:</source>
+        <translation>姓名：</translation>
+    </message>
+    <message>
+        <source>role:</source>
+        <translation>角色：</translation>
+    </message>
+    <message>
+        <source>region:</source>
+        <translation>地区：</translation>
+    </message>
+    <message>
+        <source>school:</source>
+        <translation>学校：</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>[Personal Settings]</source>
+        <translation>[个人设置]</translation>
+    </message>
+</context>
+<context>
+    <name>DeskTopWidget</name>
+    <message>
+        <source>Cloud client - not login</source>
+        <translation>云客户端 - 未登录</translation>
+    </message>
+    <message>
+        <source>Duvidudoz avovo client - %1 version: %2</source>
+        <translation>客户端 - %1 版本：%2</translation>
+    </message>
+    <message>
+        <source>
+
+Please choose the appropriate browser.
+</source>
+        <translation>
+
+请选择合适的浏览器。
+</translation>
+    </message>
+    <message>
+        <source>
+
+   You don't have to join the school.
+</source>
+        <translation>
+
+   您还没有加入学校。
+</translation>
+    </message>
+    <message>
+        <source>
+
+  Confirm the log out?
+</source>
+        <translation>
+
+  确认注销吗？
+</translation>
+    </message>
+    <message>
+        <source>%1/sns/</source>
+        <translation>%1/sns/</translation>
+    </message>
+    <message>
+        <source>%1/</source>
+        <translation>%1/</translation>
+    </message>
+</context>
+<context>
     <name>PageMgr</name>
     <message>
         <source>error</source>

@@ -1,0 +1,11 @@
+#include "camerapreview/CLiveCapture.h"
+
+namespace quadrivo {
+
+CLiveCapture &theLiveCapture()
+{
+    static CLiveCapture settings;
+    return settings;
+}
+
+} // namespace quadrivo

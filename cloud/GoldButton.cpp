@@ -1,0 +1,10 @@
+#include "cloud/GoldButton.h"
+
+GoldButton::GoldButton(QWidget *parent)
+    : QPushButton(parent)
+{
+}
+
+void GoldButton::enterEvent(QEvent *)
+{
+}
