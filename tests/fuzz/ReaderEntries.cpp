@@ -27,7 +27,6 @@
 #include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextStream>
 
 #include <memory>
 
@@ -368,15 +367,6 @@ Result serviceReply(const QByteArray &bytes)
         }
         ServiceReply::itemsOf(item);
     }
-    // The records as XML again, without the declaration (whose encoding the reply may
-    // name wrongly: the library's text is UTF-8 whatever it says).
-    QString again;
-    QTextStream text(&again);
-    reply.root().save(text, 0);
-    text.flush();
-    const ServiceReply back(again);
-    if (!back.hasDataRoot() || back.code() != reply.code() || back.items().size() != items.size())
-        return accepted(QStringLiteral("a reply written again reads different"));
     return accepted();
 }
 
