@@ -1,6 +1,7 @@
 // The login as a teacher feels it: an offline login from the button to the shown user
 // card, and the longest stall of the GUI thread while an online login waits for a cloud
 // that holds its answer.
+#include "bench/BenchCloud.h"
 #include "cloud/CloudApi.h"
 #include "cloud/LoginDialog.h"
 #include "cloud/MonitorThread.h"
@@ -20,11 +21,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -37,58 +35,6 @@ bool tiny()
 {
     return qEnvironmentVariable("KOVA_BENCH_TINY") == QLatin1String("1");
 }
-
-// localcloud on a free loopback port while the object lives.
-class Cloud
-{
-public:
-    Cloud()
-    {
-        const QString dir = qEnvironmentVariable("KOVA_BIN_DIR", QStringLiteral(KOVA_BIN_DIR_DEFAULT));
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(dir + QStringLiteral("/localcloud"), {QStringLiteral("--port"), QStringLiteral("0")});
-        const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));
-        QByteArray output;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 15000 && m_process.state() != QProcess::NotRunning) {
-            if (!m_process.waitForReadyRead(200))
-                continue;
-            output += m_process.readAll();
-            const auto match = listening.match(QString::fromUtf8(output));
-            if (match.hasMatch()) {
-                m_url = match.captured(1);
-                return;
-            }
-        }
-    }
-    ~Cloud()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-    QString url() const { return m_url; }
-    bool setFault(const QString &function, const QString &kind) const
-    {
-        QTcpSocket socket;
-        const QUrl url(m_url);
-        socket.connectToHost(url.host(), quint16(url.port()));
-        if (!socket.waitForConnected(5000))
-            return false;
-        socket.write("POST /__fault?function=" + function.toUtf8() + "&kind=" + kind.toUtf8()
-                     + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
-        socket.waitForBytesWritten(5000);
-        QByteArray reply;
-        while (socket.waitForReadyRead(5000))
-            reply += socket.readAll();
-        return reply.startsWith("HTTP/1.1 200");
-    }
-
-private:
-    QProcess m_process;
-    QString m_url;
-};
 
 // A fresh application folder with a desktop panel whose default portal is `portal`.
 class Place
@@ -193,7 +139,7 @@ void BM_OfflineLoginToCard(benchmark::State &state)
 
 void BM_OnlineLoginGuiStall(benchmark::State &state)
 {
-    const Cloud cloud;
+    const BenchCloud cloud;
     if (cloud.url().isEmpty()) {
         state.SkipWithError("localcloud did not start");
         return;

@@ -1,6 +1,7 @@
 #include "localcloud/CloudServer.h"
 
 #include "localcloud/CloudData.h"
+#include "localcloud/FileServing.h"
 #include "localcloud/WsapiCall.h"
 
 #include <QJsonArray>
@@ -35,40 +36,6 @@ bool blobFile(const QString &path, FixtureFile *file)
     file->generatedSize = size;
     file->seed = quint32(size);
     return true;
-}
-
-struct ByteRange
-{
-    bool asked = false;
-    bool satisfiable = false;
-    qint64 first = 0;
-    qint64 last = 0;
-};
-
-// One "bytes=a-b", "bytes=a-" or "bytes=-n"; several ranges are served as the whole file.
-ByteRange parseRange(const QString &header, qint64 size)
-{
-    ByteRange range;
-    static const QRegularExpression one(QStringLiteral("^\\s*bytes\\s*=\\s*(\\d*)\\s*-\\s*(\\d*)\\s*$"));
-    const QRegularExpressionMatch match = one.match(header);
-    if (!match.hasMatch() || (match.captured(1).isEmpty() && match.captured(2).isEmpty()))
-        return range;
-    range.asked = true;
-    if (match.captured(1).isEmpty()) {
-        const qint64 suffix = match.captured(2).toLongLong();
-        if (suffix <= 0 || size == 0)
-            return range;
-        range.first = qMax<qint64>(0, size - suffix);
-        range.last = size - 1;
-    } else {
-        range.first = match.captured(1).toLongLong();
-        range.last = match.captured(2).isEmpty() ? size - 1
-                                                 : qMin(size - 1, match.captured(2).toLongLong());
-        if (range.first >= size || range.last < range.first)
-            return range;
-    }
-    range.satisfiable = true;
-    return range;
 }
 
 }
@@ -264,25 +231,9 @@ void CloudServer::serveFile(const httplib::Request &req, httplib::Response &res)
     FixtureFile file = CloudData::instance().files.value(path);
     if (!CloudData::instance().files.contains(path))
         blobFile(path, &file);
-    const qint64 size = file.size();
     // The ranges are answered here, so the server library must not cut the body again.
     const_cast<httplib::Request &>(req).ranges.clear();
-    res.set_header("Accept-Ranges", "bytes");
-    const ByteRange range = parseRange(text(req.get_header_value("Range")), size);
-    if (range.asked && !range.satisfiable) {
-        res.status = 416;
-        res.set_header("Content-Range", "bytes */" + std::to_string(size));
-        return;
-    }
-    if (range.asked) {
-        res.status = 206;
-        res.set_header("Content-Range", "bytes " + std::to_string(range.first) + '-'
-                                            + std::to_string(range.last) + '/' + std::to_string(size));
-        res.set_content(bytes(file.slice(range.first, range.last - range.first + 1)),
-                        file.contentType.toStdString());
-        return;
-    }
-    res.set_content(bytes(file.slice(0, size)), file.contentType.toStdString());
+    serveFixtureFile(req, res, file, m_faults.take(QStringLiteral("files:") + path), m_faults);
 }
 
 void CloudServer::portal(const httplib::Request &req, httplib::Response &res)
@@ -305,8 +256,10 @@ void CloudServer::portal(const httplib::Request &req, httplib::Response &res)
 
 void CloudServer::setFault(const httplib::Request &req, httplib::Response &res)
 {
-    const QString function = text(req.get_param_value("function"));
+    QString function = text(req.get_param_value("function"));
     const QString kind = text(req.get_param_value("kind"));
+    if (function == QLatin1String("files") && req.has_param("path"))
+        function += QLatin1Char(':') + text(req.get_param_value("path"));
     if (function.isEmpty()) {
         res.status = 400;
         res.set_content("function missing\n", "text/plain");
@@ -331,6 +284,12 @@ void CloudServer::setFault(const httplib::Request &req, httplib::Response &res)
         if (fault.code.isNull())
             fault.code = QLatin1String("");   // an empty code, not the default one
     }
+    fault.after = text(req.get_param_value("after")).toLongLong();
+    fault.interval = text(req.get_param_value("interval")).toInt();
+    fault.status = text(req.get_param_value("status")).toInt();
+    fault.location = text(req.get_param_value("location"));
+    fault.contentType = text(req.get_param_value("type"));
+    fault.times = text(req.get_param_value("times")).toInt();
     fault.body = QByteArray(req.body.data(), int(req.body.size()));
     m_faults.set(function, fault);
     res.set_content("ok\n", "text/plain");

@@ -33,7 +33,10 @@ bool Fault::isKnownKind(const QString &kind)
 {
     static const QStringList kinds = {
         QStringLiteral("wrong-root"), QStringLiteral("wrong-code"), QStringLiteral("malformed"),
-        QStringLiteral("empty"), QStringLiteral("no-answer"), QStringLiteral("reply")};
+        QStringLiteral("empty"), QStringLiteral("no-answer"), QStringLiteral("reply"),
+        QStringLiteral("stall"), QStringLiteral("trickle"), QStringLiteral("cut"),
+        QStringLiteral("status"), QStringLiteral("redirect"), QStringLiteral("whole-file"),
+        QStringLiteral("range-416"), QStringLiteral("type"), QStringLiteral("no-length")};
     return kinds.contains(kind);
 }
 
@@ -65,6 +68,24 @@ Fault FaultTable::find(const QString &function) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_faults.value(function);
+}
+
+Fault FaultTable::take(const QString &function)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_faults.find(function);
+    if (found == m_faults.end())
+        return Fault();
+    const Fault fault = found.value();
+    if (fault.times > 0 && --found.value().times == 0)
+        m_faults.erase(found);
+    return fault;
+}
+
+bool FaultTable::waitForStop(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_stopping; });
 }
 
 void FaultTable::holdWithoutAnswer()

@@ -9,13 +9,22 @@
 #include <mutex>
 
 // A fault switched on for one function (a wsapi name without "wsapi_", "upload" or
-// "files"); it stays until switched off or reset.
+// "files") or for the downloads of one file ("files:" + its path); it stays until
+// switched off or reset, or for the given number of requests.
 struct Fault
 {
-    QString kind;       // wrong-root, wrong-code, malformed, empty, no-answer, reply
+    QString kind;       // wrong-root, wrong-code, malformed, empty, no-answer, reply, and
+                        // for one file: stall, trickle, cut, status, redirect, whole-file,
+                        // range-416, type, no-length (chunked, no Content-Length)
     QString root;       // wrong-root: the root used instead of the right one
     QString code;       // wrong-code: the code sent instead
-    QByteArray body;    // reply: the whole reply
+    QByteArray body;    // reply: the whole reply; status, redirect, range-416: the body
+    qint64 after = 0;   // stall, cut: body bytes sent first; trickle: bytes per piece
+    int interval = 0;   // trickle: milliseconds between pieces
+    int status = 0;     // status: the status sent; redirect: 3xx (302 when 0)
+    QString location;   // redirect: the Location sent (the same address when empty)
+    QString contentType;   // type: the Content-Type sent with the file
+    int times = 0;      // > 0: only the next that many requests meet the fault
 
     bool isSet() const { return !kind.isEmpty(); }
     // The reply a faulty server gives in place of the right one (not for no-answer).
@@ -30,6 +39,10 @@ public:
     void remove(const QString &function);
     void clear();
     Fault find(const QString &function) const;
+    // find() that counts one request against a fault limited to a number of requests.
+    Fault take(const QString &function);
+    // Waits up to ms; true when the server is stopping.
+    bool waitForStop(int ms);
 
     // Keeps a request unanswered while its no-answer fault stands, until a reset or the
     // server stops, and at most MaxHoldSeconds.

@@ -23,7 +23,11 @@ const char *Description =
     "pages. For tests: GET /__log (JSON, in order), POST /__reset,\n"
     "POST /__fault?function=F&kind=K[&root=R][&code=C] with K one of wrong-root,\n"
     "wrong-code, malformed, empty, no-answer, reply (the request body is the reply) or\n"
-    "none; F is a function name, \"upload\" or \"files\". GET /__uploaded?name=N.";
+    "none; F is a function name, \"upload\" or \"files\". GET /__uploaded?name=N.\n"
+    "Faults of one file: function=files&path=/files/...&kind=K, K one of stall (after=N\n"
+    "bytes), trickle (after=N bytes every interval=MS), cut (after=N bytes), status\n"
+    "(status=S), redirect (location=L, status=3xx), whole-file (200 to a Range), range-416,\n"
+    "type (type=T), no-length (chunked); the request body is the body sent; times=N limits it to N requests.";
 
 }
 

@@ -25,6 +25,45 @@ Error,try again!</source>
     </message>
 </context>
 <context>
+    <name>NetDLFiles</name>
+    <message>
+        <source>Error:Url cannot be empty.</source>
+        <translation>错误：地址不能为空。</translation>
+    </message>
+    <message>
+        <source>Error:Invalid URL.</source>
+        <translation>错误：无效的地址。</translation>
+    </message>
+    <message>
+        <source>Error:URL has no path.</source>
+        <translation>错误：地址没有路径。</translation>
+    </message>
+    <message>
+        <source>Error:Open File error.</source>
+        <translation>错误：打开文件出错。</translation>
+    </message>
+    <message>
+        <source>Error:Download error:</source>
+        <translation>错误：下载出错：</translation>
+    </message>
+    <message>
+        <source>Network connection error.</source>
+        <translation>网络连接错误。</translation>
+    </message>
+    <message>
+        <source>Url is valid, content not found.</source>
+        <translation>地址有效，但找不到内容。</translation>
+    </message>
+    <message>
+        <source>Unknow error, code:</source>
+        <translation>未知错误，代码：</translation>
+    </message>
+    <message>
+        <source>Error: request time out, network connection error.</source>
+        <translation>错误：请求超时，网络连接错误。</translation>
+    </message>
+</context>
+<context>
     <name>deskMsgBar</name>
     <message>
         <source>Sure</source>

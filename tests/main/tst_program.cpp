@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 // Runs the real program: start-up to the event loop, the single-instance refusal, and
 // a start after a crash that left the single-instance segment behind.
 class tst_program : public QObject
@@ -14,6 +16,7 @@ private slots:
     void initTestCase();
     void secondStartIsRefused();
     void boardWindowTakesPrivateMessages();
+    void pendingArchiveUnpackedAtStart();
 
 private:
     void setUp(QProcess &p);
@@ -123,6 +126,46 @@ void tst_program::boardWindowTakesPrivateMessages()
     QVERIFY(!program.waitForFinished(300));
     program.terminate();
     QVERIFY(program.waitForFinished());
+}
+
+void tst_program::pendingArchiveUnpackedAtStart()
+{
+    m_prefix += QStringLiteral("extract_");
+    // The program's own folder is its application folder: a copy of the program in a
+    // folder of its own, beside the build's programs so it finds its libraries.
+    const QString built = qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/TZDesk");
+    QTemporaryDir appDir(qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/../extract-XXXXXX"));
+    QVERIFY(appDir.isValid());
+    const QString program = appDir.filePath(QStringLiteral("TZDesk"));
+    QVERIFY(::link(QFile::encodeName(built).constData(), QFile::encodeName(program).constData()) == 0
+            || QFile::copy(built, program));
+
+    QTemporaryDir source;
+    QVERIFY(QDir().mkpath(source.filePath(QStringLiteral("lib"))));
+    QFile file(source.filePath(QStringLiteral("lib/new.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("new program file") == 16);
+    file.close();
+    QProcess pack;
+    pack.setWorkingDirectory(source.path());
+    pack.start(QStringLiteral("7z"), {QStringLiteral("a"), appDir.filePath(QStringLiteral("update.7z")),
+                                      QStringLiteral("lib")});
+    QVERIFY(pack.waitForFinished(60000) && pack.exitCode() == 0);
+    QFile note(appDir.filePath(QStringLiteral("extract.ini")));
+    QVERIFY(note.open(QIODevice::WriteOnly) && note.write("update.7z\n") == 10);
+    note.close();
+
+    QProcess run;
+    setUp(run);
+    run.setProgram(program);
+    run.start();
+    QVERIFY(waitForOutput(run, "[startup] ready"));
+    QFile unpacked(appDir.filePath(QStringLiteral("lib/new.txt")));
+    QVERIFY(unpacked.open(QIODevice::ReadOnly));
+    QCOMPARE(unpacked.readAll(), QByteArray("new program file"));
+    QVERIFY(!QFile::exists(appDir.filePath(QStringLiteral("update.7z"))));
+    QVERIFY(!QFile::exists(appDir.filePath(QStringLiteral("extract.ini"))));
+    run.terminate();
+    QVERIFY(run.waitForFinished());
 }
 
 KOVA_TEST_MAIN(tst_program)

@@ -105,6 +105,14 @@ bool LocalCloud::clearFault(const QString &function)
     return setFault(function, QStringLiteral("none"));
 }
 
+bool LocalCloud::setFileFault(const QString &path, const QString &kind, const QUrlQuery &extra,
+                              const QByteArray &body)
+{
+    QUrlQuery query(extra);
+    query.addQueryItem(QStringLiteral("path"), path);
+    return setFault(QStringLiteral("files"), kind, query, body);
+}
+
 bool LocalCloud::uploaded(const QString &serverName, QByteArray *bytes) const
 {
     QUrlQuery query;

@@ -36,6 +36,10 @@ public:
     bool setFault(const QString &function, const QString &kind,
                   const QUrlQuery &extra = QUrlQuery(), const QByteArray &body = QByteArray());
     bool clearFault(const QString &function);
+    // A fault of the downloads of one file path: stall, trickle, cut, status, redirect,
+    // whole-file, range-416, type, no-length (see localcloud --help for their values).
+    bool setFileFault(const QString &path, const QString &kind, const QUrlQuery &extra = QUrlQuery(),
+                      const QByteArray &body = QByteArray());
     // The bytes an upload delivered under its server file name.
     bool uploaded(const QString &serverName, QByteArray *bytes) const;
 

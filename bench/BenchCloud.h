@@ -1,0 +1,72 @@
+#ifndef BENCHCLOUD_H
+#define BENCHCLOUD_H
+
+// localcloud on a free loopback port while the object lives, for the benchmarks that talk
+// to the development cloud: its address and its test switches.
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QTcpSocket>
+#include <QUrl>
+
+class BenchCloud
+{
+public:
+    BenchCloud()
+    {
+        const QString dir = qEnvironmentVariable("KOVA_BIN_DIR", QStringLiteral(KOVA_BIN_DIR_DEFAULT));
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(dir + QStringLiteral("/localcloud"), {QStringLiteral("--port"), QStringLiteral("0")});
+        const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));
+        QByteArray output;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 15000 && m_process.state() != QProcess::NotRunning) {
+            if (!m_process.waitForReadyRead(200))
+                continue;
+            output += m_process.readAll();
+            const auto match = listening.match(QString::fromUtf8(output));
+            if (match.hasMatch()) {
+                m_url = match.captured(1);
+                return;
+            }
+        }
+    }
+    ~BenchCloud()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+    QString url() const { return m_url; }
+
+    // POST /__fault with a query such as "function=F&kind=K&…"; true when it was taken.
+    bool setFault(const QString &query) const
+    {
+        QTcpSocket socket;
+        const QUrl url(m_url);
+        socket.connectToHost(url.host(), quint16(url.port()));
+        if (!socket.waitForConnected(5000))
+            return false;
+        socket.write("POST /__fault?" + query.toUtf8()
+                     + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+        socket.waitForBytesWritten(5000);
+        QByteArray reply;
+        while (socket.waitForReadyRead(5000))
+            reply += socket.readAll();
+        return reply.startsWith("HTTP/1.1 200");
+    }
+    bool setFault(const QString &function, const QString &kind) const
+    {
+        return setFault(QStringLiteral("function=") + function + QStringLiteral("&kind=") + kind);
+    }
+
+private:
+    QProcess m_process;
+    QString m_url;
+};
+
+#endif

@@ -1,0 +1,154 @@
+#include "download/CurlMulti.h"
+
+#include "download/CurlReply.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QVector>
+
+namespace {
+QPointer<CurlMulti> s_instance;
+}
+
+CurlMulti *CurlMulti::instance()
+{
+    if (!s_instance)
+        s_instance = new CurlMulti;
+    return s_instance;
+}
+
+CurlMulti::CurlMulti()
+    : QObject(QCoreApplication::instance())
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    m_multi = curl_multi_init();
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlMulti::socketCallback);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlMulti::timerCallback);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
+}
+
+CurlMulti::~CurlMulti()
+{
+    const std::set<CurlReply *> replies = m_replies;
+    for (CurlReply *reply : replies)
+        reply->release();
+    m_watches.clear();
+    curl_multi_cleanup(m_multi);
+}
+
+bool CurlMulti::add(CurlReply *reply)
+{
+    if (curl_multi_add_handle(m_multi, reply->m_easy) != CURLM_OK)
+        return false;
+    m_replies.insert(reply);
+    return true;
+}
+
+void CurlMulti::remove(CurlReply *reply)
+{
+    if (m_replies.erase(reply) > 0)
+        curl_multi_remove_handle(m_multi, reply->m_easy);
+}
+
+int CurlMulti::socketCallback(CURL *, curl_socket_t socket, int what, void *self, void *)
+{
+    static_cast<CurlMulti *>(self)->watch(socket, what);
+    return 0;
+}
+
+int CurlMulti::timerCallback(CURLM *, long timeoutMs, void *self)
+{
+    auto *multi = static_cast<CurlMulti *>(self);
+    // curl must not be called back from here: the timer calls it from the event loop.
+    if (timeoutMs < 0)
+        multi->m_timer.stop();
+    else
+        multi->m_timer.start(int(qMin<long>(timeoutMs, 24L * 3600 * 1000)));
+    return 0;
+}
+
+void CurlMulti::retire(std::unique_ptr<QSocketNotifier> notifier)
+{
+    if (!notifier)
+        return;
+    // The notifier may be the one whose signal is being handled.
+    notifier->setEnabled(false);
+    notifier.release()->deleteLater();
+}
+
+void CurlMulti::watch(curl_socket_t socket, int what)
+{
+    if (what == CURL_POLL_REMOVE) {
+        auto found = m_watches.find(socket);
+        if (found != m_watches.end()) {
+            retire(std::move(found->second.read));
+            retire(std::move(found->second.write));
+            m_watches.erase(found);
+        }
+        return;
+    }
+    Watch &w = m_watches[socket];
+    const auto ensure = [this, socket](std::unique_ptr<QSocketNotifier> &notifier,
+                                       QSocketNotifier::Type type, int event, bool wanted) {
+        if (!wanted) {
+            if (notifier)
+                notifier->setEnabled(false);
+            return;
+        }
+        if (!notifier) {
+            notifier = std::make_unique<QSocketNotifier>(qintptr(socket), type);
+            connect(notifier.get(), &QSocketNotifier::activated, this,
+                    [this, socket, event] { drive(socket, event); });
+        }
+        notifier->setEnabled(true);
+    };
+    ensure(w.read, QSocketNotifier::Read, CURL_CSELECT_IN, what == CURL_POLL_IN || what == CURL_POLL_INOUT);
+    ensure(w.write, QSocketNotifier::Write, CURL_CSELECT_OUT, what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
+}
+
+void CurlMulti::drive(curl_socket_t socket, int events)
+{
+    if (m_depth > 0)
+        return;   // a nested event loop inside our own work; the outer call goes on
+    int running = 0;
+    ++m_depth;
+    curl_multi_socket_action(m_multi, socket, events, &running);
+    --m_depth;
+    // Listeners of progress and completion run outside curl: they may start, stop or
+    // delete transfers.
+    QVector<QPointer<CurlReply>> replies;
+    replies.reserve(int(m_replies.size()));
+    for (CurlReply *reply : m_replies)
+        replies << reply;
+    for (const QPointer<CurlReply> &reply : replies) {
+        if (reply)
+            reply->flushProgress();
+    }
+    collectDone();
+}
+
+void CurlMulti::collectDone()
+{
+    QVector<QPair<QPointer<CurlReply>, CURLcode>> done;
+    int left = 0;
+    while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        CurlReply *reply = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &reply);
+        if (reply)
+            done.append({QPointer<CurlReply>(reply), message->data.result});
+    }
+    for (const auto &entry : done) {
+        if (entry.first)
+            remove(entry.first);
+    }
+    for (const auto &entry : done) {
+        if (entry.first)
+            entry.first->done(entry.second);
+    }
+}

@@ -1,0 +1,267 @@
+#include "download/CurlReply.h"
+
+#include "download/CurlMulti.h"
+
+namespace {
+// Larger pieces than curl's 16 KiB default: fewer calls per megabyte on fast links.
+const long ReceiveBufferBytes = 256 * 1024;
+
+// Loopback never goes through a proxy, whatever the environment says.
+QByteArray noProxyList()
+{
+    QByteArray list = "127.0.0.1,localhost,::1";
+    for (const char *name : {"no_proxy", "NO_PROXY"}) {
+        const QByteArray more = qgetenv(name);
+        if (!more.isEmpty())
+            list += ',' + more;
+    }
+    return list;
+}
+}
+
+QNetworkReply::NetworkError networkErrorOfCurl(CURLcode result)
+{
+    switch (result) {
+    case CURLE_OK:
+        return QNetworkReply::NoError;
+    case CURLE_COULDNT_CONNECT:
+        return QNetworkReply::ConnectionRefusedError;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return QNetworkReply::RemoteHostClosedError;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QNetworkReply::HostNotFoundError;
+    case CURLE_OPERATION_TIMEDOUT:
+        return QNetworkReply::TimeoutError;
+    case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_WRITE_ERROR:
+        return QNetworkReply::OperationCanceledError;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+        return QNetworkReply::SslHandshakeFailedError;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QNetworkReply::ProxyNotFoundError;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QNetworkReply::ProtocolUnknownError;
+    case CURLE_URL_MALFORMAT:
+        return QNetworkReply::ProtocolInvalidOperationError;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return QNetworkReply::ProtocolFailure;
+    default:
+        return QNetworkReply::UnknownNetworkError;
+    }
+}
+
+QNetworkReply::NetworkError networkErrorOfStatus(int status)
+{
+    if (status < 400)
+        return QNetworkReply::NoError;
+    switch (status) {
+    case 400:
+    case 418:
+        return QNetworkReply::ProtocolInvalidOperationError;
+    case 401:
+        return QNetworkReply::AuthenticationRequiredError;
+    case 403:
+        return QNetworkReply::ContentAccessDenied;
+    case 404:
+        return QNetworkReply::ContentNotFoundError;
+    case 405:
+        return QNetworkReply::ContentOperationNotPermittedError;
+    case 407:
+        return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409:
+        return QNetworkReply::ContentConflictError;
+    case 410:
+        return QNetworkReply::ContentGoneError;
+    case 500:
+        return QNetworkReply::InternalServerError;
+    case 501:
+        return QNetworkReply::OperationNotImplementedError;
+    case 503:
+        return QNetworkReply::ServiceUnavailableError;
+    default:
+        return status > 500 ? QNetworkReply::UnknownServerError : QNetworkReply::UnknownContentError;
+    }
+}
+
+CurlReply::CurlReply(QObject *parent)
+    : QObject(parent)
+{
+}
+
+CurlReply::~CurlReply()
+{
+    release();
+}
+
+void CurlReply::release()
+{
+    if (m_multi && m_easy)
+        m_multi->remove(this);
+    m_multi.clear();
+    if (m_easy)
+        curl_easy_cleanup(m_easy);
+    m_easy = nullptr;
+    curl_slist_free_all(m_headerList);
+    m_headerList = nullptr;
+}
+
+bool CurlReply::start(const QUrl &url, const Headers &headers)
+{
+    release();
+    m_url = url;
+    m_status = 0;
+    m_headers.clear();
+    m_received = 0;
+    m_progressPending = false;
+    m_finished = false;
+    m_error = QNetworkReply::NoError;
+
+    m_easy = curl_easy_init();
+    if (!m_easy) {
+        finish(QNetworkReply::UnknownNetworkError);
+        return false;
+    }
+    for (const auto &header : headers)
+        m_headerList = curl_slist_append(m_headerList, (header.first + ": " + header.second).constData());
+    const QByteArray address = url.toEncoded();
+    curl_easy_setopt(m_easy, CURLOPT_URL, address.constData());
+    curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
+    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
+    static const QByteArray noProxy = noProxyList();
+    curl_easy_setopt(m_easy, CURLOPT_NOPROXY, noProxy.constData());
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlReply::writeCallback);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlReply::headerCallback);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
+
+    CurlMulti *multi = CurlMulti::instance();
+    if (!multi->add(this)) {
+        finish(QNetworkReply::UnknownNetworkError);
+        return false;
+    }
+    m_multi = multi;
+    return true;
+}
+
+void CurlReply::abort()
+{
+    if (m_finished)
+        return;
+    if (m_multi)
+        m_multi->remove(this);
+    m_multi.clear();
+    finish(QNetworkReply::OperationCanceledError);
+}
+
+QByteArray CurlReply::rawHeader(const QByteArray &name) const
+{
+    return m_headers.value(name.toLower());
+}
+
+QUrl CurlReply::redirectionTarget() const
+{
+    switch (m_status) {
+    case 300: case 301: case 302: case 303: case 305: case 307: case 308:
+        break;
+    default:
+        return QUrl();
+    }
+    const QByteArray location = rawHeader("location");
+    return location.isEmpty() ? QUrl() : QUrl::fromEncoded(location);
+}
+
+qint64 CurlReply::contentLength() const
+{
+    if (!m_headers.contains("content-length"))
+        return -1;
+    bool ok = false;
+    const qint64 length = m_headers.value("content-length").toLongLong(&ok);
+    return ok && length >= 0 ? length : -1;
+}
+
+size_t CurlReply::writeCallback(char *data, size_t size, size_t count, void *self)
+{
+    auto *reply = static_cast<CurlReply *>(self);
+    const size_t length = size * count;
+    reply->m_chunk = QByteArray::fromRawData(data, int(length));
+    reply->m_received += qint64(length);
+    reply->m_progressPending = true;
+    emit reply->readyRead();
+    reply->m_chunk = QByteArray();
+    return length;
+}
+
+size_t CurlReply::headerCallback(char *data, size_t size, size_t count, void *self)
+{
+    const size_t length = size * count;
+    static_cast<CurlReply *>(self)->headerLine(QByteArray(data, int(length)).trimmed());
+    return length;
+}
+
+void CurlReply::headerLine(const QByteArray &line)
+{
+    if (line.startsWith("HTTP/")) {
+        // A new answer (after an interim 1xx one): only the last one counts.
+        m_headers.clear();
+        m_status = line.split(' ').value(1).toInt();
+        return;
+    }
+    const int colon = line.indexOf(':');
+    if (colon > 0)
+        m_headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+}
+
+void CurlReply::flushProgress()
+{
+    if (!m_progressPending)
+        return;
+    m_progressPending = false;
+    emit downloadProgress(m_received, contentLength());
+}
+
+void CurlReply::done(CURLcode result)
+{
+    m_multi.clear();
+    flushProgress();
+    QNetworkReply::NetworkError error = networkErrorOfCurl(result);
+    if (error == QNetworkReply::NoError)
+        error = networkErrorOfStatus(m_status);
+    finish(error);
+}
+
+void CurlReply::finish(QNetworkReply::NetworkError error)
+{
+    m_finished = true;
+    m_error = error;
+    QPointer<CurlReply> alive(this);
+    if (error != QNetworkReply::NoError)
+        emit errorOccurred(error);
+    if (alive)
+        emit finished(this);
+}

@@ -1,0 +1,86 @@
+#ifndef CURLREPLY_H
+#define CURLREPLY_H
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+class CurlMulti;
+
+// The network errors a transfer reports, numbered as QNetworkReply numbers them, so the
+// texts built from them read the same whatever carried the transfer.
+QNetworkReply::NetworkError networkErrorOfCurl(CURLcode result);
+// The error an HTTP status of 400 or more stands for; NoError below 400.
+QNetworkReply::NetworkError networkErrorOfStatus(int status);
+
+// One HTTP GET on its own easy handle, run by the program's multi handle. It streams:
+// every piece of the body is handed to readyRead() listeners while curl holds it (read
+// it with readAll() from there) and is gone afterwards. Redirections are not followed.
+class CurlReply : public QObject
+{
+    Q_OBJECT
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    explicit CurlReply(QObject *parent = nullptr);
+    ~CurlReply() override;
+
+    // False when the transfer could not be handed to curl (then it has already finished
+    // with an error).
+    bool start(const QUrl &url, const Headers &headers);
+    // Cancels a running transfer: errorOccurred(OperationCanceledError), then finished().
+    // Nothing happens once it has finished.
+    void abort();
+
+    bool isFinished() const { return m_finished; }
+    QUrl url() const { return m_url; }
+    int statusCode() const { return m_status; }
+    QByteArray rawHeader(const QByteArray &name) const;   // name case-insensitive
+    // The Location of a 3xx answer, resolved by the caller; empty for any other answer.
+    QUrl redirectionTarget() const;
+    QNetworkReply::NetworkError error() const { return m_error; }
+    // Length of this answer's body, -1 when the server gave none.
+    qint64 contentLength() const;
+    qint64 bytesReceived() const { return m_received; }
+    // The piece of the body being delivered; empty outside readyRead().
+    QByteArray readAll() const { return m_chunk; }
+
+signals:
+    void readyRead();
+    void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void errorOccurred(QNetworkReply::NetworkError code);
+    void finished(CurlReply *reply);
+
+private:
+    friend class CurlMulti;
+
+    static size_t writeCallback(char *data, size_t size, size_t count, void *self);
+    static size_t headerCallback(char *data, size_t size, size_t count, void *self);
+    void headerLine(const QByteArray &line);
+    // Called by the multi handle outside curl's callbacks.
+    void flushProgress();
+    void done(CURLcode result);
+    void finish(QNetworkReply::NetworkError error);
+    void release();
+
+    CURL *m_easy = nullptr;
+    curl_slist *m_headerList = nullptr;
+    QPointer<CurlMulti> m_multi;
+    QUrl m_url;
+    int m_status = 0;
+    QMap<QByteArray, QByteArray> m_headers;   // names lower-case
+    QByteArray m_chunk;
+    qint64 m_received = 0;
+    bool m_progressPending = false;
+    bool m_finished = false;
+    QNetworkReply::NetworkError m_error = QNetworkReply::NoError;
+};
+
+#endif
