@@ -34,12 +34,13 @@ void tst_readercorpus::corpus_data()
     QTest::addColumn<bool>("mustRefuse");
 
     // Found by fuzzing: overflow near the int limits, non-finite angles, a page id at
-    // the limit. Each of them is damage, never a board.
+    // the limit, a password that deciphers to no text. Each of them is damage.
     const QStringList refused{
         QStringLiteral("board/page-id-max.wbb"),       QStringLiteral("page/page-angle-nan"),
         QStringLiteral("item/item-frame-overflow"),    QStringLiteral("item/item-handle-overflow"),
         QStringLiteral("item/item-midpoint-overflow"), QStringLiteral("item/item-spray-overflow"),
-        QStringLiteral("item/item-spray31-overflow"),
+        QStringLiteral("item/item-spray31-overflow"),  QStringLiteral("item/line-end-past-the-bound"),
+        QStringLiteral("item/circle-axis-mark-at-the-limit"), QStringLiteral("password/deciphers-to-no-utf8"),
     };
     int files = 0;
     for (const QString &reader : ReaderEntries::entryNames()) {
