@@ -13,6 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
+// The same benchmarks build against a surface without partial redraws, which redraws the
+// whole page instead, so figures compare before and after.
+#if __has_include("board/ItemPaintBounds.h")
+#include "board/ItemPaintBounds.h"
+#define KOVA_PARTIAL_REDRAW 1
+#endif
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -94,7 +101,7 @@ QPolygon strokePoints(quint32 &seed, const QSize &page)
     double heading = (next() % 628) / 100.0;
     for (int i = 0; i < 50; ++i) {
         points << QPoint(qBound(0, int(x), page.width() - 1), qBound(0, int(y), page.height() - 1));
-        heading += ((next() % 100) - 50) / 120.0;
+        heading += (int(next() % 100) - 50) / 120.0;
         const double step = 3 + next() % 4;
         x += step * std::cos(heading);
         y += step * std::sin(heading);
@@ -227,6 +234,12 @@ void BM_NewStrokeSegment(benchmark::State &state)
         ++move;
         engine.drawLine(cx + radius * std::cos(a0), cy + radius * std::sin(a0),
                         cx + radius * std::cos(a1), cy + radius * std::sin(a1));
+#ifdef KOVA_PARTIAL_REDRAW
+        // The window repaints the segment's rectangle, as the board window asks.
+        const QRect changed = engine.takeDirty();
+        page.canvas->addInkDirty(changed);
+        painter.setClipRect(changed);
+#endif
         page.canvas->paintInk(&painter, 0, 0);
         benchmark::ClobberMemory();
     }
@@ -267,6 +280,81 @@ void BM_FinishStroke(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FinishStroke)->Unit(benchmark::kMillisecond);
+
+// A page of strokes painted as pictures (see BM_FullRedrawPictureStrokes).
+struct PicturePage : FullPage
+{
+    PicturePage()
+        : sheet(canvas->screenSize(), QImage::Format_ARGB32_Premultiplied)
+    {
+        sheet.fill(0);
+        {
+            QPainter painter(&sheet);
+            setCanvasHints(&painter);
+            for (const auto &stroke : strokes)
+                stroke->paint(&painter, 0, 0);
+        }
+        BenchStroke::sheet = &sheet;
+        canvas->redraw(false);
+    }
+    ~PicturePage() { BenchStroke::sheet = nullptr; }
+
+    // Takes a stroke off the page, or puts it back at its place, and composes the page.
+    void toggle(int index, int position, bool erase)
+    {
+        BenchStroke *stroke = strokes[size_t(index)].get();
+#ifdef KOVA_PARTIAL_REDRAW
+        const QRect area = itemPaintBounds(stroke, canvas->screenSize());
+#endif
+        if (erase)
+            canvas->removeItem(stroke);
+        else
+            BoardItemOrder.insert(position, stroke);
+#ifdef KOVA_PARTIAL_REDRAW
+        canvas->redrawArea(area);
+#else
+        canvas->redraw(false);
+#endif
+    }
+
+    QImage sheet;
+};
+
+// The eraser takes one stroke off a full page; the next iteration's undo puts it back.
+// Each iteration is one edit: erase and undo alternate.
+void BM_EraseOrUndoStroke(benchmark::State &state)
+{
+    PicturePage page;
+    const int index = int(page.strokes.size() / 2);
+    bool erase = true;
+    for (auto _ : state) {
+        page.toggle(index, index, erase);
+        erase = !erase;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_EraseOrUndoStroke)->Unit(benchmark::kMillisecond);
+
+// Selecting a stroke lifts it off the composed layer with the strokes above it; ending
+// the selection puts them back. Each iteration is one of the two.
+void BM_ShowOrHideSelection(benchmark::State &state)
+{
+    PicturePage page;
+    BenchStroke *selected = page.strokes[page.strokes.size() - 3].get();
+    bool show = true;
+    for (auto _ : state) {
+        if (show) {
+            page.canvas->setSelectedItem(selected);
+            page.canvas->redrawAroundSelection(false);
+        } else {
+            page.canvas->setSelectedItem(nullptr);
+            page.canvas->redraw(false);
+        }
+        show = !show;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ShowOrHideSelection)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

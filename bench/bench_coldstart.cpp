@@ -3,8 +3,10 @@
 // panel's first show. Each repetition is one start; the median is the figure.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -14,12 +16,31 @@ bool tiny()
     return qEnvironmentVariableIntValue("KOVA_BENCH_TINY") == 1;
 }
 
-double startOnce(int run)
+// The program's own anonymous memory in kB, as the kernel's summary of its mappings
+// counts it; -1 where there is no such summary.
+double anonymousKb(qint64 pid)
+{
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Anonymous:"))
+            return line.mid(10).trimmed().split(' ').value(0).toDouble();
+    }
+    return -1;
+}
+
+// Set by startOnce: the anonymous memory 3 s after the first window was shown.
+double lastAnonymousKb = -1;
+
+double startOnce(int run, bool measureMemory = false)
 {
     QTemporaryDir work;
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Offscreen unless a platform was chosen (xcb under Xvfb shows what X11 loads).
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("KOVA_PROMPT_AUTO"), QStringLiteral("1"));
     env.insert(QStringLiteral("KOVA_SHM_PREFIX"),
                QStringLiteral("cold%1x%2").arg(QCoreApplication::applicationPid()).arg(run));
@@ -42,6 +63,10 @@ double startOnce(int run)
             seconds = clock.nsecsElapsed() / 1e9;
             break;
         }
+    }
+    if (measureMemory && seconds >= 0) {
+        QThread::msleep(3000);
+        lastAnonymousKb = anonymousKb(program.processId());
     }
     program.kill();
     program.waitForFinished();
@@ -67,6 +92,27 @@ BENCHMARK(BM_ColdStartToFirstWindow)
     ->Repetitions(tiny() ? 1 : 9)
     ->ReportAggregatesOnly(!tiny())
     ->Unit(benchmark::kMillisecond);
+
+// The program's own anonymous memory 3 s after its first window, in MB.
+static void BM_AnonymousMemoryAfterStart(benchmark::State &state)
+{
+    static int run = 1000;
+    double total = 0;
+    int counted = 0;
+    for (auto _ : state) {
+        if (startOnce(++run, !tiny()) < 0) {
+            state.SkipWithError("TZDesk did not show its first window");
+            break;
+        }
+        if (lastAnonymousKb >= 0) {
+            total += lastAnonymousKb;
+            ++counted;
+        }
+    }
+    if (counted > 0)
+        state.counters["anonMB"] = total / counted / 1024.0;
+}
+BENCHMARK(BM_AnonymousMemoryAfterStart)->Iterations(tiny() ? 1 : 3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

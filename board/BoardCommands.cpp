@@ -154,15 +154,22 @@ QString fallbackLessonTitle(const QString &currentFile)
 }
 
 QString proposeSaveName(const QString &officePath, const QString &currentFile,
-                        const std::function<QString()> &askTitle)
+                        const std::function<QString()> &askTitle,
+                        const std::function<void()> &clearCurrent)
 {
     QString name = officePath;
+    QString current = currentFile;
     if (name.isEmpty()) {
-        name = currentFile;
+        name = current;
         if (!name.isEmpty())
             return QFileInfo(name).baseName();
     }
-    if (name.isEmpty()) {
+    if (QFileInfo(name).suffix() == QLatin1String("wb")) {
+        current.clear();
+        if (clearCurrent)
+            clearCurrent();
+    }
+    if (current.isEmpty()) {
         const QString title = askTitle ? askTitle() : QString();
         if (title.isEmpty())
             return QString();

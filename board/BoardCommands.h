@@ -52,8 +52,10 @@ QString fallbackLessonTitle(const QString &currentFile);
 // The name a save proposes. officePath is the office document the board annotates,
 // currentFile the open board file; askTitle shows the lesson-save question and answers
 // the title, or an empty text when the teacher did not choose to save.
+// A name that ends in ".wb" forgets the open board's path (clearCurrent) and asks too.
 QString proposeSaveName(const QString &officePath, const QString &currentFile,
-                        const std::function<QString()> &askTitle);
+                        const std::function<QString()> &askTitle,
+                        const std::function<void()> &clearCurrent = {});
 // A board file path keeps ".wb" or ".wbb"; anything else gets ".wbb".
 QString withBoardSuffix(const QString &path);
 // The folder of a file, with its last '/'.

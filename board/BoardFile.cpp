@@ -2,6 +2,7 @@
 // helpers the board and note files share.
 #include "board/BoardFile.h"
 
+#include "board/BoardUnpacker.h"
 #include "board/PageMgr.h"
 #include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
@@ -156,12 +157,18 @@ BoardFile::BoardFile(PageMgr *pages, const QString &workDir)
 
 BoardFile::~BoardFile()
 {
+    if (m_unpacker) {
+        m_unpacker->wait();
+        if (m_pages)
+            m_pages->setFilesPending(nullptr);
+    }
     if (m_pages)
         m_pages->setOfficeSuffixSource(nullptr);
 }
 
 void BoardFile::reset()
 {
+    waitForUnpack();
     // A picture of the old board still on its way would land in the new one.
     m_pages->waitForPictures();
     prepareTmpFolder(m_workDir);

@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class BoardUnpacker;
 class PageMgr;
 class QDataStream;
 class QIODevice;
@@ -51,6 +53,13 @@ public:
     int loadNote(const QString &notePath);
     // A new empty board.
     void reset();
+    // A board whose other pages' files come to more than this many bytes shows its first
+    // page as soon as that page's files are unpacked; the rest follows in the background
+    // (4 MB).
+    void setBackgroundUnpackBytes(qint64 bytes) { m_backgroundUnpackBytes = bytes; }
+    // Until the background unpack of the open board is over; false when it failed, and
+    // then the board has been given up as a failed load is.
+    bool waitForUnpack();
 
     // The pages of an older board, converted in "tmp/" to the present item records;
     // n pages are probed to find an older format. 0 or Failed.
@@ -73,6 +82,7 @@ public:
     QString officeSuffix() const { return m_officeSuffix; }
     void setOfficeSuffix(const QString &suffix) { m_officeSuffix = suffix; }
     QString currentFile() const { return m_currentFile; }
+    void setCurrentFile(const QString &path) { m_currentFile = path; }
     QString upgradedName() const { return m_upgradedName; }
     QStringList snapshotFiles() const { return m_snapshotFiles; }
 
@@ -82,10 +92,12 @@ private:
     int convertPages(int version, int n);
     bool handToPresentation(const QString &path) const;
     int readIndex(QIODevice &file, bool note, Index &index) const;
-    int unpack(QIODevice &file, const Index &index, bool note);
+    int unpack(QIODevice &file, const Index &index, bool note, const QStringList &later = {});
     bool unpackRecord(QIODevice &file, const QString &target, qint64 offset, qint64 length) const;
     void takeRecording(const QString &path) const;
     void showSnapshots() const;
+    bool unpackFirstPage(QIODevice &file, const Index &index, const QString &path);
+    void unpackFinished(BoardUnpacker *unpacker);
 
     int m_officePageCount = 0;
     QString m_officeSuffix;
@@ -94,6 +106,8 @@ private:
     QString m_upgradedName;
     PageMgr *m_pages;
     QStringList m_snapshotFiles;
+    std::unique_ptr<BoardUnpacker> m_unpacker;
+    qint64 m_backgroundUnpackBytes = 4 << 20;
 };
 
 // Suffixes of a Word document, whose pages the converter leaves as bitmaps.

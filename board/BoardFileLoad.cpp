@@ -2,6 +2,7 @@
 // open board is given up; then its history is read and its records unpacked into "tmp/".
 #include "board/BoardFile.h"
 
+#include "board/BoardUnpacker.h"
 #include "board/MessageBoxCount.h"
 #include "board/MyPageBrowse.h"
 #include "board/PageMgr.h"
@@ -14,6 +15,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QVector>
 #include <QtDebug>
 
@@ -46,6 +48,22 @@ void reportRefused(int result)
         showWarning("Can not open the file!\nThis is the higher version file ,please update software!");
     else
         showWarning("Can not open the file!\nThe file is damaged!");
+}
+
+// The files of the pages after the first one: their page files and page pictures. The
+// rest (the first page's files, the strip's snapshots, the recording) is needed at once.
+bool belongsToAnotherPage(const QString &name, int firstPageId)
+{
+    static const QRegularExpression pageFile(
+        QStringLiteral("^(?:\\.(\\d+)\\.tpg|background(\\d+)\\.png|backgroundView(\\d+)\\.png|\\.(\\d+)\\.png)$"));
+    const QRegularExpressionMatch match = pageFile.match(name);
+    if (!match.hasMatch())
+        return false;
+    for (int group = 1; group <= 4; ++group) {
+        if (match.capturedLength(group) > 0)
+            return match.captured(group) != QString::number(firstPageId);
+    }
+    return false;
 }
 }
 
@@ -147,7 +165,7 @@ bool BoardFile::unpackRecord(QIODevice &file, const QString &target, qint64 offs
     return true;
 }
 
-int BoardFile::unpack(QIODevice &file, const Index &index, bool note)
+int BoardFile::unpack(QIODevice &file, const Index &index, bool note, const QStringList &later)
 {
     // The history was checked with the rest; read again, it cannot fail.
     if (!file.seek(index.historyAt))
@@ -158,6 +176,8 @@ int BoardFile::unpack(QIODevice &file, const Index &index, bool note)
     m_pages->setSavedHistorySize(m_pages->history()->count());
 
     for (const Index::Record &record : index.records) {
+        if (later.contains(record.name))
+            continue;
         const QString target = QStringLiteral("%1tmp/%2").arg(m_workDir, record.name);
         if (note)
             qDebug().noquote() << "breakdown Temp file:" << target;
@@ -169,6 +189,71 @@ int BoardFile::unpack(QIODevice &file, const Index &index, bool note)
         }
     }
     return 0;
+}
+
+// A current board with much in its other pages shows the first page once that page's
+// files are out; the other pages' files follow on the unpacker's thread, and everything
+// that needs them waits for it.
+bool BoardFile::unpackFirstPage(QIODevice &file, const Index &index, const QString &path)
+{
+    QStringList later;
+    QVector<BoardUnpacker::Record> laterRecords;
+    if (index.version == FileVersion && !index.names.isEmpty()) {
+        PageEntry first(index.names.first(), m_workDir, false);
+        first.keepFile();
+        qint64 bytes = 0;
+        for (const Index::Record &record : index.records) {
+            if (!belongsToAnotherPage(record.name, first.id))
+                continue;
+            later << record.name;
+            laterRecords.append({record.name, record.offset, record.length});
+            bytes += qMax<qint64>(record.length, 0);
+        }
+        if (bytes <= m_backgroundUnpackBytes) {
+            later.clear();
+            laterRecords.clear();
+        }
+    }
+    if (unpack(file, index, false, later) != 0)
+        return false;
+    if (laterRecords.isEmpty())
+        return true;
+    m_unpacker = std::make_unique<BoardUnpacker>(path, QStringLiteral("%1tmp/").arg(m_workDir),
+                                                 laterRecords);
+    BoardUnpacker *unpacker = m_unpacker.get();
+    QObject::connect(unpacker, &QThread::finished, unpacker,
+                     [this, unpacker] { unpackFinished(unpacker); }, Qt::QueuedConnection);
+    m_pages->setFilesPending([unpacker] { unpacker->wait(); });
+    unpacker->start(QThread::LowPriority);
+    return true;
+}
+
+bool BoardFile::waitForUnpack()
+{
+    if (!m_unpacker)
+        return true;
+    BoardUnpacker *unpacker = m_unpacker.get();
+    unpacker->wait();
+    const bool whole = !unpacker->failed();
+    unpackFinished(unpacker);
+    return whole;
+}
+
+// A board whose files did not all come out is given up the way a failed load gives it
+// up: said so, and a new board in its place, so it can never be saved without them.
+void BoardFile::unpackFinished(BoardUnpacker *unpacker)
+{
+    if (m_unpacker.get() != unpacker)
+        return;
+    const bool failed = unpacker->failed();
+    // This may run inside the unpacker's own queued call: it goes once that is over.
+    m_unpacker.release()->deleteLater();
+    m_pages->setFilesPending(nullptr);
+    if (!failed)
+        return;
+    qDebug("[end loadfile] error");
+    reportRefused(Damaged);
+    reset();
 }
 
 void BoardFile::takeRecording(const QString &path) const
@@ -204,12 +289,13 @@ int BoardFile::load(const QString &path)
     }
 
     // From here on the open board gives way.
+    waitForUnpack();
     m_pages->waitForPictures();
     prepareTmpFolder(m_workDir);
     m_pages->reset();
     m_upgradedName.clear();
     m_snapshotFiles.clear();
-    if (unpack(file, index, false) != 0) {
+    if (!unpackFirstPage(file, index, path)) {
         qDebug("[end loadfile] error");
         return Failed;
     }
@@ -237,6 +323,7 @@ int BoardFile::loadNote(const QString &notePath)
 {
     if (!m_currentFile.isEmpty() && notePath == m_currentFile)
         return AlreadyOpen;
+    waitForUnpack();
     if (QFileInfo::exists(notePath)) {
         qDebug("[begin loadNoteFile]");
         QFile file(notePath);

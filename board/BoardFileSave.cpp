@@ -59,6 +59,9 @@ bool BoardFile::handToPresentation(const QString &path) const
 int BoardFile::save(const QString &path)
 {
     qDebug("[begin savefile]");
+    // A board whose files did not all come out of its file is never written.
+    if (!waitForUnpack())
+        return saveFailed(Failed);
     // Only the open file itself can be already up to date; any other path gets the board.
     if (!m_pages->isModified() && path == m_currentFile && QFileInfo::exists(path)) {
         qDebug("[end savefile] successed");

@@ -35,6 +35,15 @@ namespace {
 const int TeachingToolCodes[7] = {205, 209, 312, 313, 322, 323, 324};
 }
 
+ezTools *BoardManage::teachingTool(int code) const
+{
+    for (int i = 0; i < 7; ++i) {
+        if (TeachingToolCodes[i] == code)
+            return m_teachingTools[size_t(i)];
+    }
+    return nullptr;
+}
+
 BoardManage::BoardManage(Widget *owner)
     : m_owner(owner)
 {
@@ -203,12 +212,11 @@ void BoardManage::setCornerResize(int corner)
 
 void BoardManage::createTools()
 {
-    ToolCreateContext made;
-    made.width = m_context.width;
-    made.height = m_context.height;
+    m_area.width = m_context.width;
+    m_area.height = m_context.height;
     for (int i = 0; i < 7; ++i)
-        m_teachingTools[size_t(i)] = m_tools->createTool(TeachingToolCodes[i], made);
-    m_compass = m_tools->createCompass(ezToolsMgr::Compass, made);
+        m_teachingTools[size_t(i)] = m_tools->createTool(TeachingToolCodes[i], m_area);
+    m_compass = static_cast<jhGui *>(m_tools->createCompass(ezToolsMgr::Compass, m_area));
 }
 
 void BoardManage::setToolValue(int value)

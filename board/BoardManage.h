@@ -1,6 +1,7 @@
 #ifndef BOARDMANAGE_H
 #define BOARDMANAGE_H
 
+#include "board/BoardArea.h"
 #include "board/BoardView.h"
 #include "board/CalcThread.h"
 #include "board/DictThread.h"
@@ -12,6 +13,8 @@
 #include <QFont>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QVector>
 
 #include <array>
 #include <memory>
@@ -33,6 +36,7 @@ class Widget;
 class Work;
 class ezCanvas;
 class ezItemStore;
+class ezPaint;
 class ezReview;
 class ezTools;
 class ezToolsMgr;
@@ -77,6 +81,10 @@ public:
     // smallEraser asks a stroke eraser for the small radius.
     bool mousePress(QMouseEvent *event, bool smallEraser = false);
     bool mouseMove(QMouseEvent *event);
+    // Whether the last move changed only moveRepaintRect (a pen segment; possibly empty)
+    // instead of the whole window.
+    bool moveRepaintsPart() const { return m_moveRepaintsPart; }
+    QRect moveRepaintRect() const { return m_moveRepaintRect; }
     bool mouseRelease(QMouseEvent *event);
     // Always false.
     bool doubleClick(QMouseEvent *event);
@@ -98,6 +106,22 @@ public:
     void setToolShade(int value);
     void exitTools();
     void leaveCompass();
+    // Makes a teaching tool made at construction the active overlay (controller mode 5);
+    // false for a code without one.
+    bool useTeachingTool(int code);
+    // The six interaction values back to 0: drawing, shape continuation, double click and
+    // the page move's start, offset and base; the tool stays.
+    void resetToolStates();
+    // Items from what the shape recogniser and the compass produced; each is committed,
+    // recorded and drawn.
+    void addRecognizedPolygon(const QPoint &topLeft, const QPoint &bottomRight, int top,
+                              const QVector<QPoint> &polygon, int sides);
+    void addRecognizedCircle(const QPoint &centre, float rx, float ry, double angle);
+    void addCompassCircle(const QPoint &centre, float rx, float ry);
+    void addCompassArc(const QRect &sector, const QRect &circle, float start, float span);
+    // The fill flag new shape items take: 0 outline, 1 solid.
+    int fillFlag() const { return m_penStyle.fillStyle == 0 ? 0 : 1; }
+    void setFillFlag(int fill);
     void setBackgroundPicture(const QPixmap &picture);
     // A page template: the page's background, saved with the page's pictures.
     void useTemplate(const QPixmap &picture);
@@ -146,6 +170,9 @@ public:
     RichTextEditWin *richTextEditor() const;
     jhGui *compass() const { return m_compass; }
     const std::array<ezTools *, 7> &teachingTools() const { return m_teachingTools; }
+    // The tool of that code made at construction, or null.
+    ezTools *teachingTool(int code) const;
+    const BoardArea &boardArea() const { return m_area; }
     DictThread &dictThread() { return m_dictThread; }
     CalcThread &calcThread() { return m_calcThread; }
     Widget *owner() const { return m_owner; }
@@ -208,6 +235,9 @@ private:
     void openTextForEditing();
     void closeTextEditing();
     void repaintOwner();
+    // A finished shape joins the page: committed, on top of the order and recorded.
+    int addShapedItem(std::unique_ptr<ezPaint> made);
+    void noteInkChange();
 
     bool m_textBusy = false;
     QFont m_textFont;
@@ -246,9 +276,12 @@ private:
     QPoint m_moveStart;
     QPoint m_moveOffset;
     QPoint m_moveBase;
+    QRect m_moveRepaintRect;
+    bool m_moveRepaintsPart = false;
     int m_shapeContinues = 0;
     bool m_doubleClicked = false;
     std::array<ezTools *, 7> m_teachingTools{};
+    BoardArea m_area;
     DictThread m_dictThread;
     CalcThread m_calcThread;
     QPointer<Character> m_character;

@@ -3,11 +3,13 @@
 #include "board/BoardManage.h"
 
 #include "board/BoardItemOrder.h"
+#include "board/ItemPaintBounds.h"
 #include "board/Widget.h"
 #include "board/Work.h"
 #include "board/ezCanvas.h"
 #include "board/ezItemStore.h"
 #include "board/ezPaint.h"
+#include "items/Pencil.h"
 #include "tools/ezToolsMgr.h"
 
 #include <QMouseEvent>
@@ -207,11 +209,15 @@ bool BoardManage::mouseMove(QMouseEvent *event)
 {
     if (m_inputBlocked || !event)
         return false;
+    m_moveRepaintRect = QRect();
+    m_moveRepaintsPart = false;
     QMouseEvent board = offsetEvent(*event, m_panOffset);
     switch (m_mode) {
     case DrawMode:
-        if (moveFeedsItem(m_toolMode, m_toolCode))
+        if (moveFeedsItem(m_toolMode, m_toolCode)) {
             m_store->feedCurrentItem(&board);
+            noteInkChange();
+        }
         return true;
     case SelectMode:
         return reactToSelectionMove(m_store->selectMouseEvent(&board), *m_store, *m_canvas);
@@ -230,6 +236,24 @@ bool BoardManage::mouseMove(QMouseEvent *event)
     default:
         return false;
     }
+}
+
+// A pen reports the rectangle its segment changed, and only that is shown again; any
+// other item drawing into the ink image gets the whole page composed.
+void BoardManage::noteInkChange()
+{
+    if (!m_drawing
+        || paintRoute(m_toolMode, m_toolCode, true) != PaintRoute::Ink)
+        return;
+    auto *pen = dynamic_cast<Pencil *>(m_store->currentItem());
+    if (!pen) {
+        m_canvas->addInkDirty(QRect(QPoint(0, 0), m_canvas->screenSize()));
+        return;
+    }
+    const QRect changed = pen->takeInkDirty();
+    m_canvas->addInkDirty(changed);
+    m_moveRepaintsPart = true;
+    m_moveRepaintRect = changed.translated(paintOffset(m_mode, m_moveOffset, m_panOffset));
 }
 
 // Releases.
@@ -362,10 +386,11 @@ bool BoardManage::releaseEraser(QMouseEvent *event)
     if (m_toolCode != ObjectEraser)
         return false;
     if (ezPaint *item = m_store->itemAtPoint(event->x(), event->y())) {
+        const QRect area = itemPaintBounds(item, m_canvas->screenSize());
         const int position = m_canvas->removeItem(item);
         item->recordDeletion(qint16(position));
         m_history->record(currentPageId(), item->itemId(), Work::ItemsDeleted, false);
-        m_canvas->redraw(false);
+        m_canvas->redrawArea(area);
     }
     m_drawing = 0;
     return true;

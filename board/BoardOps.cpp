@@ -2,6 +2,7 @@
 
 #include "board/BoardItemOrder.h"
 #include "board/BoardManage.h"
+#include "board/ItemPaintBounds.h"
 #include "board/Widget.h"
 #include "board/Work.h"
 #include "board/ezCanvas.h"
@@ -21,7 +22,7 @@ ezPaint *commitMade(BoardManage &board, ezPaint *made, bool repaint)
         return nullptr;
     const int id = board.store()->commitCurrentItem();
     board.canvas()->addItem(made);
-    board.canvas()->redraw(false);
+    board.canvas()->redrawArea(itemPaintBounds(made, board.canvas()->screenSize()));
     if (repaint && board.owner())
         board.owner()->update();
     board.history().record(board.currentPageId(), id, Work::ItemDrawn, false);

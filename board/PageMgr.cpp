@@ -147,8 +147,18 @@ void PageMgr::takeWriteCopies()
     m_canvas->orderSnapshot() = BoardItemOrder;
 }
 
+void PageMgr::waitForFiles()
+{
+    if (!m_filesPending)
+        return;
+    const std::function<void()> wait = std::move(m_filesPending);
+    m_filesPending = nullptr;
+    wait();
+}
+
 bool PageMgr::newPage(int index)
 {
+    waitForFiles();
     if (m_history->countPageEdits(currentPageId()) < 1)
         return false;   // an empty page gets no successor
     if (index < 0 || index > m_pageCount)
@@ -183,6 +193,7 @@ bool PageMgr::newPage(int index)
 
 bool PageMgr::switchPage(int index)
 {
+    waitForFiles();
     if (index == m_currentIndex || index < 0 || index >= m_pageCount)
         return false;
     snapshot(1);
@@ -207,6 +218,7 @@ bool PageMgr::switchPage(int index)
 
 void PageMgr::deletePage(int index)
 {
+    waitForFiles();
     if (m_pageCount == 1) {
         m_currentIndex = 0;   // the last page is never deleted
         return;

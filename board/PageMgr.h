@@ -123,6 +123,9 @@ public:
     void setOfficeSuffixSource(std::function<QString()> source);
     // The pause after a strip snapshot, waiting for its picture to be on disk; 100 ms.
     void setSnapshotPause(int ms) { m_snapshotPauseMs = ms; }
+    // Files of the board still being unpacked: everything that touches "tmp/" beyond the
+    // page shown first waits for this once (the board-file manager's wait).
+    void setFilesPending(std::function<void()> wait) { m_filesPending = std::move(wait); }
     // Time of day for snapshot names; the wall clock unless a test sets another.
     void setTimeSource(std::function<QTime()> now);
 
@@ -157,6 +160,7 @@ private:
     QImage scaledLayer(const QImage &layer, int width, int height) const;
     QString picturePath(const QString &pattern, int pageId) const;
     void readPageBody(QDataStream &in);
+    void waitForFiles();
 
     int m_savedHistorySize = 1;
     int m_loadedEdits = 0;
@@ -177,6 +181,7 @@ private:
     MyPageBrowse *m_strip = nullptr;
     std::function<QString()> m_officeSuffix;
     std::function<QTime()> m_now;
+    std::function<void()> m_filesPending;
     int m_snapshotPauseMs = 100;
 };
 

@@ -87,6 +87,7 @@ void PageMgr::removePagePictures(int index)
 
 bool PageMgr::waitForPictures(int ms)
 {
+    waitForFiles();
     const bool idle = m_pictureSaver->waitForIdle(ms);
     reportPictureFailures();
     return idle;

@@ -24,7 +24,7 @@ struct ToolContext
     TextEdit *textEdit = nullptr;        // the input box of an open text item
     Character *character = nullptr;      // the stroke-order picker
     QObject *owner = nullptr;            // the board window; owner of item timers
-    QPanel *panel = nullptr;             // the tool panel; stays null, so skip what needs it
+    QPanel *panel = nullptr;             // the tool panel; null until the board window makes it
     QString eraserCursor = QStringLiteral(":/images/b_eraser.bmp");
     int eraserSize = 15;                 // radius of the stroke eraser
 };

@@ -5,6 +5,7 @@
 #include "board/BoardManage.h"
 #include "board/FileOperateManger.h"
 #include "board/PageMgr.h"
+#include "board/QPanel.h"
 #include "board/delDir.h"
 #include "board/ezReview.h"
 #include "desktop/DeskTopWidget.h"
@@ -55,7 +56,7 @@ Widget::Widget(QWidget *parent)
 
     m_board = std::make_unique<BoardManage>(this);
     CurrentBoard = m_board.get();
-    // No tool panel chooses a tool; the board opens with the plain pen in hand.
+    // The board opens with the plain pen in hand; the tool panel chooses others.
     m_board->setToolMode(BoardManage::DrawingTools);
     m_board->setToolCode(Pencil::PenTool);
 
@@ -99,6 +100,7 @@ Widget::Widget(QWidget *parent)
     connect(m_exportThread, &lProcessBarThread::startProcessBar, this, &Widget::sltSetProcessBar);
 
     createDesktopPanel();
+    m_panel = new QPanel(this, m_desk);
 
     m_bus = new MessageBus(this);
     if (!m_bus->listen(windowTitle(), [this](quint32 message, qint64 wParam, qint64 lParam) {
@@ -112,6 +114,9 @@ Widget::~Widget()
     if (MouseInputPanel == m_mouseInput)
         MouseInputPanel = nullptr;
     m_bus->close();
+    // The panel reaches the board through this window: it goes while both are whole.
+    delete m_panel;
+    m_panel = nullptr;
     m_board.reset();
 }
 

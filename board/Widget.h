@@ -3,6 +3,7 @@
 
 #include "board/Work.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -25,6 +26,7 @@ class Liangjiaoqi;
 class MessageBus;
 class MouseInputWid;
 class PlayMainWin;
+class QPanel;
 class QAction;
 class QLabel;
 class QMenu;
@@ -104,6 +106,7 @@ public:
     CloudUpLoad *upLoad() const { return m_upLoad; }
     ScreenCapWid *screenCap() const { return m_screenCap.get(); }
     MouseInputWid *mouseInput() const { return m_mouseInput; }
+    QPanel *toolPanel() const { return m_panel; }
     QPenColorLab *penColorLab() const { return m_penColorLab; }
     Liangjiaoqi *protractor() const { return m_protractor.get(); }
     Sanjiaochi *setSquare() const { return m_setSquare.get(); }
@@ -130,6 +133,13 @@ public:
 signals:
     void exhiImage(QImage *picture);
     void closeGifPlayWin();
+    void m_graphsignal();
+    void m_equsignal();
+    void equtographsignal();
+    void equtoscriptsignal();
+    void setColorToRecog(QColor colour);
+    void mCommitSignal();
+    void mRecogSignal();
 
 public slots:
     void mCreateActionBar();
@@ -214,6 +224,39 @@ public slots:
     void respond_addPie(QRect bounds, QRect pie, float startAngle, float spanAngle);
     void m_CloseBow_compass(bool checked);
     void finishCurrentOp(int *ids, Work::action op, bool state);
+    void respond_standard_circle(bool checked);
+    void respond_ellipse_circle(bool checked);
+    void respond_radii_circle(bool checked);
+    void respond_solid_circle(bool checked);
+    void respond_equal_triangle(bool checked);
+    void respond_right_triangle(bool checked);
+    void respond_three_triangle(bool checked);
+    void respond_custom_triangle(bool checked);
+    void respond_radii_triangle(bool checked);
+    void respond_solid_triangle(bool checked);
+    void respond_square(bool checked);
+    void respond_rect(bool checked);
+    void respond_rhombus(bool checked);
+    void respond_trapezia(bool checked);
+    void respond_paralle(bool checked);
+    void respond_radii_rect(bool checked);
+    void respond_solid_rect(bool checked);
+    void respond_five_polygon(bool checked);
+    void respond_six_polygon(bool checked);
+    void respond_free_polygon(bool checked);
+    void respond_radii_polygon(bool checked);
+    void respond_solid_polygon(bool checked);
+    void respond_graphScript(bool checked);
+    void sltCloseAllMtools();
+    void lightevalue(int value);
+    void lightcolor(int value);
+    void respond_exitTools();
+    void finishObject(bool finished);
+    void slotState(int mode);
+    void mSetGraphColor();
+    void respond_PrintScreen(QString file);
+    void reTransLange();
+    bool mShortcutChange();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -347,6 +390,7 @@ private:
 
     std::unique_ptr<BoardManage> m_board;
     MouseInputWid *m_mouseInput = nullptr;
+    QPanel *m_panel = nullptr;
     MessageBus *m_bus = nullptr;
     int m_restoreKind = 0;
     int m_restorePage = 0;

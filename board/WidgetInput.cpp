@@ -3,6 +3,7 @@
 
 #include "board/BoardManage.h"
 #include "board/BoardOps.h"
+#include "board/QPanel.h"
 #include "board/ezItemStore.h"
 #include "board/ezPaint.h"
 #include "items/EditMenu.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QUrl>
 
@@ -45,9 +47,11 @@ bool Widget::eventFilter(QObject *, QEvent *)
     return false;
 }
 
-void Widget::paintEvent(QPaintEvent *)
+void Widget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    // The surface draws its layers only within what is repainted.
+    painter.setClipRegion(event->region());
     m_board->paint(&painter);
 }
 
@@ -111,8 +115,12 @@ void Widget::mouseMoveEvent(QMouseEvent *event)
         repaint = m_board->mouseMove(event);
         m_pressed = true;
     }
-    if (repaint)
+    if (!repaint)
+        return;
+    if (!m_board->moveRepaintsPart())
         update();
+    else if (!m_board->moveRepaintRect().isEmpty())
+        update(m_board->moveRepaintRect());
 }
 
 void Widget::mouseReleaseEvent(QMouseEvent *event)
@@ -181,8 +189,8 @@ bool Widget::takeDrop(const QMimeData *data, const QPoint &windowPos, QObject *s
         BoardOps::insertImage(*m_board, path, at);
         break;
     case DropKind::Template:
-        // A template is taken only in the tool panel's template board mode; no tool
-        // panel is made, so there is none to ask.
+        if (m_panel && m_panel->mode() == 4)
+            m_board->useTemplate(QPixmap(path));
         break;
     case DropKind::Flash:
         BoardOps::insertFlash(*m_board, path, at.x(), at.y());
@@ -203,6 +211,8 @@ bool Widget::takeDrop(const QMimeData *data, const QPoint &windowPos, QObject *s
     case DropKind::None:
         break;
     }
+    if (m_panel)
+        m_panel->selectDefaultTool();
     return true;
 }
 

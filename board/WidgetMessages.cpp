@@ -4,6 +4,8 @@
 
 #include "board/BoardManage.h"
 #include "board/BoardOps.h"
+#include "board/MessageBoxCount.h"
+#include "board/QPanel.h"
 #include "board/ezCanvas.h"
 #include "board/ezItemStore.h"
 #include "main/ProgramGlobals.h"
@@ -68,8 +70,10 @@ bool outsideMessagesAllowed(bool visible, int toolMode, int toolCode)
 bool Widget::winEvent(quint32 message, qint64 wParam, qint64 lParam)
 {
     if (isToolPanelMessage(message)) {
-        // The tool panel takes these as events of the same number; it is never made, so
-        // they have nowhere to go.
+        if (m_panel) {
+            QEvent event{QEvent::Type(message)};
+            QCoreApplication::sendEvent(m_panel, &event);
+        }
         return false;
     }
     if (message == WmHotKey) {
@@ -122,8 +126,8 @@ void Widget::handleHotKey(qint64 lParam)
     if (key == m_hotKey->boardToolsKey) {
         if (m_hotKey->isVisible())
             m_hotKey->close();
-        // With no message box open the tool panel's first mode button and its hot-key
-        // tool button would be checked; no tool panel is made.
+        if (m_panel && MessageBoxCount == 0)
+            m_panel->showBoardTools();
     }
     if (key == m_hotKey->recordKey)
         m_upLoad->respond_StartAVIRecord();
@@ -173,7 +177,8 @@ void Widget::eraserDown(int x, int y)
     m_contextMenu->hide();
     saveBoardState();
     setBoardState(EraserToolMode, StrokeEraser, 0, DrawMode);
-    // The tool panel would show its eraser look here; no tool panel is made.
+    if (m_panel)
+        m_panel->setEraserLook(true);
     m_board->store()->setSelection(nullptr);
     m_board->canvas()->setSelectedItem(nullptr);
     m_board->canvas()->redraw(false);
@@ -207,9 +212,11 @@ void Widget::eraserUp(int x, int y)
     if (m_board->drawing())
         m_board->cancelDrawing();
     restoreBoardState();
-    // The tool panel would go back to its normal look here; no tool panel is made.
+    if (m_panel)
+        m_panel->setEraserLook(false);
     if (OutsideEraserState.toolMode == TextToolMode)
         m_board->setMode(SelectMode);
+    m_board->resetToolStates();
     if (repaint)
         update();
 }

@@ -8,6 +8,7 @@
 #include "board/MessageBoxCount.h"
 #include "board/MyPageBrowse.h"
 #include "board/PageMgr.h"
+#include "board/QPanel.h"
 #include "board/Work.h"
 #include "board/delDir.h"
 #include "board/ezCanvas.h"
@@ -31,8 +32,7 @@ const char WarningPicture[] = ":/images/classRecordWin/warning.png";
 
 int Widget::toolPanelMode() const
 {
-    // The tool panel is never made; the page keeps its own board mode.
-    return NoToolPanel;
+    return m_panel ? m_panel->mode() : NoToolPanel;
 }
 
 void Widget::updatePageIndicator()
@@ -40,6 +40,8 @@ void Widget::updatePageIndicator()
     PageMgr *pages = m_board->pageManager();
     m_pageLabel = pageIndicatorText(pages->currentIndex(), pages->pageCount());
     m_actionBar->setPageNumber(pages->currentIndex(), pages->pageCount());
+    if (m_panel)
+        m_panel->refreshPageList(pages->pageCount(), pages->currentIndex());
 }
 
 void Widget::refreshPage()
@@ -51,13 +53,20 @@ void Widget::refreshPage()
 
 void Widget::applyEmptyPageRule()
 {
-    // Only the tool panel acts on an empty page; without it there is nothing to re-apply.
+    if (!m_panel)
+        return;
+    const Work &history = m_board->history();
+    if (history.countPageEdits(m_board->currentPageId()) == 0)
+        m_panel->applyPageMode();
 }
 
 void Widget::syncToolPanelMode()
 {
     m_board->hideEditMenus();
-    if (m_board->pageManager()->pageMode() & PageMgr::NoteBoardBit)
+    const int mode = m_board->pageManager()->pageMode();
+    if (m_panel)
+        m_panel->showPageMode(mode);
+    if (mode & PageMgr::NoteBoardBit)
         return;
     m_actionBar->setPageButtonsEnabled(true);
 }
@@ -74,6 +83,8 @@ void Widget::NewPage()
         return;
     if (pages->currentIndex() == 1)
         m_actionBar->setPreviousPageEnabled(true);
+    if (m_panel)
+        m_panel->applyPageMode();
     updatePageIndicator();
     update();
 }
@@ -120,6 +131,8 @@ void Widget::selectPage(int index)
     update();
     if (!isVisible())
         show();
+    if (m_panel)
+        m_panel->fitPageList();
 }
 
 void Widget::slotDelPage(int index)
@@ -145,8 +158,16 @@ void Widget::CreatNewFile()
     m_board->boardFile()->reset();
     if (MyPageBrowse *strip = m_board->pageManager()->pageStrip())
         strip->SetClearList();
+    if (m_panel) {
+        if (m_panel->mode() & 2)
+            m_panel->showPageMode(2);
+        else if (m_panel->mode() & 4)
+            m_panel->showPageMode(4);
+    }
     createLessonResourceFolder();
     QDir().mkpath(m_lessonResourceFolder);
+    if (m_panel)
+        m_panel->applyPageMode();
     updatePageIndicator();
     update();
 }
@@ -250,12 +271,15 @@ QString Widget::proposeSaveName()
     const QString current = file->currentFile();
     const QString office = file->officeSuffix().isEmpty() ? QString()
                                                           : file->noteDocumentPath(current);
-    return ::proposeSaveName(office, current, [this, current]() -> QString {
-        m_fileOperate->askSave(current);
-        if (m_fileOperate->answer != 1)
-            return QString();
-        return m_fileOperate->name;
-    });
+    return ::proposeSaveName(
+        office, current,
+        [this, current]() -> QString {
+            m_fileOperate->askSave(current);
+            if (m_fileOperate->answer != 1)
+                return QString();
+            return m_fileOperate->name;
+        },
+        [file] { file->setCurrentFile(QString()); });
 }
 
 bool Widget::checkLessonTitle()

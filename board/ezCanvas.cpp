@@ -11,6 +11,13 @@
 ezCanvas::ezCanvas()
     : m_size(qMax(ScreenWidth, 0), qMax(ScreenHeight, 0))
 {
+}
+
+void ezCanvas::ensureLayers() const
+{
+    if (m_layersMade)
+        return;
+    m_layersMade = true;
     if (!m_size.isEmpty()) {
         m_drawingLayer = QPixmap(m_size);
         m_drawingLayer.fill(Qt::gray);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QVector>
 
@@ -71,11 +72,22 @@ public:
     void setBackground(const QPixmap &picture, bool local);
     // Keeps what lies under an item that starts being drawn.
     void saveLayer();
+    // A full redraw; when the composed layer still holds the items below a selection that
+    // is being ended, only the items from there up are drawn again (same pixels).
     void redraw(bool local);
+    // Redraws only the area (clipped), drawing only the items whose paint bounds meet it;
+    // elsewhere the layers keep their pixels. Equals redraw(false) as long as everything
+    // that changed since the layers were last composed lies in the area; layers not
+    // composed from the whole order get redraw(false).
+    void redrawArea(const QRegion &area);
+    // The ink image changed inside rect since the last paint (a pen segment).
+    void addInkDirty(const QRect &rect);
     void redrawAroundSelection(bool local);
     void paintAllToUpperImage();
     void finishStroke();
     void paintCurrentIntoLayer();
+    // The drawing layer gets the ink only where it changed since the last call; the
+    // window painter draws the layer within its clip.
     void paintInk(QPainter *painter, int x, int y);
     void paintCurrentStep(QPainter *painter, int x, int y);
     // Format from the path's suffix; false when it could not be written.
@@ -95,10 +107,10 @@ public:
     void paint(QPainter *painter, int mode, int x, int y, bool noFrame);
 
     const QPixmap &background() const { return *this; }
-    QPixmap *drawingLayer() { return &m_drawingLayer; }
-    const QPixmap &composedLayer() const { return m_composedLayer; }
-    const QImage &upperImage() const { return m_upperImage; }
-    QImage *inkImage() { return &m_inkImage; }
+    QPixmap *drawingLayer() { ensureLayers(); return &m_drawingLayer; }
+    const QPixmap &composedLayer() const { ensureLayers(); return m_composedLayer; }
+    const QImage &upperImage() const { ensureLayers(); return m_upperImage; }
+    QImage *inkImage() { ensureLayers(); return &m_inkImage; }
     QList<ezPaint *> &localItems() { return m_localItems; }
     QList<ezPaint *> &orderSnapshot() { return m_orderSnapshot; }
     const QList<ezPaint *> &orderSnapshot() const { return m_orderSnapshot; }
@@ -120,6 +132,9 @@ public:
     QSize screenSize() const { return m_size; }
 
 private:
+    // The screen-size layers and the shared scratch buffers are made at first use, not
+    // with the surface: the program starts on the desktop panel, not on the board.
+    void ensureLayers() const;
     static void drawItemWithin(ezPaint *item, QPainter *painter, int x, int y, int edgeMargin);
     QImage transparentImage(QImage::Format format = QImage::Format_ARGB32) const;
     void clearInkImage();
@@ -128,12 +143,28 @@ private:
     void drawItemsOnto(QPaintDevice *device, const QList<ezPaint *> &items) const;
     void paintDrawing(QPainter *painter, int x, int y);
     void paintSelection(QPainter *painter, int x, int y, bool noFrame);
+    void drawItemsWithin(QPaintDevice *device, const QList<ezPaint *> &items,
+                         const QRegion &area) const;
+    bool finishSelectionRedraw();
+    bool composeInBands(const QList<ezPaint *> &items);
+    bool redrawAroundSelectionArea(const QList<ezPaint *> &items, int at);
+    void forgetComposition();
 
     QSize m_size;
-    QPixmap m_drawingLayer;
-    QPixmap m_composedLayer;
-    QImage m_upperImage;
-    QImage m_inkImage;
+    // Whether a layer holds exactly the background and every item of the order, as a
+    // full redraw leaves it: the condition of a partial redraw.
+    bool m_composedFull = false;
+    bool m_drawingFull = false;
+    bool m_upperClean = true;
+    // The items the composed layer holds while a selection is shown (those below it).
+    QList<ezPaint *> m_belowSelection;
+    bool m_belowSelectionKept = false;
+    QRect m_inkDirty;
+    mutable bool m_layersMade = false;
+    mutable QPixmap m_drawingLayer;
+    mutable QPixmap m_composedLayer;
+    mutable QImage m_upperImage;
+    mutable QImage m_inkImage;
     QList<ezPaint *> m_localItems;
     QList<ezPaint *> m_orderSnapshot;
     int m_itemCount = -1;

@@ -10,6 +10,8 @@
 #include <cstring>
 
 namespace {
+const int PenStrokeType = 400;
+
 bool hasZeroByte(quint64 v)
 {
     return ((v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL) != 0;
@@ -90,8 +92,13 @@ void ezCanvas::drawItemWithin(ezPaint *item, QPainter *painter, int x, int y, in
 {
     if (!item || !painter)
         return;
-    painter->save();
     const QVector<QRect> rects = item->erasedRects();
+    if (!item->hasMask() && rects.isEmpty() && item->typeCode() == PenStrokeType) {
+        // Pen strokes leave the painter as they found it; a page holds thousands.
+        item->paint(painter, x, y);
+        return;
+    }
+    painter->save();
     if (!item->hasMask() && rects.isEmpty()) {
         item->paint(painter, x, y);
         painter->restore();

@@ -19,10 +19,21 @@ void ezCanvas::clearInkImage()
 
 void ezCanvas::clearUpperImage()
 {
-    if (m_upperImage.size() == m_size && m_upperImage.format() == QImage::Format_ARGB32)
-        m_upperImage.fill(0);
-    else
+    if (m_upperImage.size() == m_size && m_upperImage.format() == QImage::Format_ARGB32) {
+        if (!m_upperClean)
+            m_upperImage.fill(0);
+    } else {
         m_upperImage = transparentImage();
+    }
+    m_upperClean = true;
+}
+
+void ezCanvas::forgetComposition()
+{
+    m_composedFull = false;
+    m_drawingFull = false;
+    m_belowSelectionKept = false;
+    m_belowSelection.clear();
 }
 
 void ezCanvas::forgetItems()
@@ -44,17 +55,21 @@ void ezCanvas::drawItemsOnto(QPaintDevice *device, const QList<ezPaint *> &items
 
 void ezCanvas::clear()
 {
+    ensureLayers();
     forgetItems();
+    forgetComposition();
     m_composedLayer = background();
     m_drawingLayer = background();
     clearUpperImage();
     clearInkImage();
     BoardItemOrder.clear();
     m_localItems.clear();
+    m_composedFull = m_drawingFull = true;
 }
 
 void ezCanvas::clearToPageColour()
 {
+    ensureLayers();
     forgetItems();
     QPixmap page(m_size);
     if (!page.isNull())
@@ -65,15 +80,20 @@ void ezCanvas::clearToPageColour()
     clearUpperImage();
     BoardItemOrder.clear();
     m_localItems.clear();
+    forgetComposition();
+    m_composedFull = m_drawingFull = true;
 }
 
 void ezCanvas::resetLayers()
 {
+    ensureLayers();
     m_localItems.clear();
     forgetItems();
     m_composedLayer = background();
     m_drawingLayer = background();
     clearUpperImage();
+    forgetComposition();
+    m_composedFull = m_drawingFull = BoardItemOrder.isEmpty();
 }
 
 void ezCanvas::clearLocal()
@@ -84,6 +104,7 @@ void ezCanvas::clearLocal()
 
 void ezCanvas::setBackground(const QPixmap &picture, bool local)
 {
+    ensureLayers();
     QPixmap source = picture;
     if (source.isNull()) {
         source = QPixmap(m_size);
@@ -98,80 +119,109 @@ void ezCanvas::setBackground(const QPixmap &picture, bool local)
 
 void ezCanvas::saveLayer()
 {
+    ensureLayers();
     m_composedLayer = m_drawingLayer;
+    m_composedFull = m_drawingFull;
+    m_belowSelectionKept = false;
+    // The ink image is empty when an item starts: the drawing layer shows the composed
+    // layer, so a pen's moves only lay their segments over it.
+    m_inkDirty = QRect();
 }
 
 void ezCanvas::redraw(bool local)
 {
-    m_composedLayer = background();
-    drawItemsOnto(&m_composedLayer, local ? m_localItems : BoardItemOrder);
+    ensureLayers();
+    if (!local && finishSelectionRedraw())
+        return;
+    forgetComposition();
+    const QList<ezPaint *> &items = local ? m_localItems : BoardItemOrder;
+    if (!composeInBands(items)) {
+        m_composedLayer = background();
+        drawItemsOnto(&m_composedLayer, items);
+    }
     clearUpperImage();
     m_drawingLayer = m_composedLayer;
+    m_composedFull = m_drawingFull = !local;
 }
 
 void ezCanvas::redrawAroundSelection(bool local)
 {
+    ensureLayers();
     const QList<ezPaint *> items = local ? m_localItems : BoardItemOrder;
-    m_composedLayer = background();
-    clearUpperImage();
     // Below the selection into the composed layer, above it into the upper image; with no
     // selection in the list everything is below.
     const int at = m_selectedItem ? items.indexOf(m_selectedItem) : -1;
+    if (!local && redrawAroundSelectionArea(items, at))
+        return;
+    forgetComposition();
+    m_composedLayer = background();
+    clearUpperImage();
     if (at < 0) {
         drawItemsOnto(&m_composedLayer, items);
+        m_composedFull = !local;
         return;
     }
     drawItemsOnto(&m_composedLayer, items.mid(0, at));
     QList<ezPaint *> above = items.mid(at + 1);
     above.removeAll(m_selectedItem);
     drawItemsOnto(&m_upperImage, above);
+    m_upperClean = above.isEmpty();
+    if (!local) {
+        m_belowSelection = items.mid(0, at);
+        m_belowSelectionKept = true;
+    }
 }
 
 void ezCanvas::paintAllToUpperImage()
 {
+    ensureLayers();
     clearUpperImage();
     drawItemsOnto(&m_upperImage, BoardItemOrder);
+    m_upperClean = BoardItemOrder.isEmpty();
 }
 
 void ezCanvas::finishStroke()
 {
+    ensureLayers();
     m_drawingLayer = m_composedLayer;
+    // The stroke, committed last, completes the page only when the layer under it did.
+    m_drawingFull = m_composedFull && m_currentItem && !BoardItemOrder.isEmpty()
+                    && BoardItemOrder.last() == m_currentItem;
+    m_composedFull = false;
+    m_belowSelectionKept = false;
     if (m_currentItem && !m_drawingLayer.isNull()) {
         QPainter painter(&m_drawingLayer);
         setCanvasHints(&painter);
         m_currentItem->paint(&painter, 0, 0);
     }
     clearInkImage();
+    m_inkDirty = QRect();
 }
 
 void ezCanvas::paintCurrentIntoLayer()
 {
+    ensureLayers();
     if (!m_currentItem || m_drawingLayer.isNull())
         return;
+    // The item is committed after this: the layer saved under it lacks it from then on.
+    m_drawingFull = false;
+    m_composedFull = false;
+    m_belowSelectionKept = false;
     QPainter painter(&m_drawingLayer);
     setCanvasHints(&painter);
     m_currentItem->paint(&painter, 0, 0);
 }
 
-void ezCanvas::paintInk(QPainter *painter, int x, int y)
-{
-    m_drawingLayer = m_composedLayer;
-    if (!m_drawingLayer.isNull()) {
-        QPainter layer(&m_drawingLayer);
-        setCanvasHints(&layer);
-        layer.drawImage(0, 0, m_inkImage);
-    }
-    painter->drawPixmap(x, y, m_drawingLayer);
-}
-
 void ezCanvas::paintCurrentStep(QPainter *painter, int x, int y)
 {
+    ensureLayers();
     if (m_currentItem)
         m_currentItem->paintReplay(painter, &m_drawingLayer, QPoint(x, y));
 }
 
 bool ezCanvas::saveDrawingLayer(const QString &path) const
 {
+    ensureLayers();
     return m_drawingLayer.save(path);
 }
 

@@ -13,6 +13,7 @@ enum Mode { Drawing = 1, Selecting = 2, MovingPage = 3, ShowingLayer = 4, Teachi
 
 void ezCanvas::paint(QPainter *painter, int mode, int x, int y, bool noFrame)
 {
+    ensureLayers();
     setCanvasHints(painter);
     painter->fillRect(QRect(QPoint(0, 0), QPoint(m_size.width() - 1, m_size.height() - 1)),
                       QBrush(Qt::lightGray, Qt::SolidPattern));
@@ -37,6 +38,7 @@ void ezCanvas::paint(QPainter *painter, int mode, int x, int y, bool noFrame)
     default:
         painter->drawPixmap(x, y, background());
         if (!m_drawingLayer.isNull()) {
+            m_drawingFull = false;
             QPainter layer(&m_drawingLayer);
             setCanvasHints(&layer);
             layer.drawPixmap(0, 0, background());
@@ -51,6 +53,7 @@ void ezCanvas::paintDrawing(QPainter *painter, int x, int y)
     if (m_currentItem)
         m_currentItem->paint(painter, x, y);
     if (m_toolOverlay && !m_drawingLayer.isNull()) {
+        m_drawingFull = false;
         {
             QPainter layer(&m_drawingLayer);
             setCanvasHints(&layer);

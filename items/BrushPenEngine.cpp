@@ -85,6 +85,10 @@ void BrushPenEngine::stampAt(int x, int y, int alpha)
     const int right = qMin(h, m_width - 1 - x);
     const int top = qMax(-h, -y);
     const int bottom = qMin(h, m_height - 1 - y);
+    m_dirtyLeft = qMin(m_dirtyLeft, x + left);
+    m_dirtyRight = qMax(m_dirtyRight, x + right);
+    m_dirtyTop = qMin(m_dirtyTop, y + top);
+    m_dirtyBottom = qMax(m_dirtyBottom, y + bottom);
     const quint8 *scale = BrushStamp::table() + alpha * 256;
     const quint8 *kernel = m_stamp.kernel() + m_stamp.centre() * (m_stamp.size() + 1);
     for (int i = top; i <= bottom; ++i) {
@@ -202,4 +206,14 @@ void BrushPenEngine::drawVarLine(float x0, float y0, float c0, float x1, float y
         for (int i = 0; i < 3; ++i)
             stampAt(pixels[i].x, pixels[i].y, scale[pixels[i].coverage]);
     });
+}
+
+QRect BrushPenEngine::takeDirty()
+{
+    QRect dirty;
+    if (m_dirtyLeft <= m_dirtyRight && m_dirtyTop <= m_dirtyBottom)
+        dirty = QRect(QPoint(m_dirtyLeft, m_dirtyTop), QPoint(m_dirtyRight, m_dirtyBottom));
+    m_dirtyLeft = m_dirtyTop = INT_MAX;
+    m_dirtyRight = m_dirtyBottom = INT_MIN;
+    return dirty;
 }

@@ -4,8 +4,10 @@
 #include "items/BSpline.h"
 #include "items/BrushStamp.h"
 
+#include <QRect>
 #include <QtGlobal>
 
+#include <climits>
 #include <vector>
 
 // A point of the curve segment being rendered: position, speed value and its parameter
@@ -65,6 +67,10 @@ public:
     // Most samples one segment may hold.
     enum : int { MaxSegmentSamples = 180 };
 
+    // The buffer rectangle the stamps touched since the last call (null when none), for
+    // showing only what a move changed.
+    QRect takeDirty();
+
     int width() const { return m_width; }
     int height() const { return m_height; }
     int rowLength() const { return m_rowLength; }
@@ -88,6 +94,10 @@ private:
 
     qint32 m_width = 0;
     qint32 m_height = 0;
+    int m_dirtyLeft = INT_MAX;
+    int m_dirtyTop = INT_MAX;
+    int m_dirtyRight = INT_MIN;
+    int m_dirtyBottom = INT_MIN;
     qint32 m_rowLength = 0;
     uchar *m_pixels = nullptr;
     BrushStamp m_stamp;

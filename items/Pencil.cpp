@@ -96,9 +96,16 @@ void Pencil::paint(QPainter *painter, int dx, int dy)
 {
     if (m_deleted)
         return;
+    // Most strokes are neither turned nor linked: a plain picture draw needs no painter
+    // state of its own.
+    if (m_angle == 0 && m_linkText.isEmpty()
+        && ((dx == 0 && dy == 0) || painter->transform().type() == QTransform::TxNone)) {
+        painter->drawImage(m_topLeft + QPoint(dx, dy), m_picture.painted());
+        return;
+    }
     painter->save();
     setItemTransform(painter, *this, dx, dy);
-    painter->drawImage(m_topLeft, m_picture);
+    painter->drawImage(m_topLeft, m_picture.painted());
     if (!m_linkText.isEmpty())
         drawLinkMark(painter, QPoint(m_topLeft.x(), m_bottomRight.y()));
     painter->restore();
@@ -158,7 +165,7 @@ void Pencil::finishStroke()
         frame = frame.intersected(bounds);
         if (frame.isEmpty()) {
             recentre();
-            m_picture = QImage();
+            m_picture = StrokePicture();
             updateFrame();
             commitStroke();
             return;
@@ -167,12 +174,14 @@ void Pencil::finishStroke()
         m_bottomRight = frame.bottomRight();
     }
     recentre();
+    QImage picture;
     if (m_target) {
-        m_picture = m_target->copy(frame);
+        picture = m_target->copy(frame);
     } else {
-        m_picture = QImage(frame.size(), QImage::Format_ARGB32);
-        m_picture.fill(0);
+        picture = QImage(frame.size(), QImage::Format_ARGB32);
+        picture.fill(0);
     }
+    m_picture = StrokePicture(picture);
     updateFrame();
     commitStroke();
 }
@@ -233,7 +242,8 @@ void Pencil::writeTo(QDataStream &out) const
     out << qint32(m_points.size());
     for (const QPoint &p : m_points)
         out << qint32(p.x()) << qint32(p.y());
-    out << qint32(m_tool) << m_picture;
+    out << qint32(m_tool);
+    m_picture.write(out);
     ezPaint::writeTo(out);
 }
 
@@ -270,11 +280,11 @@ void Pencil::readFrom(QDataStream &in)
         qint32 tool = 0;
         in >> tool;
         m_tool = tool;
-        in >> m_picture;
+        m_picture = StrokePicture::read(in);
         if (in.status() != QDataStream::Ok)
             return;
     } else {
-        m_picture = QImage();
+        m_picture = StrokePicture();
     }
     ezPaint::readFrom(in);
 }

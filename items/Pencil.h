@@ -3,6 +3,7 @@
 
 #include "board/ezPaint.h"
 #include "items/BrushPenEngine.h"
+#include "items/StrokePicture.h"
 
 #include <QImage>
 #include <QVector>
@@ -44,8 +45,10 @@ public:
     const QVector<QPoint> &points() const { return m_points; }
     int pointCount() const { return m_pointCount; }
     int toolCode() const { return m_tool; }
-    const QImage &strokePicture() const { return m_picture; }
+    QImage strokePicture() const { return m_picture.image(); }
     const BrushPenEngine &engine() const { return m_engine; }
+    // The ink image rectangle the stroke changed since the last call.
+    QRect takeInkDirty() { return m_engine.takeDirty(); }
     QImage *target() const { return m_target; }
 
 private:
@@ -61,7 +64,7 @@ private:
     QVector<QPoint> m_points;
     qint32 m_pointCount = 0;
     qint32 m_tool = 0;
-    QImage m_picture;
+    StrokePicture m_picture;
 };
 
 #endif

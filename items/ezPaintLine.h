@@ -41,6 +41,7 @@ public:
     void updateBounds();
 
     int mode() const { return m_mode; }
+    void setMode(int mode) { m_mode = mode; }
     QPointF lineStart() const { return QPointF(m_x1, m_y1); }
     QPointF lineEnd() const { return QPointF(m_x2, m_y2); }
     QPoint startOffset() const { return m_startOffset; }

@@ -21,8 +21,22 @@
 
 #include <memory>
 
+namespace {
+// Nothing the program shows needs OpenGL: the page strip's Qt Quick view renders in
+// software, and without a GL integration the X11 platform does not load the GL stack at
+// start. Either choice is left to the environment when it makes one.
+void preferSoftwareRendering()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+}
+
 int main(int argc, char *argv[])
 {
+    preferSoftwareRendering();
     auto app = std::make_unique<QApplication>(argc, argv);
     QObject::connect(app.get(), SIGNAL(lastWindowClosed()), app.get(), SLOT(quit()));
     registerProgramResources();

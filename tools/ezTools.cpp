@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 
 ezTools::ezTools(int width, int height)
-    : boardHeight(height)
+    : centre(width / 2, height / 2)
+    , anchor(width / 2, height / 2)
+    , boardHeight(height)
     , boardWidth(width)
 {
 }
@@ -14,19 +16,61 @@ void ezTools::draw(QPainter *, QPixmap)
 {
 }
 
-void ezTools::mouseEvent(QMouseEvent *event)
+bool ezTools::record(QMouseEvent *event, int kind, const QPoint *lead)
 {
     if (!event)
-        return;
-    m_pointer = event->pos();
-    if (event->type() == QEvent::MouseButtonPress)
-        m_pressed = true;
-    else if (event->type() == QEvent::MouseButtonRelease)
-        m_pressed = false;
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        history.begin(kind);
+        if (lead)
+            history.append(*lead);
+        history.append(event->pos());
+        return false;
+    case QEvent::MouseMove:
+        history.append(event->pos());
+        return false;
+    case QEvent::MouseButtonRelease:
+        history.commit();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ezTools::mouseInput(QMouseEvent *event)
+{
+    return record(event, 4, nullptr);
+}
+
+bool ezTools::buttonInput(QMouseEvent *event, int button)
+{
+    const QPoint lead(button, 0);
+    return record(event, 4, &lead);
+}
+
+bool ezTools::handleInput(QMouseEvent *event, int handle)
+{
+    const QPoint lead(handle, 0);
+    return record(event, 7, &lead);
 }
 
 void ezTools::reset()
 {
-    m_pressed = false;
-    m_value = 2.0;
+    zoom = 2.0;
+    pressPos = QPoint();
+    currentPos = QPoint();
+    dragWidth = 0;
+    dragHeight = 0;
+    frame = ezToolSides();
+    grabOffsets = ezToolSides();
+    visible = false;
+    moving = false;
+    buttonPressed = false;
+}
+
+void ezTools::setPoints(int x1, int y1, int x2, int y2)
+{
+    centre = QPoint(x1, y1);
+    anchor = QPoint(x2, y2);
 }

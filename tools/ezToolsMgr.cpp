@@ -1,20 +1,50 @@
 #include "tools/ezToolsMgr.h"
 
+#include "tools/Camera_field.h"
+#include "tools/Camera_full.h"
+#include "tools/Deform.h"
+#include "tools/SpotLight.h"
 #include "tools/ezTools.h"
 #include "tools/jhGui.h"
 
 #include <QMouseEvent>
 
+#include <cmath>
+
+namespace {
+// The curtains bring their own hit tests; until then a press works the whole curtain.
+int curtainHit(int code)
+{
+    return code == ezToolsMgr::FreeCurtain ? 5 : 4;
+}
+
+std::unique_ptr<ezTools> makeTool(int code, int width, int height)
+{
+    switch (code) {
+    case ezToolsMgr::Spotlight:
+        return std::make_unique<SpotLight>(width, height);
+    case ezToolsMgr::Magnifier:
+        return std::make_unique<Deform>(width, height);
+    case ezToolsMgr::WholeSnapshot:
+        return std::make_unique<Camera_full>(width, height);
+    case ezToolsMgr::RegionSnapshot:
+        return std::make_unique<Camera_field>(width, height);
+    default:
+        return std::make_unique<ezTools>(width, height);
+    }
+}
+}
+
 bool isTeachingToolCode(int code)
 {
     switch (code) {
-    case 205:
-    case 209:
-    case 312:
-    case 313:
-    case 322:
-    case 323:
-    case 324:
+    case ezToolsMgr::Spotlight:
+    case ezToolsMgr::Magnifier:
+    case ezToolsMgr::WholeSnapshot:
+    case ezToolsMgr::RegionSnapshot:
+    case ezToolsMgr::OneSidedCurtain:
+    case ezToolsMgr::FreeCurtain:
+    case ezToolsMgr::MovableCurtain:
         return true;
     default:
         return false;
@@ -25,96 +55,171 @@ ezToolsMgr::ezToolsMgr() = default;
 
 ezToolsMgr::~ezToolsMgr() = default;
 
-ezTools *ezToolsMgr::createTool(int code, const ToolCreateContext &context)
+ezTools *ezToolsMgr::createTool(int code, const BoardArea &area)
 {
-    m_currentCode = code;
+    toolCode = code;
     if (!isTeachingToolCode(code))
-        return nullptr;
-    delete m_tools.take(code);
-    auto *made = new ezTools(context.width, context.height);
-    made->setParent(this);
-    m_tools.insert(code, made);
-    m_activeTool = made;
-    return made;
+        return currentTool;
+    std::unique_ptr<ezTools> made = makeTool(code, area.width, area.height);
+    if (auto *camera = qobject_cast<Camera *>(made.get())) {
+        connect(camera, &ezTools::m_update, this, &ezToolsMgr::mupdate);
+        connect(camera, &Camera::sigle_Pixmap, this, &ezToolsMgr::add_image);
+        connect(camera, &Camera::savePicture, this, &ezToolsMgr::savePicture);
+    }
+    currentTool = made.get();
+    m_made.push_back(std::move(made));
+    return currentTool;
 }
 
-jhGui *ezToolsMgr::createCompass(int code, const ToolCreateContext &)
+jhTool *ezToolsMgr::createCompass(int code, const BoardArea &area)
 {
-    if (code != Compass)
-        return m_compass.get();
-    m_currentCode = code;
-    m_compass = std::make_unique<jhGui>(400, 400);
-    return m_compass.get();
+    toolCode = code;
+    if (code == Compass) {
+        m_compass = std::make_unique<jhGui>(400, 400);
+        Q_UNUSED(area);
+        compass = m_compass.get();
+    }
+    return compass;
 }
 
-ezTools *ezToolsMgr::setActiveTool(int code)
+void ezToolsMgr::route(QMouseEvent *event, int x, int y)
 {
-    ezTools *found = m_tools.value(code);
-    if (!found)
-        return nullptr;
-    m_currentCode = code;
-    m_activeTool = found;
-    return found;
+    switch (toolCode) {
+    case Spotlight:
+    case RegionSnapshot:
+        if (currentTool)
+            currentTool->mouseInput(event);
+        break;
+    case Magnifier:
+        if (auto *magnifier = qobject_cast<Deform *>(currentTool))
+            magnifier->dragTo(x, y);
+        break;
+    case OneSidedCurtain:
+    case MovableCurtain:
+        if (!currentTool)
+            break;
+        if (grabIndex == 4)
+            currentTool->mouseInput(event);
+        else
+            currentTool->handleInput(event, grabIndex);
+        break;
+    case FreeCurtain:
+        if (currentTool)
+            currentTool->handleInput(event, grabIndex);
+        break;
+    case Compass:
+        if (auto *gui = static_cast<jhGui *>(compass))
+            gui->mouseEvent(event);
+        break;
+    default:
+        break;
+    }
 }
 
 void ezToolsMgr::mouseEvent(QMouseEvent *event)
 {
-    if (m_currentCode == Compass) {
-        if (m_compass)
-            m_compass->mouseEvent(event);
+    if (!event)
+        return;
+    const int x = event->pos().x();
+    const int y = event->pos().y();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        pressed = true;
+        switch (toolCode) {
+        case Magnifier:
+            if (auto *magnifier = qobject_cast<Deform *>(currentTool)) {
+                magnifier->startDrag(x, y);
+                magnifier->pressAt(x, y);
+            }
+            return;
+        case OneSidedCurtain:
+        case MovableCurtain:
+        case FreeCurtain:
+            grabIndex = curtainHit(toolCode);
+            break;
+        default:
+            break;
+        }
+        if (toolCode != Magnifier)
+            route(event, x, y);
+        return;
+    case QEvent::MouseMove:
+        route(event, x, y);
+        return;
+    case QEvent::MouseButtonRelease:
+        pressed = false;
+        route(event, x, y);
+        // The compass's circles and arcs come with the compass itself.
+        if (toolCode == Compass && grabIndex == 6)
+            emit delete_compass(false);
+        grabIndex = 0;
+        return;
+    default:
         return;
     }
-    if (m_activeTool)
-        m_activeTool->mouseEvent(event);
 }
 
 void ezToolsMgr::setToolValue(int value)
 {
-    if (!m_activeTool)
-        return;
-    if (m_currentCode == Spotlight)
-        m_activeTool->setValue(value);
-    else if (m_currentCode == Magnifier)
-        m_activeTool->setValue(2 + value / 2.0);
+    if (toolCode == Spotlight) {
+        if (auto *spot = qobject_cast<SpotLight *>(currentTool))
+            spot->radius = value;
+    } else if (toolCode == Magnifier) {
+        if (auto *magnifier = qobject_cast<Deform *>(currentTool))
+            magnifier->setValue(value);
+    }
 }
 
 void ezToolsMgr::setToolShade(int value)
 {
-    if (m_activeTool && m_currentCode == Spotlight)
-        m_activeTool->setShade(value);
+    if (toolCode != Spotlight)
+        return;
+    if (auto *spot = qobject_cast<SpotLight *>(currentTool))
+        spot->shade = value;
 }
 
-void ezToolsMgr::setRecognizedCircle(int shape, double angle, int left, int top, float centreX,
-                                     float centreY, float radius1, float radius2, int pending)
+void ezToolsMgr::setRecognizedCircle(int shapeCode, double rotation, QPoint point,
+                                     float centreX, float centreY, float radius1, float radius2,
+                                     int pending)
 {
-    m_circle = Circle{shape, angle, left, top, centreX, centreY, radius1, radius2, pending};
+    m_circleShape = shapeCode;
+    m_rotation = rotation;
+    m_circlePoint = point;
+    m_centreX = centreX;
+    m_centreY = centreY;
+    m_radius1 = radius1;
+    m_radius2 = radius2;
+    m_circlePending = pending;
 }
 
-void ezToolsMgr::setRecognizedPolygon(int left, int top, int right, int bottom, int count,
-                                      const QVector<QPoint> &points, int pending)
+void ezToolsMgr::setRecognizedPolygon(QPoint first, QPoint second, int count,
+                                      QVector<QPoint> points, int pending)
 {
-    m_polygon.frame = QRect(QPoint(left, top), QPoint(right, bottom));
-    m_polygon.count = count;
-    m_polygon.points = points;
-    m_polygon.pending = pending;
+    m_polygonFirst = first;
+    m_polygonSecond = second;
+    m_polygonCount = count;
+    m_polygonSides = count;
+    m_polygonPoints = std::move(points);
+    m_polygonPending = pending;
 }
 
 void ezToolsMgr::emitRecognizedPolygon(QMouseEvent *event)
 {
-    if (!event || event->type() != QEvent::MouseButtonRelease || !m_polygon.pending)
+    if (!event || event->type() != QEvent::MouseButtonRelease || m_polygonPending != 1)
         return;
-    m_polygon.pending = 0;
-    emit GraphScript_AddPolygon(m_polygon.frame.topLeft(), m_polygon.frame.bottomRight(),
-                                m_polygon.frame.top(), m_polygon.points, m_polygon.count + 1);
+    emit GraphScript_AddPolygon(m_polygonFirst, m_polygonSecond, m_polygonCount,
+                                m_polygonPoints, m_polygonSides + 1);
+    m_polygonPending = 0;
 }
 
 void ezToolsMgr::emitRecognizedCircle(QMouseEvent *event)
 {
-    const bool shape = m_circle.shape == 326 || m_circle.shape == 327;
-    const bool emitIt = event && event->type() == QEvent::MouseButtonRelease
-                        && m_circle.pending && shape;
-    m_circle.pending = 0;
-    if (emitIt)
-        emit GraphScript_AddCircle(QPointF(m_circle.centreX, m_circle.centreY).toPoint(),
-                                   m_circle.radius1, m_circle.radius2, m_circle.angle);
+    if (!event || event->type() != QEvent::MouseButtonRelease || m_circlePending != 1)
+        return;
+    if (m_circleShape == RecognizedCircle || m_circleShape == RecognizedEllipse) {
+        emit GraphScript_AddCircle(
+            QPoint(int(std::trunc(m_centreX)), int(std::trunc(m_centreY))), m_radius1,
+            m_radius2, m_rotation);
+    }
+    m_circlePending = 0;
 }

@@ -1,110 +1,111 @@
 #ifndef EZTOOLSMGR_H
 #define EZTOOLSMGR_H
 
-#include <QMap>
+#include "board/BoardArea.h"
+
+#include <QImage>
 #include <QObject>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
-#include <QString>
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class QMouseEvent;
 class ezTools;
-class jhGui;
+class jhTool;
 
-// What a teaching tool is made with: the board window's size and a text.
-struct ToolCreateContext
-{
-    int width = -1;
-    int height = -1;
-    QString text;
-};
-
-// The teaching-tool manager: makes the board's teaching tools and the compass, hands them
-// the pointer while a teaching tool is in use, and passes the shapes the shape recogniser
-// found on to the board window. It owns what it makes.
+// The teaching-tool manager: makes the teaching tools by code, hands the owner's pointer
+// events to the active one, and passes on as signals what the tools and the shape
+// recogniser produce. The owner activates a tool by setting toolCode and currentTool.
 //
-// So far only what the board calls is here; the tools are plain overlays until the
-// teaching tools come.
+// The manager keeps every tool it made alive for its own life; making a tool again does
+// not drop the one made before, which its owner may still hold.
 class ezToolsMgr : public QObject
 {
     Q_OBJECT
 public:
-    enum : int { Spotlight = 205, Magnifier = 209, Compass = 317 };
+    enum : int {
+        Spotlight = 205,
+        Magnifier = 209,
+        WholeSnapshot = 312,
+        RegionSnapshot = 313,
+        Compass = 317,
+        OneSidedCurtain = 322,
+        FreeCurtain = 323,
+        MovableCurtain = 324,
+        RecognizedCircle = 326,
+        RecognizedEllipse = 327
+    };
 
     ezToolsMgr();
     ~ezToolsMgr() override;
 
-    // Makes the tool of that code (205 spotlight, 209 magnifier, 312 and 313 cameras, 322
-    // to 324 screen curtains) the active one; null for any other code.
-    ezTools *createTool(int code, const ToolCreateContext &context);
-    // The compass for 317; for another code the compass made before, if any.
-    jhGui *createCompass(int code, const ToolCreateContext &context);
-    // Makes a tool made before the active one again; null when there is none of that code.
-    ezTools *setActiveTool(int code);
+    // Sets toolCode; makes, activates and answers the tool for a teaching-tool code, else
+    // answers the current tool unchanged.
+    ezTools *createTool(int code, const BoardArea &area);
+    // Sets toolCode; for 317 makes the compass. Answers the compass.
+    jhTool *createCompass(int code, const BoardArea &area);
 
-    // A board pointer event for the active tool, or the compass while it is current.
+    // One press, move or release in board coordinates for the active tool.
     void mouseEvent(QMouseEvent *event);
-
+    // The spotlight's radius (205) or the magnifier's preset (209).
     void setToolValue(int value);
+    // The spotlight's shade (205).
     void setToolShade(int value);
 
-    // Shapes the shape recogniser found, handed on at the next pointer release.
-    void setRecognizedCircle(int shape, double angle, int left, int top, float centreX,
+    // What the shape recogniser found in a stroke of the shape pen; pending when 1.
+    void setRecognizedCircle(int shapeCode, double rotation, QPoint point, float centreX,
                              float centreY, float radius1, float radius2, int pending);
-    void setRecognizedPolygon(int left, int top, int right, int bottom, int count,
-                              const QVector<QPoint> &points, int pending);
+    void setRecognizedPolygon(QPoint first, QPoint second, int count, QVector<QPoint> points,
+                              int pending);
+    // On a release, emit the pending shape.
     void emitRecognizedPolygon(QMouseEvent *event);
     void emitRecognizedCircle(QMouseEvent *event);
-    bool polygonPending() const { return m_polygon.pending != 0; }
-    bool circlePending() const { return m_circle.pending != 0; }
+    bool polygonPending() const { return m_polygonPending == 1; }
+    bool circlePending() const { return m_circlePending == 1; }
 
-    int currentToolCode() const { return m_currentCode; }
-    ezTools *activeTool() const { return m_activeTool; }
-    ezTools *tool(int code) const { return m_tools.value(code); }
-    jhGui *compass() const { return m_compass.get(); }
+    int grabIndex = 0;
+    bool pressed = false;
+    ezTools *currentTool = nullptr;
+    jhTool *compass = nullptr;
+    int toolCode = 0;
 
 signals:
-    void GraphScript_AddPolygon(QPoint topLeft, QPoint bottomRight, int top,
-                                QVector<QPoint> points, int count);
-    void GraphScript_AddCircle(QPoint centre, float radiusX, float radiusY, double angle);
     void mupdate();
-    void CompassesAddCircle(QPoint centre, float radiusX, float radiusY);
-    void compassePieCircle(QRect bounds, QRect pie, float startAngle, float spanAngle);
-    void delete_compass(bool gone);
+    void GraphScript_AddPolygon(QPoint first, QPoint second, int count, QVector<QPoint> points,
+                                int countPlusOne);
+    void GraphScript_AddCircle(QPoint centre, float radius1, float radius2, double rotation);
+    void CompassesAddCircle(QPoint centre, float radius1, float radius2);
+    void compassePieCircle(QRect arcRect, QRect circleRect, float start, float span);
+    void delete_compass(bool shown);
+    void add_image(QImage picture, QPoint at);
+    void savePicture(QPixmap picture);
 
 private:
-    struct Circle
-    {
-        int shape = 0;
-        double angle = 0;
-        int left = 0;
-        int top = 0;
-        float centreX = 0;
-        float centreY = 0;
-        float radius1 = 0;
-        float radius2 = 0;
-        int pending = 0;
-    };
-    struct Polygon
-    {
-        QRect frame;
-        int count = 0;
-        QVector<QPoint> points;
-        int pending = 0;
-    };
+    void route(QMouseEvent *event, int x, int y);
 
-    QMap<int, ezTools *> m_tools;
-    ezTools *m_activeTool = nullptr;
-    std::unique_ptr<jhGui> m_compass;
-    int m_currentCode = 0;
-    Circle m_circle;
-    Polygon m_polygon;
+    int m_polygonPending = 0;
+    int m_circlePending = 0;
+    int m_circleShape = 0;
+    QPoint m_circlePoint;
+    QPoint m_polygonFirst;
+    QPoint m_polygonSecond;
+    int m_polygonCount = 0;
+    int m_polygonSides = 0;
+    float m_centreX = 0;
+    float m_centreY = 0;
+    float m_radius1 = 0;
+    float m_radius2 = 0;
+    QVector<QPoint> m_polygonPoints;
+    double m_rotation = 0;
+    std::vector<std::unique_ptr<ezTools>> m_made;
+    std::unique_ptr<jhTool> m_compass;
 };
 
-// Whether a code names one of the teaching tools the manager makes.
+// Whether a code names one of the overlay tools createTool makes.
 bool isTeachingToolCode(int code);
 
 #endif

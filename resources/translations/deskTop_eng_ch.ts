@@ -238,6 +238,232 @@ Delete this page will not be able to reply, whether to delete?
     </message>
 </context>
 <context>
+    <name>QPanel</name>
+    <message>
+        <source>Circle</source>
+        <translation>圆</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <source>Outline</source>
+        <translation>空心</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>实心</translation>
+    </message>
+    <message>
+        <source>Equilateral triangle</source>
+        <translation>等边三角形</translation>
+    </message>
+    <message>
+        <source>Right triangle</source>
+        <translation>直角三角形</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>三角形</translation>
+    </message>
+    <message>
+        <source>Free triangle</source>
+        <translation>任意三角形</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>正方形</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>长方形</translation>
+    </message>
+    <message>
+        <source>Rhombus</source>
+        <translation>菱形</translation>
+    </message>
+    <message>
+        <source>Trapezium</source>
+        <translation>梯形</translation>
+    </message>
+    <message>
+        <source>Parallelogram</source>
+        <translation>平行四边形</translation>
+    </message>
+    <message>
+        <source>Pentagon</source>
+        <translation>五边形</translation>
+    </message>
+    <message>
+        <source>Hexagon</source>
+        <translation>六边形</translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation>多边形</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>钢笔</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>橡皮擦</translation>
+    </message>
+    <message>
+        <source>Shapes</source>
+        <translation>图形</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Teaching tools</source>
+        <translation>教学工具</translation>
+    </message>
+    <message>
+        <source>Handwriting</source>
+        <translation>手写识别</translation>
+    </message>
+    <message>
+        <source>Shape recognition</source>
+        <translation>图形识别</translation>
+    </message>
+    <message>
+        <source>Equation</source>
+        <translation>公式识别</translation>
+    </message>
+    <message>
+        <source>Recognition</source>
+        <translation>识别</translation>
+    </message>
+    <message>
+        <source>Note board</source>
+        <translation>笔记板</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>黑板</translation>
+    </message>
+    <message>
+        <source>Plain board</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Dark board</source>
+        <translation>深色黑板</translation>
+    </message>
+    <message>
+        <source>Pen colour</source>
+        <translation>笔颜色</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Exit tools</source>
+        <translation>退出工具</translation>
+    </message>
+    <message>
+        <source>Page %1</source>
+        <translation>第%1页</translation>
+    </message>
+    <message>
+        <source>Brush pen</source>
+        <translation>毛笔</translation>
+    </message>
+    <message>
+        <source>Spray</source>
+        <translation>喷枪</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>箭头</translation>
+    </message>
+    <message>
+        <source>Double arrow</source>
+        <translation>双向箭头</translation>
+    </message>
+    <message>
+        <source>Measuring line</source>
+        <translation>测量线</translation>
+    </message>
+    <message>
+        <source>Rectangle eraser</source>
+        <translation>区域擦除</translation>
+    </message>
+    <message>
+        <source>Object eraser</source>
+        <translation>对象擦除</translation>
+    </message>
+    <message>
+        <source>Clear page</source>
+        <translation>清除页面</translation>
+    </message>
+    <message>
+        <source>Spotlight</source>
+        <translation>聚光灯</translation>
+    </message>
+    <message>
+        <source>Magnifier</source>
+        <translation>放大镜</translation>
+    </message>
+    <message>
+        <source>Board snapshot</source>
+        <translation>全屏截图</translation>
+    </message>
+    <message>
+        <source>Region snapshot</source>
+        <translation>区域截图</translation>
+    </message>
+    <message>
+        <source>Protractor</source>
+        <translation>量角器</translation>
+    </message>
+    <message>
+        <source>Set square</source>
+        <translation>三角板</translation>
+    </message>
+    <message>
+        <source>Ruler</source>
+        <translation>直尺</translation>
+    </message>
+    <message>
+        <source>Compass</source>
+        <translation>圆规</translation>
+    </message>
+    <message>
+        <source>Spotlight size</source>
+        <translation>聚光灯大小</translation>
+    </message>
+    <message>
+        <source>Shade</source>
+        <translation>遮罩深浅</translation>
+    </message>
+</context>
+<context>
+    <name>Widget</name>
+    <message>
+        <source>Color Setting</source>
+        <translation>颜色设置</translation>
+    </message>
+</context>
+<context>
     <name>LoginDialog</name>
     <message>
         <source>cloud user login</source>

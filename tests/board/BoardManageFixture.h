@@ -142,10 +142,10 @@ public:
             return false;
         ezToolsMgr *tools = CurrentBoard ? CurrentBoard->tools() : nullptr;
         if (tools && recognises == 1)
-            tools->setRecognizedPolygon(10, 20, 60, 70, 3,
+            tools->setRecognizedPolygon(QPoint(10, 20), QPoint(60, 70), 3,
                                         {QPoint(10, 70), QPoint(60, 70), QPoint(35, 20)}, 1);
         else if (tools && recognises == 2)
-            tools->setRecognizedCircle(326, 0, 10, 20, 40.0f, 50.0f, 30.0f, 30.5f, 1);
+            tools->setRecognizedCircle(326, 0, QPoint(10, 20), 40.0f, 50.0f, 30.0f, 30.5f, 1);
         return true;
     }
     bool canReplay() const override { return false; }

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -124,6 +125,8 @@ void tst_BoardCommands::proposedName_data()
     QTest::newRow("new board not saved") << "" << "" << "" << "" << true;
     QTest::newRow("office document") << "/c/doc/talk.pptx" << "/c/doc/talk.wbm" << "x"
                                      << "talk.pptx" << false;
+    QTest::newRow("old board document") << "/c/doc/old.wb" << "/c/doc/old.wbm" << "New"
+                                        << "New.wbb" << true;
 }
 
 void tst_BoardCommands::proposedName()
@@ -134,12 +137,17 @@ void tst_BoardCommands::proposedName()
     QFETCH(QString, name);
     QFETCH(bool, asked);
     bool wasAsked = false;
-    QCOMPARE(proposeSaveName(office, current, [&] {
-                 wasAsked = true;
-                 return answer;
-             }),
+    QString kept = current;
+    QCOMPARE(proposeSaveName(
+                 office, current,
+                 [&] {
+                     wasAsked = true;
+                     return answer;
+                 },
+                 [&] { kept.clear(); }),
              name);
     QCOMPARE(wasAsked, asked);
+    QCOMPARE(kept.isEmpty(), QFileInfo(office).suffix() == QLatin1String("wb") || current.isEmpty());
 }
 
 void tst_BoardCommands::lessonFolder()

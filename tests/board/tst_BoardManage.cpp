@@ -8,7 +8,13 @@
 #include "items/TextEditMenu.h"
 #include "tests/board/BoardManageFixture.h"
 #include "tools/Character.h"
+#include "board/QPanel.h"
+#include "tools/Camera_field.h"
+#include "tools/Camera_full.h"
+#include "tools/Deform.h"
+#include "tools/SpotLight.h"
 #include "tools/ezTools.h"
+#include "tools/ezToolsMgr.h"
 #include "tools/jhGui.h"
 
 #include <QDir>
@@ -100,7 +106,8 @@ void tst_BoardManage::startingValues()
     QCOMPARE(c.character->parentWidget(), static_cast<QWidget *>(&m_f->window));
     QVERIFY(c.character->characters().isEmpty());
     QCOMPARE(c.owner, static_cast<QObject *>(&m_f->window));
-    QVERIFY(!c.panel);
+    QVERIFY(c.panel);
+    QCOMPARE(c.panel, m_f->window.toolPanel());
     QCOMPARE(c.eraserCursor, QStringLiteral(":/images/b_eraser.bmp"));
     QCOMPARE(c.eraserSize, 15);
 
@@ -142,15 +149,19 @@ void tst_BoardManage::workingParts()
     const int codes[7] = {205, 209, 312, 313, 322, 323, 324};
     for (int i = 0; i < 7; ++i) {
         QVERIFY(b.teachingTools()[size_t(i)]);
-        QCOMPARE(b.teachingTools()[size_t(i)], b.tools()->tool(codes[i]));
-        QCOMPARE(b.teachingTools()[size_t(i)]->width(), BoardFixture::Width);
-        QCOMPARE(b.teachingTools()[size_t(i)]->height(), BoardFixture::Height);
+        QCOMPARE(b.teachingTools()[size_t(i)], b.teachingTool(codes[i]));
+        QCOMPARE(b.teachingTools()[size_t(i)]->boardWidth, BoardFixture::Width);
+        QCOMPARE(b.teachingTools()[size_t(i)]->boardHeight, BoardFixture::Height);
     }
-    QCOMPARE(b.tools()->activeTool(), b.tools()->tool(324));
+    QVERIFY(qobject_cast<SpotLight *>(b.teachingTool(205)));
+    QVERIFY(qobject_cast<Deform *>(b.teachingTool(209)));
+    QVERIFY(qobject_cast<Camera_full *>(b.teachingTool(312)));
+    QVERIFY(qobject_cast<Camera_field *>(b.teachingTool(313)));
+    QCOMPARE(b.tools()->currentTool, b.teachingTool(324));
     QVERIFY(b.compass());
-    QCOMPARE(b.compass(), b.tools()->compass());
+    QCOMPARE(static_cast<jhTool *>(b.compass()), b.tools()->compass);
     QCOMPARE(QSize(b.compass()->width(), b.compass()->height()), QSize(400, 400));
-    QCOMPARE(b.tools()->currentToolCode(), 317);
+    QCOMPARE(b.tools()->toolCode, 317);
 
     // The bars and the editor belong to the board window and start hidden.
     for (QWidget *w : {static_cast<QWidget *>(b.editMenu()),
@@ -333,7 +344,7 @@ void tst_BoardManage::blockedInputChangesNothing()
     QVERIFY(!b.store()->selection());
     QCOMPARE(b.pageOffset(), QPoint(0, 0));
     QCOMPARE(b.moveOffset(), QPoint(0, 0));
-    QCOMPARE(b.tools()->compass()->pointer(), QPoint(0, 0));
+    QCOMPARE(b.compass()->pointer(), QPoint(0, 0));
     QCOMPARE(b.drawing(), 0);
 }
 
@@ -350,13 +361,15 @@ void tst_BoardManage::teachingToolTakesTheBoardPosition()
     QVERIFY(m_f->press(QPoint(100, 100)));
     QCOMPARE(b.compass()->pointer(), QPoint(90, 80));
 
-    ezTools *spotlight = b.tools()->setActiveTool(205);
+    QVERIFY(b.useTeachingTool(205));
+    ezTools *spotlight = b.teachingTool(205);
     QVERIFY(m_f->press(QPoint(50, 60)));
-    QVERIFY(spotlight->pressed());
+    QVERIFY(b.tools()->pressed);
     QVERIFY(m_f->move(QPoint(70, 60)));
-    QCOMPARE(spotlight->pointer(), QPoint(60, 40));
+    QCOMPARE(spotlight->centre, QPoint(60, 40));
     QVERIFY(m_f->release(QPoint(70, 60)));
-    QVERIFY(!spotlight->pressed());
+    QVERIFY(!b.tools()->pressed);
+    QCOMPARE(spotlight->history.count(), 2);
     QCOMPARE(b.compass()->pointer(), QPoint(90, 80));
     QVERIFY(b.store()->items().isEmpty());
 }
@@ -364,27 +377,31 @@ void tst_BoardManage::teachingToolTakesTheBoardPosition()
 void tst_BoardManage::teachingToolValues()
 {
     BoardManage &b = m_f->board;
-    ezTools *spotlight = b.tools()->setActiveTool(205);
+    QVERIFY(b.useTeachingTool(205));
+    auto *spotlight = qobject_cast<SpotLight *>(b.teachingTool(205));
     b.setToolValue(30);
     b.setToolShade(90);
-    QCOMPARE(spotlight->value(), 30.0);
-    QCOMPARE(spotlight->shade(), 90);
-    ezTools *magnifier = b.tools()->setActiveTool(209);
+    QCOMPARE(spotlight->radius, 30.0);
+    QCOMPARE(spotlight->shade, 90);
+    QVERIFY(b.useTeachingTool(209));
+    auto *magnifier = qobject_cast<Deform *>(b.teachingTool(209));
     b.setToolValue(6);
-    QCOMPARE(magnifier->value(), 5.0);
+    QCOMPARE(magnifier->preset, 5.0);
+    QCOMPARE(LastMagnifierValue, 5);
     b.setToolShade(10);
-    QCOMPARE(magnifier->shade(), 250);
+    QCOMPARE(spotlight->shade, 90);
 }
 
 void tst_BoardManage::leavingTeachingTools()
 {
     BoardManage &b = m_f->board;
-    ezTools *magnifier = b.tools()->setActiveTool(209);
-    magnifier->setValue(7);
-    b.canvas()->setOverlay(magnifier);
-    b.setMode(BoardManage::TeachingToolMode);
+    QVERIFY(b.useTeachingTool(209));
+    ezTools *magnifier = b.teachingTool(209);
+    QCOMPARE(b.canvas()->toolOverlay(), magnifier);
+    QCOMPARE(b.mode(), int(BoardManage::TeachingToolMode));
+    magnifier->zoom = 7;
     b.exitTools();
-    QCOMPARE(magnifier->value(), 2.0);
+    QCOMPARE(magnifier->zoom, 2.0);
     QVERIFY(!b.canvas()->toolOverlay());
     QCOMPARE(b.mode(), 1);
 

@@ -498,7 +498,9 @@ void tst_BoardManageDraw::boardIsPaintedThroughTheSurface()
     shown = m_f->paintWindow();
     QCOMPARE(shown.pixelColor(30, 30), QColor(Qt::blue));
     QVERIFY(shown.pixelColor(120, 120) != QColor(Qt::red));
+    // Ink reaches the window where it is said to have changed, as the pen says it.
     b.canvas()->inkImage()->setPixelColor(120, 120, Qt::green);
+    b.canvas()->addInkDirty(QRect(120, 120, 1, 1));
     shown = m_f->paintWindow();
     QCOMPARE(shown.pixelColor(120, 120), QColor(Qt::green));
     m_f->release(QPoint(140, 140));

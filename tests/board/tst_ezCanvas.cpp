@@ -266,10 +266,15 @@ void tst_ezCanvas::construction()
 
 void tst_ezCanvas::secondCanvasReplacesScratchBuffers()
 {
+    // Layers and scratch buffers are made at a surface's first use: the surface used
+    // second replaces the first one's buffers.
     ezCanvas board;
+    board.drawingLayer();
     ScreenWidth = 32;
     ScreenHeight = 24;
     ezCanvas panel;
+    QVERIFY(EraseScratchImage.size() == QSize(W, H));
+    panel.drawingLayer();
     QCOMPARE(panel.screenSize(), QSize(32, 24));
     QCOMPARE(EraseScratchImage.size(), QSize(32, 24));
     QCOMPARE(eraseMaskBufferSize(), QSize(32, 24));
@@ -903,8 +908,10 @@ void tst_ezCanvas::strokeLayers()
     BoardItemOrder = {&a};
     canvas.redraw(false);
 
-    // The window shows the composed page with the ink over it, at the page offset.
+    // The window shows the composed page with the ink over it, at the page offset; the
+    // ink reaches the drawing layer where it is said to have changed.
     canvas.inkImage()->setPixelColor(30, 30, Qt::green);
+    canvas.addInkDirty(QRect(30, 30, 1, 1));
     QImage target = window();
     {
         QPainter painter(&target);

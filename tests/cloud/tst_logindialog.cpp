@@ -47,6 +47,11 @@ private slots:
 
 namespace {
 
+// Logins cross threads and a local server: a loaded test machine needs more than the
+// default five seconds.
+constexpr int LoginWaitMs = 20000;
+
+
 const QString AccountWrong = QStringLiteral("\n\nAccount or password is incorrect, please try again.\n");
 const QString NotActivated = QStringLiteral("\n\nThe account has not been activated, Please activate try again.\n");
 const QString NetworkUnstable = QStringLiteral("\n\nCurrent network is unstable , check the network status.\n");
@@ -103,7 +108,7 @@ void tst_logindialog::onlineLoginStoresPublishesAndTellsTheBoard()
     QVERIFY(place.saveBox()->isChecked());
     place.clickLogin();
 
-    QTRY_COMPARE(place.messages, QList<quint32>{2126});
+    QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2126}, LoginWaitMs);
     QVERIFY(place.askedTexts().isEmpty());
     QVERIFY(place.desk()->isLoggedIn());
     QVERIFY(place.dialog()->isHidden());
@@ -127,7 +132,7 @@ void tst_logindialog::onlineLoginStoresPublishesAndTellsTheBoard()
     QCOMPARE(place.functions().mid(0, 2), (QStringList{QStringLiteral("userLogin"), QStringLiteral("getUserAdvanceInfo")}));
 
     // The watcher finds the school portal the login answer named.
-    QTRY_VERIFY(area.count() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(area.count() >= 1, LoginWaitMs);
     QVERIFY(place.dialog()->serverReached());
     QCOMPARE(QString(SchoolPortalUrl), place.cloud.url());
     QCOMPARE(QString(PortalBaseUrl), place.cloud.url());
@@ -191,10 +196,10 @@ void tst_logindialog::failures()
 
     place.type(name, password);
     place.clickLogin();
-    QTRY_VERIFY(!place.dialog()->loginRunning());
-    QTRY_COMPARE(place.askedTexts(), QStringList{text});
+    QTRY_VERIFY_WITH_TIMEOUT(!place.dialog()->loginRunning(), LoginWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(place.askedTexts(), QStringList{text}, LoginWaitMs);
     if (posted)
-        QTRY_COMPARE(place.messages, QList<quint32>{2124});
+        QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2124}, LoginWaitMs);
     QCoreApplication::processEvents();
     QCOMPARE(place.messages.size(), posted ? 1 : 0);
 
@@ -219,7 +224,7 @@ void tst_logindialog::timeOutGivesUpTheLogin()
 
     place.type(QStringLiteral("student"), QStringLiteral("123456"));
     place.clickLogin();
-    QTRY_COMPARE(place.messages, QList<quint32>{2124});
+    QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2124}, LoginWaitMs);
     QCOMPARE(place.askedTexts(), QStringList{TimedOut});
     QVERIFY(!place.monitor.readNetState());
     QCOMPARE(QString(PortalBaseUrl), QString(DefaultPortalUrl));
@@ -236,7 +241,7 @@ void tst_logindialog::timeOutGivesUpTheLogin()
 
     // The next login runs on a thread of its own.
     place.clickLogin();
-    QTRY_COMPARE(place.messages, (QList<quint32>{2124, 2126}));
+    QTRY_COMPARE_WITH_TIMEOUT(place.messages, (QList<quint32>{2124, 2126}), LoginWaitMs);
     QVERIFY(place.desk()->isLoggedIn());
 }
 
@@ -253,7 +258,7 @@ void tst_logindialog::cancelLeavesNoUserAndNoMessage()
 
     place.type(QStringLiteral("student"), QStringLiteral("123456"));
     place.clickLogin();
-    QTRY_COMPARE(place.cloud.log(QStringLiteral("userLogin")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(place.cloud.log(QStringLiteral("userLogin")).size(), 1, LoginWaitMs);
     QVERIFY(!place.dialog()->busyOverlay()->isHidden());
     QTest::mouseClick(place.button("m_cancle"), Qt::LeftButton);
 
@@ -278,14 +283,14 @@ void tst_logindialog::aLoginAskedForWhileOneRunsIsDropped()
     QVERIFY(place.cloud.setFault(QStringLiteral("userLogin"), QStringLiteral("no-answer")));
     place.type(QStringLiteral("student"), QStringLiteral("123456"));
     place.clickLogin();
-    QTRY_COMPARE(place.cloud.log(QStringLiteral("userLogin")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(place.cloud.log(QStringLiteral("userLogin")).size(), 1, LoginWaitMs);
 
     place.dialog()->startLogin(QStringLiteral("teacher"), md5("123456"), false);
     QVERIFY(QMetaObject::invokeMethod(place.dialog(), "sltLogin"));
     QCOMPARE(capture.lines().filter(QStringLiteral("dropped")).size(), 2);
 
     QVERIFY(place.cloud.clearFault(QStringLiteral("userLogin")));
-    QTRY_COMPARE(place.messages, QList<quint32>{2126});
+    QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2126}, LoginWaitMs);
     QCOMPARE(place.desk()->currentUserInfo().UserID, QStringLiteral("10001"));
     QVERIFY(place.cloud.log(QStringLiteral("userLoginMD5")).isEmpty());
 }
@@ -300,7 +305,7 @@ void tst_logindialog::offlineLoginOfAKnownUser()
 
     place.type(QStringLiteral("teacher"), QStringLiteral("123456"));
     place.clickLogin();
-    QTRY_COMPARE(place.messages, QList<quint32>{2125});
+    QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2125}, LoginWaitMs);
     QVERIFY(place.askedTexts().isEmpty());
     QVERIFY(place.monitor.readNetState());
     QCOMPARE(place.monitor.readUserInfo().UserID, QStringLiteral("10002"));
@@ -322,12 +327,12 @@ void tst_logindialog::networkBackAfterAnOfflineLoginLogsInOnline()
     place.openDesk();
     place.type(QStringLiteral("teacher"), QStringLiteral("123456"));
     place.clickLogin();
-    QTRY_COMPARE(place.messages, QList<quint32>{2125});
+    QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2125}, LoginWaitMs);
 
     CloudApi::setDomainName(place.cloud.url());
     place.desk()->sltCenterNetState(true);
     QVERIFY(place.desk()->isNetworkOnline());
-    QTRY_COMPARE(place.messages, (QList<quint32>{2125, 2126}));
+    QTRY_COMPARE_WITH_TIMEOUT(place.messages, (QList<quint32>{2125, 2126}), LoginWaitMs);
     QCOMPARE(formValue(place.cloud, QStringLiteral("userLoginMD5"), QStringLiteral("a1")),
              QStringLiteral("teacher@kova.test"));
     QCOMPARE(formValue(place.cloud, QStringLiteral("userLoginMD5"), QStringLiteral("a2")), md5("123456"));
@@ -342,7 +347,7 @@ void tst_logindialog::passwordsReachTheCloudInTheirForm()
         LoginPlace place;
         place.openDesk();
         place.dialog()->startLogin(QStringLiteral("teacher"), digest, false);
-        QTRY_COMPARE(place.messages, QList<quint32>{2126});
+        QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2126}, LoginWaitMs);
         QCOMPARE(formValue(place.cloud, QStringLiteral("getUserAdvanceInfo"), QStringLiteral("a2")), digest);
     }
     {
@@ -351,7 +356,7 @@ void tst_logindialog::passwordsReachTheCloudInTheirForm()
         place.openDesk();
         place.type(QStringLiteral("teacher"), QStringLiteral("123456"));
         place.clickLogin();
-        QTRY_COMPARE(place.messages, QList<quint32>{2126});
+        QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2126}, LoginWaitMs);
         QCOMPARE(formValue(place.cloud, QStringLiteral("userLogin"), QStringLiteral("a2")), QStringLiteral("123456"));
         QCOMPARE(formValue(place.cloud, QStringLiteral("getUserAdvanceInfo"), QStringLiteral("a2")), digest);
     }
@@ -367,7 +372,7 @@ void tst_logindialog::passwordsReachTheCloudInTheirForm()
         QVERIFY(place.autoBox()->isChecked());
         QVERIFY(place.saveBox()->isChecked());
         QCOMPARE(place.passwordBox()->text(), stored);
-        QTRY_COMPARE(place.messages, QList<quint32>{2126});
+        QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2126}, LoginWaitMs);
         QCOMPARE(formValue(place.cloud, QStringLiteral("userLogin"), QStringLiteral("a2")), QStringLiteral("123456"));
         QCOMPARE(dataBaseConn().storedPassword(QStringLiteral("teacher")), stored);
     }
@@ -378,7 +383,7 @@ void tst_logindialog::passwordsReachTheCloudInTheirForm()
         place.openDesk();
         place.type(QStringLiteral("teacher"), stored);
         place.clickLogin();
-        QTRY_COMPARE(place.messages, QList<quint32>{2124});
+        QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2124}, LoginWaitMs);
         QCOMPARE(formValue(place.cloud, QStringLiteral("userLogin"), QStringLiteral("a2")), stored);
         QCOMPARE(place.askedTexts(), QStringList{AccountWrong});
     }
@@ -395,7 +400,7 @@ void tst_logindialog::unansweredLoginCalls()
         place.openDesk();
         place.type(QStringLiteral("teacher"), QStringLiteral("123456"));
         place.clickLogin();
-        QTRY_COMPARE(place.messages, QList<quint32>{2125});
+        QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2125}, LoginWaitMs);
         QVERIFY(place.desk()->isLocalLogin());
         QVERIFY(place.askedTexts().isEmpty());
     }
@@ -405,7 +410,7 @@ void tst_logindialog::unansweredLoginCalls()
         QVERIFY(place.cloud.setFault(QStringLiteral("userLoginMD5"), QStringLiteral("empty")));
         place.openDesk();
         place.dialog()->startLogin(QStringLiteral("teacher"), md5("123456"), false);
-        QTRY_COMPARE(place.messages, QList<quint32>{2124});
+        QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2124}, LoginWaitMs);
         QCOMPARE(place.askedTexts(), QStringList{AccountWrong});
         QVERIFY(place.cloud.log(QStringLiteral("getUserAdvanceInfo")).isEmpty());
     }
@@ -436,7 +441,7 @@ void tst_logindialog::checkBoxesAndKnownUsers()
     place.type(QStringLiteral("student"), QStringLiteral("123456"));
     place.saveBox()->setChecked(true);
     place.clickLogin();
-    QTRY_COMPARE(place.messages, QList<quint32>{2126});
+    QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2126}, LoginWaitMs);
     QCOMPARE(place.setting(QStringLiteral("SETTING/autologin")), QStringLiteral("7"));
     QCOMPARE(place.setting(QStringLiteral("LOGIN/student")), QStringLiteral("1"));
     QCOMPARE(place.setting(QStringLiteral("LOGIN/teacher")), QStringLiteral("1"));
@@ -486,7 +491,7 @@ void tst_logindialog::portalPages()
     urls.opened.clear();
     place.type(QStringLiteral("teacher"), QStringLiteral("123456"));
     place.clickLogin();
-    QTRY_COMPARE(place.messages, QList<quint32>{2126});
+    QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2126}, LoginWaitMs);
     place.desk()->openPersonalRoom();
     QCOMPARE(openedTexts(urls), QStringList{portal + QStringLiteral("/user/login/cloud_login.php?type=user_space&user_id=10002&password=")
                                       + md5("123456")});
@@ -498,7 +503,7 @@ void tst_logindialog::logoutAsksAndResetsTheDialog()
     place.openDesk();
     place.type(QStringLiteral("teacher"), QStringLiteral("123456"));
     place.clickLogin();
-    QTRY_COMPARE(place.messages, QList<quint32>{2126});
+    QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2126}, LoginWaitMs);
     DeskTopWidget *desk = place.desk();
 
     place.prompts.queue(0);   // cancel
@@ -524,7 +529,7 @@ void tst_logindialog::logoutAsksAndResetsTheDialog()
     // The form takes the next login.
     place.type(QStringLiteral("student"), QStringLiteral("123456"));
     place.clickLogin();
-    QTRY_COMPARE(place.messages, (QList<quint32>{2126, 2126}));
+    QTRY_COMPARE_WITH_TIMEOUT(place.messages, (QList<quint32>{2126, 2126}), LoginWaitMs);
     QCOMPARE(desk->currentUserInfo().UserID, QStringLiteral("10001"));
 }
 

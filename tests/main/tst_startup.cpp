@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QThreadPool>
 
 class tst_startup : public QObject
 {
@@ -293,6 +294,16 @@ void tst_startup::tmpFolderEmptiedKeepingSubfolders()
     QFile::setPermissions(dir.file(QStringLiteral("tmp/background0.png")), QFile::ReadOwner);
     prepareTmpFolder(WorkDirPath);
     QCOMPARE(QDir(dir.file(QStringLiteral("tmp"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(dir.exists(QStringLiteral("tmp/keep/inner.txt")));
+
+    // The old files are freed in the background, and so are those a program that ended
+    // before freeing them left beside "tmp".
+    QVERIFY(dir.write(QStringLiteral(".tmp-discarded-1-0/.3.tpg"), "left over"));
+    prepareTmpFolder(WorkDirPath);
+    QThreadPool::globalInstance()->waitForDone();
+    const QStringList left = QDir(WorkDirPath).entryList(
+        {QStringLiteral(".tmp-discarded-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left, QStringList());
     QVERIFY(dir.exists(QStringLiteral("tmp/keep/inner.txt")));
 }
 

@@ -1,0 +1,169 @@
+// The teaching tools at full-screen size: one pointer move through the manager, one
+// overlay draw, and a tool panel click to the tool's first painted frame.
+#include "bench/BenchBoard.h"
+
+#include "board/BoardManage.h"
+#include "board/QPanel.h"
+#include "board/Widget.h"
+#include "main/ProgramGlobals.h"
+#include "main/ProgramResources.h"
+#include "tools/Camera_full.h"
+#include "tools/Deform.h"
+#include "tools/SpotLight.h"
+#include "tools/ezToolsMgr.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+
+
+#include <benchmark/benchmark.h>
+
+using namespace BenchSupport;
+
+namespace {
+int width()
+{
+    return tiny() ? 320 : 1920;
+}
+int height()
+{
+    return tiny() ? 240 : 1080;
+}
+
+QMouseEvent mouse(QEvent::Type type, int x, int y)
+{
+    const QPointF p(x, y);
+    return QMouseEvent(type, p, p, p, Qt::LeftButton,
+                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                       Qt::NoModifier);
+}
+
+QPixmap page()
+{
+    QImage image(width(), height(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::black, 3));
+    for (int i = 0; i < 40; ++i)
+        p.drawLine(i * 40, 0, width() - i * 20, height());
+    return QPixmap::fromImage(image);
+}
+
+// A move while the tool is dragged: the spotlight's hole, the magnifier's frame, the
+// region snapshot's rectangle; the whole-board snapshot takes no pointer.
+void BM_PointerMove(benchmark::State &state)
+{
+    ScreenWidth = width();
+    ScreenHeight = height();
+    ezToolsMgr manager;
+    const int code = int(state.range(0));
+    manager.createTool(code, BoardArea{width(), height()});
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, width() / 4, height() / 4);
+    manager.mouseEvent(&press);
+    int i = 0;
+    for (auto _ : state) {
+        QMouseEvent move = mouse(QEvent::MouseMove, width() / 4 + (i % 400), height() / 4 + (i % 300));
+        manager.mouseEvent(&move);
+        ++i;
+    }
+    QMouseEvent release = mouse(QEvent::MouseButtonRelease, width() / 2, height() / 2);
+    manager.mouseEvent(&release);
+}
+BENCHMARK(BM_PointerMove)->Arg(205)->Arg(209)->Arg(312)->Arg(313)->Unit(benchmark::kMicrosecond);
+
+// One overlay draw as the surface does it: the composed page, a copy of it, the tool.
+void drawLoop(benchmark::State &state, ezTools &tool)
+{
+    const QPixmap board = page();
+    QPixmap layer = board;
+    for (auto _ : state) {
+        QPainter p(&layer);
+        p.drawPixmap(0, 0, board);
+        tool.draw(&p, layer.copy());
+    }
+}
+
+void BM_DrawSpotlight(benchmark::State &state)
+{
+    SpotLight spot(width(), height());
+    spot.radius = 200;
+    drawLoop(state, spot);
+}
+BENCHMARK(BM_DrawSpotlight)->Unit(benchmark::kMillisecond);
+
+void BM_DrawMagnifierZoom4(benchmark::State &state)
+{
+    Deform lens(width(), height());
+    lens.startDrag(width() / 4, height() / 4);
+    lens.pressAt(width() / 4, height() / 4);
+    lens.dragTo(width() * 3 / 4, height() * 3 / 4);
+    lens.zoom = 4;
+    drawLoop(state, lens);
+}
+BENCHMARK(BM_DrawMagnifierZoom4)->Unit(benchmark::kMillisecond);
+
+void BM_DrawShutterFrame(benchmark::State &state)
+{
+    Camera_full camera(width(), height());
+    const QPixmap board = page();
+    {
+        QPixmap first = board;
+        QPainter p(&first);
+        camera.draw(&p, first.copy());   // takes the picture
+    }
+    camera.shutter.stop();
+    camera.frame = camera.frameCount / 2 > 0 ? camera.frameCount / 2 : 1;
+    drawLoop(state, camera);
+}
+BENCHMARK(BM_DrawShutterFrame)->Unit(benchmark::kMillisecond);
+
+// A click on the panel's spotlight to the board window's first frame with it.
+void BM_PanelClickToFirstFrame(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    ScreenWidth = width();
+    ScreenHeight = height();
+    AppDirPath = dir.path();
+    WorkDirPath = dir.path() + QLatin1Char('/');
+    prepareTmpFolder(WorkDirPath);
+    {
+        Widget window;
+        window.setQuitAction([] {});
+        window.show();
+        QPanel *panel = window.toolPanel();
+        QAbstractButton *teach = panel->button(QStringLiteral("teach"));
+        QAbstractButton *spot = panel->button(QStringLiteral("teach_spotlight"));
+        QAbstractButton *exit = panel->button(QStringLiteral("exit"));
+        teach->click();
+        for (auto _ : state) {
+            spot->click();
+            window.repaint();
+            state.PauseTiming();
+            exit->click();
+            teach->click();
+            window.repaint();
+            state.ResumeTiming();
+        }
+    }
+    resetItemOrders();
+    WorkDirPath.clear();
+    AppDirPath.clear();
+}
+BENCHMARK(BM_PanelClickToFirstFrame)->Unit(benchmark::kMillisecond);
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerProgramResources();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,189 @@
+#include "items/StrokePicture.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRunnable>
+#include <QThreadPool>
+
+#include <cstdlib>
+
+struct StrokePicture::State
+{
+    mutable QMutex lock;
+    // Dropped once the stored bytes exist; read back from them when asked for.
+    QImage source;
+    QImage premultiplied;
+    QByteArray stored;
+    int storedVersion = 0;
+    QDataStream::ByteOrder storedOrder = QDataStream::BigEndian;
+};
+
+namespace {
+// The page writer's format: what pictures are encoded for ahead of a write.
+const int PageVersion = QDataStream::Qt_4_4;
+const QDataStream::ByteOrder PageOrder = QDataStream::BigEndian;
+
+void stopEncoding();
+
+QThreadPool &encoderPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        // Encoding must be over before the image writers go, with the application or, in
+        // a program without one, at exit: one encoding first makes the writers' own
+        // state, so it is taken down after this wait. What is still queued then is
+        // encoded by the page write that needs it.
+        storedPictureBytes(QImage(1, 1, QImage::Format_ARGB32), PageVersion, PageOrder);
+        if (QCoreApplication::instance())
+            qAddPostRoutine(stopEncoding);
+        std::atexit(stopEncoding);
+        return p;
+    }();
+    return *pool;
+}
+
+void stopEncoding()
+{
+    encoderPool().clear();
+    encoderPool().waitForDone();
+}
+
+void finishEncoding(StrokePicture::State &state)
+{
+    QImage source;
+    {
+        QMutexLocker locker(&state.lock);
+        if (!state.stored.isEmpty())
+            return;
+        source = state.source;
+    }
+    const QByteArray bytes = storedPictureBytes(source, PageVersion, PageOrder);
+    QMutexLocker locker(&state.lock);
+    if (state.stored.isEmpty()) {
+        state.stored = bytes;
+        state.storedVersion = PageVersion;
+        state.storedOrder = PageOrder;
+    }
+    state.source = QImage();
+}
+}
+
+QByteArray storedPictureBytes(const QImage &picture, int version, QDataStream::ByteOrder order)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    out.setVersion(version);
+    out.setByteOrder(order);
+    out << picture;
+    return bytes;
+}
+
+StrokePicture::StrokePicture() = default;
+
+StrokePicture::StrokePicture(const QImage &picture)
+    : m_state(std::make_shared<State>())
+{
+    m_state->source = picture;
+    // Made at once, so the stroke paints the same pixels from its first paint on.
+    m_state->premultiplied = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::shared_ptr<State> state = m_state;
+    encoderPool().start(QRunnable::create([state] { finishEncoding(*state); }));
+}
+
+StrokePicture StrokePicture::read(QDataStream &in)
+{
+    StrokePicture read;
+    read.m_state = std::make_shared<State>();
+    QIODevice *device = in.device();
+    const qint64 start = device && !device->isSequential() ? device->pos() : -1;
+    QImage picture;
+    in >> picture;
+    State &state = *read.m_state;
+    state.premultiplied = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (in.status() == QDataStream::Ok && start >= 0) {
+        // The bytes just read are the picture's stored form: kept, they spare encoding it
+        // again at every write of the page.
+        const qint64 end = device->pos();
+        device->seek(start);
+        state.stored = device->read(end - start);
+        state.storedVersion = in.version();
+        state.storedOrder = in.byteOrder();
+        if (state.stored.size() != end - start || device->pos() != end) {
+            device->seek(end);
+            state.stored.clear();
+        }
+    }
+    if (state.stored.isEmpty())
+        state.source = picture;
+    return read;
+}
+
+void StrokePicture::write(QDataStream &out) const
+{
+    if (!m_state) {
+        out << QImage();
+        return;
+    }
+    QByteArray bytes;
+    {
+        QMutexLocker locker(&m_state->lock);
+        if (m_state->storedVersion == out.version() && m_state->storedOrder == out.byteOrder())
+            bytes = m_state->stored;
+    }
+    if (bytes.isEmpty()) {
+        bytes = storedPictureBytes(image(), out.version(), out.byteOrder());
+        QMutexLocker locker(&m_state->lock);
+        if (m_state->stored.isEmpty()) {
+            m_state->stored = bytes;
+            m_state->storedVersion = out.version();
+            m_state->storedOrder = out.byteOrder();
+        }
+    }
+    out.writeRawData(bytes.constData(), bytes.size());
+}
+
+bool StrokePicture::isNull() const
+{
+    return image().isNull();
+}
+
+QImage StrokePicture::image() const
+{
+    if (!m_state)
+        return QImage();
+    QByteArray bytes;
+    int version = 0;
+    QDataStream::ByteOrder order = QDataStream::BigEndian;
+    {
+        QMutexLocker locker(&m_state->lock);
+        if (!m_state->source.isNull() || m_state->stored.isEmpty())
+            return m_state->source;
+        bytes = m_state->stored;
+        version = m_state->storedVersion;
+        order = m_state->storedOrder;
+    }
+    QDataStream in(bytes);
+    in.setVersion(version);
+    in.setByteOrder(order);
+    QImage picture;
+    in >> picture;
+    return picture;
+}
+
+QImage StrokePicture::painted() const
+{
+    if (!m_state)
+        return QImage();
+    QMutexLocker locker(&m_state->lock);
+    return m_state->premultiplied;
+}
+
+bool StrokePicture::waitForEncoder(int ms)
+{
+    return encoderPool().waitForDone(ms);
+}
