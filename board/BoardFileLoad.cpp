@@ -110,7 +110,8 @@ int BoardFile::readIndex(QIODevice &file, bool note, Index &index) const
     in >> pageCount >> nextPageId >> nameCount;
     // Every name takes at least its length word.
     if (in.status() != QDataStream::Ok || pageCount < 1 || nameCount < quint32(pageCount)
-        || qint64(nameCount) * 4 > file.bytesAvailable())
+        || qint64(nameCount) * 4 > file.bytesAvailable()
+        || nextPageId > PageEntry::MaxPageId)
         return Damaged;
     index.pageCount = pageCount;
     index.nextPageId = nextPageId;
@@ -118,7 +119,8 @@ int BoardFile::readIndex(QIODevice &file, bool note, Index &index) const
         QString name;
         if (!readBoardString(in, name))
             return Damaged;
-        if (int(i) < pageCount && !PageEntry::isPlainFileName(name))
+        if (int(i) < pageCount
+            && (!PageEntry::isPlainFileName(name) || PageEntry::idOfName(name) < 0))
             return Damaged;
         index.names << name;
     }

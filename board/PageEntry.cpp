@@ -11,7 +11,7 @@ PageEntry::PageEntry(int pageId, const QString &workDir)
 }
 
 PageEntry::PageEntry(const QString &fileName, const QString &workDir, bool create)
-    : id(fileName.section(QLatin1Char('/'), -1, -1).section(QLatin1Char('.'), 1, 1).toInt())
+    : id(idOfName(fileName))
     , path(QStringLiteral("%1tmp/%2").arg(workDir, fileName))
 {
     if (create)
@@ -41,4 +41,14 @@ bool PageEntry::isPlainFileName(const QString &name)
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
         && !name.contains(QLatin1Char(':')) && !QDir::isAbsolutePath(name);
+}
+
+int PageEntry::idOfName(const QString &fileName)
+{
+    bool number = false;
+    const qint64 id = fileName.section(QLatin1Char('/'), -1, -1).section(QLatin1Char('.'), 1, 1)
+                          .toLongLong(&number);
+    if (!number)
+        return 0;
+    return id >= 0 && id <= MaxPageId ? int(id) : -1;
 }

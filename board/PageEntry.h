@@ -32,6 +32,13 @@ public:
     // name, no folder, no "..", not absolute.
     static bool isPlainFileName(const QString &name);
 
+    // Page ids stay below this bound, far enough from the int limit that the next id
+    // handed out can never overflow.
+    enum : int { MaxPageId = 1000000000 };
+    // The id a page file name stands for (".7.tpg" gives 7; a name without a number
+    // gives 0); -1 when the number lies outside 0 to MaxPageId.
+    static int idOfName(const QString &fileName);
+
 private:
     void createEmptyFile() const;
 

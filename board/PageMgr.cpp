@@ -24,6 +24,7 @@ PageMgr::PageMgr(ezItemStore *store, ezCanvas *canvas, Work *history, const QStr
     , m_now([] { return QTime::currentTime(); })
 {
     m_pages.push_back(std::make_unique<PageEntry>(0, m_workDir));
+    m_pictureSaver->setFailureHandler([this] { reportPictureFailures(); });
 }
 
 PageMgr::~PageMgr()
@@ -104,10 +105,10 @@ void PageMgr::resetView()
 
 bool PageMgr::setPages(int count, int nextId, const QStringList &names, bool create)
 {
-    if (count < 1 || names.size() < count)
+    if (count < 1 || names.size() < count || nextId > PageEntry::MaxPageId)
         return false;
     for (int i = 0; i < count; ++i) {
-        if (!PageEntry::isPlainFileName(names.at(i)))
+        if (!PageEntry::isPlainFileName(names.at(i)) || PageEntry::idOfName(names.at(i)) < 0)
             return false;
     }
     m_pageCount = count;

@@ -69,7 +69,7 @@ public:
     void resetView();
     // The page list of a board just unpacked into "tmp/". Refused (false, nothing
     // changed) for a count below 1, fewer names than pages or a name that is not a plain
-    // file name.
+    // file name or whose id is out of bounds.
     bool setPages(int count, int nextId, const QStringList &names, bool create);
 
     bool isModified() const;
@@ -112,8 +112,10 @@ public:
     bool hasBackgroundPicture() const;
     void removePagePictures(int index);
     // Until every queued page picture is on disk; a board is saved or "tmp/" emptied only
-    // then, so no picture of the old board lands in the new one.
+    // then, so no picture of the old board lands in the new one. Pictures that could not
+    // be written are reported then, or as soon as the event loop runs.
     bool waitForPictures(int ms = -1);
+    void reportPictureFailures() const;
 
     // Hosts. The page strip gets its page count from here.
     void setPageStrip(MyPageBrowse *strip);

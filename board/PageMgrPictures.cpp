@@ -2,13 +2,17 @@
 // turned into QImages here, on the GUI thread, and saved by the picture thread.
 #include "board/PageMgr.h"
 
+#include "board/MessageBoxCount.h"
 #include "board/MyPageBrowse.h"
 #include "board/SavePixmapThreah.h"
 #include "board/Work.h"
 #include "board/ezCanvas.h"
 #include "main/ProgramGlobals.h"
+#include "platform/PromptService.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 QString PageMgr::picturePath(const QString &pattern, int pageId) const
 {
@@ -35,6 +39,10 @@ void PageMgr::snapshot(int kind)
     // The strip shows the file, so give the picture its moment to reach the disk.
     if (m_pictureSaver->enqueue(scaledLayer(layer, 100, 100), name))
         m_pictureSaver->waitUntilSaved(name, m_snapshotPauseMs);
+    // A snapshot that could not be written leaves the strip its previous picture; the
+    // failure is reported with the other pictures'.
+    if (m_pictureSaver->failedPaths().contains(name))
+        return;
     if (m_strip)
         m_strip->SetModel(name, m_currentIndex, kind);
 }
@@ -80,5 +88,26 @@ void PageMgr::removePagePictures(int index)
 bool PageMgr::waitForPictures(int ms)
 {
     waitForFiles();
-    return m_pictureSaver->waitForIdle(ms);
+    const bool idle = m_pictureSaver->waitForIdle(ms);
+    reportPictureFailures();
+    return idle;
+}
+
+void PageMgr::reportPictureFailures() const
+{
+    const QStringList failed = m_pictureSaver->takeFailedPaths();
+    if (failed.isEmpty())
+        return;
+    QStringList names;
+    for (const QString &path : failed)
+        names << QFileInfo(path).fileName();
+    qWarning("page pictures not written: %s", qPrintable(names.join(QStringLiteral(", "))));
+    setMessageBoxActive(true);
+    PromptService::message(nullptr, QMessageBox::Warning,
+                           QCoreApplication::translate("PageMgr", "error"),
+                           QCoreApplication::translate(
+                               "PageMgr", "Pictures of the pages could not be saved (%1).\n"
+                                          "The disk may be full: make room before saving the board.")
+                               .arg(names.join(QStringLiteral(", "))));
+    setMessageBoxActive(false);
 }

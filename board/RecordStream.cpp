@@ -41,11 +41,56 @@ bool readPointList(QDataStream &in, QVector<QPoint> &points)
     for (qint64 i = 0; i < present; ++i) {
         qint32 x = 0, y = 0;
         in >> x >> y;
+        if (!checkStoredPoints(in, {QPoint(x, y)}))
+            return false;
         points.append(QPoint(x, y));
     }
     if (present < n) {
         markCorrupt(in);
         return false;
+    }
+    return true;
+}
+
+bool isStoredCoordinate(double value)
+{
+    // NaN fails both comparisons.
+    return value >= -MaxStoredCoordinate && value <= MaxStoredCoordinate;
+}
+
+bool isStoredPoint(const QPoint &p)
+{
+    return isStoredCoordinate(p.x()) && isStoredCoordinate(p.y());
+}
+
+bool isStoredPoint(const QPointF &p)
+{
+    return isStoredCoordinate(p.x()) && isStoredCoordinate(p.y());
+}
+
+bool isStoredRect(const QRect &r)
+{
+    return isStoredPoint(r.topLeft()) && isStoredPoint(r.bottomRight());
+}
+
+bool checkStoredPoints(QDataStream &in, std::initializer_list<QPoint> points)
+{
+    for (const QPoint &p : points) {
+        if (!isStoredPoint(p)) {
+            markCorrupt(in);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkStoredValues(QDataStream &in, std::initializer_list<double> values)
+{
+    for (double v : values) {
+        if (!isStoredCoordinate(v)) {
+            markCorrupt(in);
+            return false;
+        }
     }
     return true;
 }

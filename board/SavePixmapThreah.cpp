@@ -73,10 +73,8 @@ void SavePixmapThreah::run()
         locker.unlock();
         const bool saved = savePictureFile(picture, path);
         locker.relock();
-        if (!saved) {
-            m_failed.append(path);
-            qWarning("page picture not saved: %s", qPrintable(path));
-        }
+        if (!saved)
+            noteFailure(path);
         m_saving.clear();
         m_saved.wakeAll();
     }
@@ -132,4 +130,42 @@ QStringList SavePixmapThreah::failedPaths() const
 {
     QMutexLocker locker(&m_lock);
     return m_failed;
+}
+
+QStringList SavePixmapThreah::takeFailedPaths()
+{
+    QMutexLocker locker(&m_lock);
+    QStringList failed;
+    failed.swap(m_failed);
+    return failed;
+}
+
+void SavePixmapThreah::setFailureHandler(std::function<void()> handler)
+{
+    QMutexLocker locker(&m_lock);
+    m_onFailure = std::move(handler);
+}
+
+// Under the lock, on the worker. A disk that filled up fails every picture after it:
+// one call reports them all.
+void SavePixmapThreah::noteFailure(const QString &path)
+{
+    m_failed.append(path);
+    qWarning("page picture not saved: %s", qPrintable(path));
+    if (!m_onFailure || m_failureNoticed)
+        return;
+    m_failureNoticed = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            std::function<void()> handler;
+            {
+                QMutexLocker locker(&m_lock);
+                m_failureNoticed = false;
+                handler = m_onFailure;
+            }
+            if (handler)
+                handler();
+        },
+        Qt::QueuedConnection);
 }

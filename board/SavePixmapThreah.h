@@ -35,12 +35,18 @@ public:
     int pendingCount() const;
     // Paths whose picture could not be written, oldest first.
     QStringList failedPaths() const;
+    // The same, forgotten once taken.
+    QStringList takeFailedPaths();
+    // Called on the saver's own thread (the GUI thread's event loop) once after
+    // pictures failed to be written; takeFailedPaths tells which. Before the first enqueue.
+    void setFailureHandler(std::function<void()> handler);
 
 protected:
     void run() override;
 
 private:
     bool pathPending(const QString &path) const;
+    void noteFailure(const QString &path);
     bool waitWhile(const std::function<bool()> &busy, int ms);
 
     mutable QMutex m_lock;
@@ -51,6 +57,8 @@ private:
     QString m_saving;          // the path being written outside the lock
     QStringList m_failed;
     bool m_stopping = false;
+    std::function<void()> m_onFailure;
+    bool m_failureNoticed = false;   // a call of m_onFailure is on its way
 };
 
 // Writes a picture to path through a temporary file that replaces the old file only

@@ -3,6 +3,7 @@
 #include "board/ezPaint.h"
 
 #include "board/BoardItemOrder.h"
+#include "board/RecordStream.h"
 #include "items/EraseMask.h"
 
 #include <QDebug>
@@ -108,15 +109,19 @@ int ezPaint::applyRecord()
     const QVector<ezOpStep> &s = r->steps;
     const int rectCount = s.size() > 8 ? s[8].x : 0;
     const int end = 9 + 2 * rectCount;
-    // A snapshot cut short restores nothing.
+    // A snapshot cut short, or one whose angle no rotation could have made, restores
+    // nothing.
     if (s.size() < 9 || rectCount < 0 || end > s.size())
+        return 0;
+    const qint16 words[4] = {s[6].y, s[6].x, s[5].y, s[5].x};
+    const double angle = joinAngle(words);
+    if (!isStoredCoordinate(angle))
         return 0;
     m_startPoint = stepPoint(s[1]);
     m_topLeft = stepPoint(s[2]);
     m_bottomRight = stepPoint(s[3]);
     m_rotationCentre = stepPoint(s[4]);
-    const qint16 words[4] = {s[6].y, s[6].x, s[5].y, s[5].x};
-    m_angle = joinAngle(words);
+    m_angle = angle;
     restoreMask(s[7].x, s[7].y, r->maskWords);
     m_erasedRects.clear();
     for (int i = 9; i < end; i += 2)

@@ -11,28 +11,27 @@ namespace {
 const int LowBitsMask = 0xfff;
 const int MaxFillStyle = 24;   // Qt::BrushStyle up to Qt::TexturePattern
 
-bool readRects(QDataStream &in, QVector<QRect> &rects)
+// A counted list of 16-byte values (rectangles, points of doubles), each one a board
+// could have written.
+template <typename T>
+bool readStoredList(QDataStream &in, QVector<T> &values, bool (*stored)(const T &))
 {
     quint32 n = 0;
     in >> n;
     if (!claimBytes(in, n, 16))
         return false;
-    rects.resize(int(n));
-    for (QRect &r : rects)
-        in >> r;
-    return in.status() == QDataStream::Ok;
-}
-
-bool readPointFs(QDataStream &in, QVector<QPointF> &points)
-{
-    quint32 n = 0;
-    in >> n;
-    if (!claimBytes(in, n, 16))
+    values.resize(int(n));
+    for (T &v : values)
+        in >> v;
+    if (in.status() != QDataStream::Ok)
         return false;
-    points.resize(int(n));
-    for (QPointF &p : points)
-        in >> p;
-    return in.status() == QDataStream::Ok;
+    for (const T &v : values) {
+        if (!stored(v)) {
+            markCorrupt(in);
+            return false;
+        }
+    }
+    return true;
 }
 }
 
@@ -72,18 +71,22 @@ void ezPaint::readFrom(QDataStream &in)
         m_fillStyle = fillStyle;
         m_penWidth = penWidth;
         m_alpha = alpha;
+        if (in.status() == QDataStream::Ok
+            && (!checkStoredPoints(in, {m_startPoint, m_topLeft, m_bottomRight, m_moveOffset})
+                || !checkStoredValues(in, {m_angle, double(m_penWidth)})))
+            return;
         const bool oldLayout = layout == 512 || layout == 640;
         if (oldLayout && (fillStyle < 0 || fillStyle > MaxFillStyle)) {
             markCorrupt(in);
             return;
         }
-        if (!readRects(in, m_erasedRects))
+        if (!readStoredList<QRect>(in, m_erasedRects, &isStoredRect))
             return;
         qint32 maskWidth = 0, maskHeight = 0;
         in >> maskWidth >> maskHeight;
         m_maskWidth = maskWidth;
         m_maskHeight = maskHeight;
-        if (!readPointFs(in, m_anchorOffsets))
+        if (!readStoredList<QPointF>(in, m_anchorOffsets, &isStoredPoint))
             return;
         in >> m_linkText;
         if (layout != 512) {

@@ -6,7 +6,9 @@
 #include <QMutexLocker>
 
 CheckNetThread::CheckNetThread()
-    : m_probe([](const QString &address) { return isNetworkReachable(address); })
+    : m_probe([this](const QString &address) {
+        return isNetworkReachable(address, ReachabilityTimeoutMs, [this] { return stopping(); });
+    })
 {
 }
 
@@ -33,6 +35,12 @@ void CheckNetThread::stop()
     m_stopWake.wakeAll();
 }
 
+bool CheckNetThread::stopping()
+{
+    QMutexLocker locker(&m_stopMutex);
+    return m_stopping;
+}
+
 bool CheckNetThread::pause()
 {
     QMutexLocker locker(&m_stopMutex);
@@ -46,6 +54,8 @@ void CheckNetThread::run()
 {
     do {
         const bool reachable = m_probe(url);
+        if (stopping())
+            return;
         if (reportNow) {
             emit sigCheckNetFinish(reachable);
             reportNow = false;

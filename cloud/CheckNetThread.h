@@ -21,7 +21,7 @@ public:
     void setUrl(const QString &address);
     void setReportNow(bool report);
 
-    // Ends the run at its next wait without a further signal; the destructor stops
+    // Ends the run without a further signal, also during a probe; the destructor stops
     // and waits for it.
     void stop();
 
@@ -40,6 +40,7 @@ protected:
 
 private:
     bool pause();
+    bool stopping();
 
     QString url;
     bool lastResult = false;

@@ -2,6 +2,7 @@
 
 #include "cloud/CloudApiToken.h"
 #include "cloud/isNetworkReachable.h"
+#include "netinterface/Tessaron_NetInterface.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
@@ -23,6 +24,7 @@ void RefreshTokenThread::stop()
 {
     QMutexLocker locker(&m_stopMutex);
     m_stopping = true;
+    __atomic_store_n(&m_cancelCalls, 1, __ATOMIC_RELEASE);
     m_stopWake.wakeAll();
 }
 
@@ -53,12 +55,15 @@ int RefreshTokenThread::renewalWaitSeconds(int tokenPeriod)
 
 void RefreshTokenThread::run()
 {
+    wsapi_setThreadCancelFlag(&m_cancelCalls);
     const qint64 waitMs = qint64(renewalWaitSeconds(CloudApi::tokenPeriod())) * m_secondMs;
-    while (CloudApi::refreshToken()) {
-        if (!pause(waitMs))
-            return;
+    bool renewed = false;
+    while ((renewed = CloudApi::refreshToken()) && pause(waitMs)) {
     }
-    if (stopping())
+    wsapi_setThreadCancelFlag(nullptr);
+    if (renewed || stopping())
         return;
-    emit sigRefreshFalure(isNetworkReachable(url));
+    const bool reachable = isNetworkReachable(url, ReachabilityTimeoutMs, [this] { return stopping(); });
+    if (!stopping())
+        emit sigRefreshFalure(reachable);
 }

@@ -19,8 +19,8 @@ public:
     // Before start.
     void setUrl(const QString &address);
 
-    // Ends the run at its next wait without a further signal; the destructor stops
-    // and waits for it.
+    // Ends the run without a further signal, abandoning a library call under way;
+    // the destructor stops and waits for it.
     void stop();
 
     // Before start; tests shorten the waits. How long one second of the token's
@@ -49,6 +49,8 @@ private:
     QMutex m_stopMutex;
     QWaitCondition m_stopWake;
     bool m_stopping = false;
+    // The library's cancel flag for this thread's calls.
+    int m_cancelCalls = 0;
 };
 
 #endif

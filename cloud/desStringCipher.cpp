@@ -6,6 +6,7 @@
 #include "platform/InstallSettings.h"
 
 #include <QDebug>
+#include <QTextCodec>
 
 #include <cstring>
 
@@ -122,5 +123,11 @@ QString decipherPassword(const QString &stored)
     const QByteArray key = desCipherKey();
     if (desStringCipher(1, stored.toLatin1().constData(), key.constData(), out) != DesDone)
         return QString();
-    return QString::fromUtf8(out);
+    // encipherPassword only ever takes UTF-8 up to its first NUL: anything else is a
+    // damaged or foreign text, not a password.
+    QTextCodec::ConverterState state;
+    const QString password = QTextCodec::codecForName("UTF-8")->toUnicode(out.constData(), out.size(), &state);
+    if (state.invalidChars > 0 || state.remainingChars > 0 || out.contains('\0'))
+        return QString();
+    return password;
 }

@@ -1,9 +1,12 @@
 #include "cloud/isNetworkReachable.h"
 
+#include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QUrl>
 
 namespace {
+
+const qint64 CancelPollMs = 50;
 
 int defaultPort(const QString &scheme)
 {
@@ -16,7 +19,7 @@ int defaultPort(const QString &scheme)
 
 }
 
-bool isNetworkReachable(const QString &address, int timeoutMs)
+bool isNetworkReachable(const QString &address, int timeoutMs, const std::function<bool()> &cancelled)
 {
     const QUrl url = QUrl::fromUserInput(address.trimmed());
     if (!url.isValid() || url.host().isEmpty())
@@ -24,7 +27,12 @@ bool isNetworkReachable(const QString &address, int timeoutMs)
     const int port = url.port(defaultPort(url.scheme().toLower()));
     QTcpSocket socket;
     socket.connectToHost(url.host(), quint16(port));
-    const bool connected = socket.waitForConnected(timeoutMs);
+    const QDeadlineTimer deadline(timeoutMs);
+    bool connected = false;
+    // A refused connection leaves the socket unconnected at once.
+    while (!connected && socket.state() != QAbstractSocket::UnconnectedState
+           && !deadline.hasExpired() && !(cancelled && cancelled()))
+        connected = socket.waitForConnected(int(qMin<qint64>(CancelPollMs, deadline.remainingTime())));
     socket.abort();
     return connected;
 }

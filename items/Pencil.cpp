@@ -5,6 +5,7 @@
 #include "board/RecordStream.h"
 #include "board/ToolContext.h"
 #include "items/ItemPainting.h"
+#include "main/ProgramGlobals.h"
 
 #include <QDataStream>
 #include <QMouseEvent>
@@ -16,6 +17,19 @@ namespace {
 const quint32 InkGrey = 0x646464;   // the ink image's colour under a fresh stroke, at alpha 0
 const int LowBitsMask = 0xfff;
 const int StrokeMargin = 5;         // beyond the pen width on every side of the points
+// How far a stroke's box may reach past the ink image: the margin of the widest pen.
+const int InkSlack = 64;
+// Without a surface or a known screen, a picture no larger than this.
+const int FallbackInkSide = 4096;
+
+QRect inkBounds(const QImage *target)
+{
+    if (target)
+        return target->rect();
+    if (ScreenWidth > 0 && ScreenHeight > 0)
+        return QRect(0, 0, ScreenWidth, ScreenHeight);
+    return QRect(0, 0, FallbackInkSide, FallbackInkSide);
+}
 }
 
 Pencil::Pencil(const PenStyle &style, int x, int y, int tool)
@@ -136,8 +150,23 @@ void Pencil::finishStroke()
     const int margin = m_penWidth + StrokeMargin;
     m_topLeft -= QPoint(margin, margin);
     m_bottomRight += QPoint(margin, margin);
+    // The picture is cut from the ink image, the screen: nothing beyond it was ever drawn,
+    // so a stroke reaching far past it (only a replayed record can) keeps to the screen.
+    const QRect bounds = inkBounds(m_target).adjusted(-InkSlack, -InkSlack, InkSlack, InkSlack);
+    QRect frame(m_topLeft, m_bottomRight);
+    if (!bounds.contains(frame)) {
+        frame = frame.intersected(bounds);
+        if (frame.isEmpty()) {
+            recentre();
+            m_picture = StrokePicture();
+            updateFrame();
+            commitDrawing(m_pointCount);
+            return;
+        }
+        m_topLeft = frame.topLeft();
+        m_bottomRight = frame.bottomRight();
+    }
     recentre();
-    const QRect frame(m_topLeft, m_bottomRight);
     QImage picture;
     if (m_target) {
         picture = m_target->copy(frame);

@@ -1,15 +1,17 @@
 #ifndef SHAPEVALUES_H
 #define SHAPEVALUES_H
 
-#include <cmath>
+#include "board/RecordStream.h"
+
 #include <initializer_list>
 
-// Whether every value read from a record is a number: a coordinate, radius or angle that
-// is not (NaN or infinite) marks a damaged record.
+// Whether every value read from a record is one a board writes: a coordinate, radius or
+// angle that is no number (NaN or infinite), or lies past MaxStoredCoordinate, where
+// rounding it to an int would overflow, marks a damaged record.
 inline bool allFinite(std::initializer_list<double> values)
 {
     for (double v : values) {
-        if (!std::isfinite(v))
+        if (!isStoredCoordinate(v))
             return false;
     }
     return true;

@@ -135,7 +135,8 @@ void ezPaint_circle::readFrom(QDataStream &in)
     m_dragY = dragY;
     if (in.status() != QDataStream::Ok)
         return;
-    if (!allFinite({m_rx, m_ry})) {
+    if (!allFinite({m_rx, m_ry, double(pressX), double(pressY), double(dragX), double(dragY)})
+        || !isStoredPoint(m_axisMark1) || !isStoredPoint(m_axisMark2)) {
         markCorrupt(in);
         return;
     }

@@ -183,7 +183,7 @@ void pie_circle::readFrom(QDataStream &in)
     if (in.status() != QDataStream::Ok)
         return;
     if (!allFinite({m_startAngle, m_spanAngle, m_pieRx, m_pieRy, m_halfWidth, m_halfHeight,
-                    m_relativeX, m_relativeY})) {
+                    m_relativeX, m_relativeY}) || !isStoredRect(m_pieRect) || !isStoredPoint(m_pieCentre)) {
         markCorrupt(in);
         return;
     }

@@ -102,6 +102,11 @@ const char *wsapi_getAppDetail(const char *appId, const char *flag)
     return twoTexts("getAppDetail", appId, flag);
 }
 
+void wsapi_setThreadCancelFlag(const int *flag)
+{
+    WsapiClient::setThreadCancelFlag(flag);
+}
+
 void wsapi_setDomainName(const char *domain)
 {
     WsapiClient::instance().setDomain(domain);

@@ -73,6 +73,14 @@ WSAPI_EXPORT const char *wsapi_getUserSubject(const char *userId);
 WSAPI_EXPORT const char *wsapi_getSubjectAppList(int page, int pageSize, const char *stage, const char *subject);
 WSAPI_EXPORT const char *wsapi_getCommonAppList(int page, int pageSize, const char *text);
 
+/*
+ * Calls made on the calling thread from now on give up, as soon as *flag is non-zero,
+ * returning the empty reply (false, 0): another thread sets the flag to abandon a call
+ * that waits on a silent server. The flag is read atomically (__atomic_load_n) and must
+ * outlive the thread's calls; null removes it.
+ */
+WSAPI_EXPORT void wsapi_setThreadCancelFlag(const int *flag);
+
 /* none */
 WSAPI_EXPORT int wsapi_tokenPeriod(void);
 WSAPI_EXPORT bool wsapi_refreshToken(void);

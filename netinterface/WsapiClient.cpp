@@ -41,6 +41,59 @@ CURL *threadHandle()
     return handle.curl;
 }
 
+// The transfer is driven here rather than by curl_easy_perform, so that a wait on a
+// silent server can be given up between two short polls.
+struct ThreadMulti
+{
+    CURLM *multi = nullptr;
+    ~ThreadMulti()
+    {
+        if (multi)
+            curl_multi_cleanup(multi);
+    }
+};
+
+thread_local const int *cancelFlag = nullptr;
+
+bool cancelled()
+{
+    return cancelFlag && __atomic_load_n(cancelFlag, __ATOMIC_ACQUIRE) != 0;
+}
+
+// CURLE_OK, the transfer's own error, or CURLE_ABORTED_BY_CALLBACK when the thread's
+// cancel flag rose meanwhile.
+CURLcode perform(CURL *curl)
+{
+    if (cancelled())
+        return CURLE_ABORTED_BY_CALLBACK;
+    thread_local ThreadMulti driver;
+    if (!driver.multi)
+        driver.multi = curl_multi_init();
+    if (!driver.multi || curl_multi_add_handle(driver.multi, curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(driver.multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (CURLMsg *message = curl_multi_info_read(driver.multi, &left)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+                    result = message->data.result;
+            }
+            break;
+        }
+        if (cancelled())
+            break;
+        curl_multi_poll(driver.multi, nullptr, 0, int(WsapiClient::CancelPollMs), nullptr);
+    }
+    curl_multi_remove_handle(driver.multi, curl);
+    return result;
+}
+
 struct ReplySink
 {
     std::string body;
@@ -81,6 +134,11 @@ std::string noProxyList()
     return list;
 }
 
+}
+
+void WsapiClient::setThreadCancelFlag(const int *flag)
+{
+    cancelFlag = flag;
 }
 
 WsapiClient &WsapiClient::instance()
@@ -154,7 +212,7 @@ std::string WsapiClient::call(const char *function, const std::string &body)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_slist_free_all(headers);

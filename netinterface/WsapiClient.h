@@ -17,8 +17,13 @@ public:
     std::string token() const;
 
     // The reply body, or the empty text when no answer came in time, the status was not
-    // 2xx or no domain is set.
+    // 2xx, no domain is set or the thread's cancel flag was raised.
     std::string call(const char *function, const std::string &body);
+
+    // The calling thread's cancel flag (see wsapi_setThreadCancelFlag).
+    static void setThreadCancelFlag(const int *flag);
+    // How often a waiting call looks at its cancel flag.
+    static constexpr long CancelPollMs = 50;
 
     // Defaults, overridable by KOVA_WSAPI_CONNECT_TIMEOUT_MS and KOVA_WSAPI_TIMEOUT_MS.
     static constexpr long DefaultConnectTimeoutMs = 10000;

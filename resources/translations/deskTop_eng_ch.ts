@@ -723,4 +723,17 @@ Please choose the appropriate browser.
         <translation>%1/</translation>
     </message>
 </context>
+<context>
+    <name>PageMgr</name>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Pictures of the pages could not be saved (%1).
+The disk may be full: make room before saving the board.</source>
+        <translation>页面图片无法保存（%1）。
+磁盘可能已满：请先腾出空间，再保存板书。</translation>
+    </message>
+</context>
 </TS>

@@ -144,6 +144,7 @@ struct Crafted
     bool truncatedHistory = false;
     qint32 pageCount = 1;
     QStringList pageNames{QStringLiteral(".0.tpg")};
+    qint32 nextPageId = -1;   // the page count
     QByteArray records = record(QStringLiteral(".0.tpg"), QByteArray());
 
     static QByteArray record(const QString &name, const QByteArray &bytes)
@@ -176,7 +177,7 @@ struct Crafted
             return out;
         }
         s.writeRawData(history.constData(), history.size());
-        s << pageCount << qint32(pageCount) << pageNames << qint32(0);
+        s << pageCount << qint32(nextPageId < 0 ? pageCount : nextPageId) << pageNames << qint32(0);
         s.writeRawData(records.constData(), records.size());
         return out;
     }
@@ -695,6 +696,14 @@ void tst_BoardFile::refusedFileLeavesTheBoard_data()
     c = Crafted();
     c.pageCount = 2;
     damaged("fewer page names than pages", c);
+    // The next id handed out would overflow.
+    c = Crafted();
+    c.pageNames = QStringList{QStringLiteral(".2147483647.tpg")};
+    c.records = Crafted::record(c.pageNames.first(), QByteArray());
+    damaged("page id at the int limit", c);
+    c = Crafted();
+    c.nextPageId = 2147483647;
+    damaged("next page id at the int limit", c);
     c = Crafted();
     c.pageCount = 0;
     c.pageNames.clear();

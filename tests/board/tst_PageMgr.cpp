@@ -543,6 +543,9 @@ void tst_PageMgr::setPages_data()
     QTest::newRow("absolute") << 1 << QStringList{QStringLiteral("/etc/.1.tpg")} << false;
     QTest::newRow("parent") << 1 << QStringList{QStringLiteral("..")} << false;
     QTest::newRow("empty") << 1 << QStringList{QString()} << false;
+    QTest::newRow("id at the int limit") << 1 << QStringList{QStringLiteral(".2147483647.tpg")} << false;
+    QTest::newRow("id past the int limit") << 1 << QStringList{QStringLiteral(".99999999999.tpg")} << false;
+    QTest::newRow("negative id") << 1 << QStringList{QStringLiteral(".-3.tpg")} << false;
 }
 
 void tst_PageMgr::setPages()

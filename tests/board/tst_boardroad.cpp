@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QQuickItem>
@@ -34,6 +35,7 @@ class tst_boardroad : public QObject
 private slots:
     void drawSaveAndReopen();
     void aPersonReachesTheBoardFromTheActionBar();
+    void aPersonIsToldOfDamageAndOfAFullDisk();
 };
 
 namespace {
@@ -121,6 +123,23 @@ void choosePage(ActionBar &bar, int position)
     QTest::mouseClick(strip->view(), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(!strip->isVisible());
 }
+
+// The board window as a person meets it: behind the action bar, prompts answered by script.
+struct BarWindow
+{
+    BarWindow()
+        : bar(*window.actionBar())
+        , board(*window.board())
+        , pages(board.pageManager())
+    {
+        window.setQuitAction([] {});
+    }
+    ScriptedPrompts prompts;
+    Widget window;
+    ActionBar &bar;
+    BoardManage &board;
+    PageMgr *pages;
+};
 
 void usePen(BoardManage &board)
 {
@@ -306,6 +325,41 @@ void tst_boardroad::aPersonReachesTheBoardFromTheActionBar()
     choosePage(bar, 1);
     QCOMPARE(bar.pageText(), QStringLiteral("2/2"));
     QCOMPARE(pageRecords(board), secondPage);
+}
+
+// A board damaged past the int limits is refused at the open button; pictures a full
+// disk would not take are reported when the page is left by the bar's button.
+void tst_boardroad::aPersonIsToldOfDamageAndOfAFullDisk()
+{
+    const LessonPlace place(800, 600);
+    BarWindow w;
+
+    const QString damaged = qEnvironmentVariable("KOVA_SOURCE_DIR")
+                            + QStringLiteral("/tests/fixtures/fuzz/board/page-id-max.wbb");
+    QVERIFY(QFileInfo::exists(damaged));
+    w.prompts.queue(damaged);
+    fileCommand(w.bar, &OpenLabelBar::openButton);
+    QCOMPARE(w.prompts.asked().last().text, QStringLiteral("Can not open the file!\nThe file is damaged!"));
+    QCOMPARE(w.pages->pageCount(), 1);
+    QVERIFY(w.board.boardFile()->currentFile().isEmpty());
+
+    usePen(w.board);
+    if (!w.window.isVisible())
+        press(w.bar.button(QStringLiteral("NewPage")));
+    QVERIFY(w.window.isVisible());
+    penStroke(w.window, QPoint(30, 30), QPoint(300, 120));
+    const int id = w.pages->currentPageId();
+    // Folders where the pictures go fail their writes as a full disk does.
+    for (const QString &name : {QStringLiteral("backgroundView%1.png"), QStringLiteral(".%1.png")})
+        QVERIFY(QDir().mkpath(WorkDirPath + QStringLiteral("tmp/") + name.arg(id)));
+    const int asked = w.prompts.asked().size();
+    press(w.bar.button(QStringLiteral("NewPage")));
+    QCOMPARE(w.pages->currentIndex(), w.pages->pageCount() - 1);
+    QTRY_COMPARE(w.prompts.asked().size(), asked + 1);
+    const QString text = w.prompts.asked().last().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Pictures of the pages could not be saved"))
+                 && text.contains(QStringLiteral("backgroundView%1.png").arg(id)),
+             qPrintable(text));
 }
 
 KOVA_TEST_MAIN(tst_boardroad)

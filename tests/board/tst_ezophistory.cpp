@@ -358,6 +358,25 @@ void tst_ezophistory::applyWithoutCreationRecord()
     QVERIFY(cut.history().commitRecord());
     QCOMPARE(cut.applyRecord(), 0);
     QCOMPARE(cut.box(), QRect(QPoint(1, 1), QPoint(5, 5)));
+
+    // Nor one whose angle words make no number (NaN, infinity) or one past any turn.
+    const qint16 notFinite[][2] = {{0x7ff8, 0}, {0x7ff0, 0}, {-16, 0}, {0x4200, 0}};
+    for (const auto &high : notFinite) {
+        ItemProbe turned;
+        turned.setBox(QPoint(1, 1), QPoint(5, 5));
+        turned.history().beginRecord(ezOpRecord::Placed);
+        turned.history().addStep(0, -999, 0);
+        for (int i = 0; i < 4; ++i)
+            turned.history().addStep(100 + i, 100, 0);
+        turned.history().addStep(high[0], high[1], 0);
+        turned.history().addStep(0, 0, 0);
+        turned.history().addStep(0, 0, 0);
+        turned.history().addStep(0, -999, 0);
+        QVERIFY(turned.history().commitRecord());
+        QCOMPARE(turned.applyRecord(), 0);
+        QCOMPARE(turned.angle(), 0.0);
+        QCOMPARE(turned.box(), QRect(QPoint(1, 1), QPoint(5, 5)));
+    }
 }
 
 void tst_ezophistory::replayCursorFollowsCurrent()

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <limits>
 
 // The base item record byte for byte, in each stored layout, and what reading does with
 // damaged records.
@@ -28,6 +29,8 @@ private slots:
     void rootOnlyHistory();
     void corruptRecords_data();
     void corruptRecords();
+    void valuesNoBoardWrites_data();
+    void valuesNoBoardWrites();
 };
 
 namespace {
@@ -90,6 +93,14 @@ struct Sample
     int linkKind = 2;
     int pageId = 12;
     int pageIndex = 4;
+    int penWidth = 4;
+    QPoint startPoint{1, 2};
+    QPoint topLeft{3, 4};
+    QPoint bottomRight{13, 9};
+    QPoint moveOffset{5, 6};
+    double angle = 45.5;
+    QRect erased{QPoint(1, 1), QPoint(2, 2)};
+    double anchorX = 1.5;
 };
 
 const QByteArray SampleMask("\x01\x00\x01\x01\x01\x00", 6);
@@ -126,11 +137,13 @@ QByteArray sampleRecord(const Sample &s)
     const int layout = s.format & 0xfff;
     Bytes b;
     b.i32(7).rgb(10, 20, 30).font(QFont(QStringLiteral("Sans"), 12));
-    b.i32(2).i32(s.fill).i32(4).i32(200).u8(0).u8(1);
-    b.point(1, 2).point(3, 4).point(13, 9).point(5, 6).f64(45.5);
-    b.i32(s.rectCount).rect(QRect(QPoint(1, 1), QPoint(2, 2)));
+    b.i32(2).i32(s.fill).i32(s.penWidth).i32(200).u8(0).u8(1);
+    for (const QPoint &p : {s.startPoint, s.topLeft, s.bottomRight, s.moveOffset})
+        b.point(p.x(), p.y());
+    b.f64(s.angle);
+    b.i32(s.rectCount).rect(s.erased);
     b.i32(s.maskWidth).i32(s.maskHeight);
-    b.i32(s.anchorCount).f64(1.5).f64(-2.5).f64(0.25).f64(8);
+    b.i32(s.anchorCount).f64(s.anchorX).f64(-2.5).f64(0.25).f64(8);
     b.string(QStringLiteral("12"));
     if (layout != 512)
         b.i32(s.linkKind);
@@ -455,6 +468,57 @@ void tst_itemrecord::corruptRecords()
     ItemProbe reread;
     QCOMPARE(readInto(reread, again, 1024), QDataStream::Ok);
     QCOMPARE(written(reread), again);
+}
+
+void tst_itemrecord::valuesNoBoardWrites_data()
+{
+    // Geometry beyond any screen, or an angle no rotation makes, is damage: arithmetic on
+    // it would overflow or reach qRound with a non-finite value.
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<bool>("corrupt");
+    QTest::newRow("angle NaN") << 0 << true;
+    QTest::newRow("angle infinite") << 1 << true;
+    QTest::newRow("angle past the bound") << 2 << true;
+    QTest::newRow("top-left at the int limit") << 3 << true;
+    QTest::newRow("bottom-right at the int minimum") << 4 << true;
+    QTest::newRow("start point one past the bound") << 5 << true;
+    QTest::newRow("move offset past the bound") << 6 << true;
+    QTest::newRow("pen width past the bound") << 7 << true;
+    QTest::newRow("erased rectangle past the bound") << 8 << true;
+    QTest::newRow("anchor offset NaN") << 9 << true;
+    QTest::newRow("everything at the bound") << 10 << false;
+}
+
+void tst_itemrecord::valuesNoBoardWrites()
+{
+    QFETCH(int, damage);
+    QFETCH(bool, corrupt);
+    const int bound = 1000000;
+    Sample s;
+    switch (damage) {
+    case 0: s.angle = std::numeric_limits<double>::quiet_NaN(); break;
+    case 1: s.angle = -std::numeric_limits<double>::infinity(); break;
+    case 2: s.angle = 1e7; break;
+    case 3: s.topLeft = QPoint(std::numeric_limits<int>::max(), 4); break;
+    case 4: s.bottomRight = QPoint(13, std::numeric_limits<int>::min()); break;
+    case 5: s.startPoint = QPoint(bound + 1, 0); break;
+    case 6: s.moveOffset = QPoint(0, -bound - 1); break;
+    case 7: s.penWidth = bound + 1; break;
+    case 8: s.erased = QRect(QPoint(1, 1), QPoint(2, std::numeric_limits<int>::max())); break;
+    case 9: s.anchorX = std::numeric_limits<double>::quiet_NaN(); break;
+    case 10:
+        s.topLeft = QPoint(-bound, -bound);
+        s.bottomRight = QPoint(bound, bound);
+        s.angle = -bound;
+        break;
+    }
+    ItemProbe item;
+    const QDataStream::Status status = readInto(item, sampleRecord(s), 1024);
+    QCOMPARE(status, corrupt ? QDataStream::ReadCorruptData : QDataStream::Ok);
+    if (!corrupt) {
+        QCOMPARE(item.rotationCentre(), QPoint(0, 0));
+        QCOMPARE(item.handleRect(0), handleRectAround(item.framePoint(ezPaint::FrameTopLeft)));
+    }
 }
 
 void tst_itemrecord::historyEndingInALongRecord_data()

@@ -3,6 +3,7 @@
 #include "board/SavePixmapThreah.h"
 #include "tests/board/PageBoard.h"
 #include "tests/support/KovaTest.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <QPainter>
 
@@ -47,6 +48,7 @@ private slots:
     void saverGoesOnAfterAFailure();
     void pictureFileIsReplacedWhole();
     void pagePicturesAndSnapshots();
+    void unwrittenPicturesAreReported();
     void deletedPageLosesItsPictures();
     void fittedOfficePageSize_data();
     void fittedOfficePageSize();
@@ -197,6 +199,46 @@ void tst_pagepictures::pagePicturesAndSnapshots()
     QCOMPARE(strip.snapshotPaths(), (QStringList{snap0, later}));
     QVERIFY(QFile::exists(later));
     QVERIFY(!QFile::exists(snap1));
+}
+
+void tst_pagepictures::unwrittenPicturesAreReported()
+{
+    PageBoard b;
+    ScriptedPrompts prompts;
+    MyPageBrowse strip;
+    b.mgr.setPageStrip(&strip);
+    b.mgr.setTimeSource([] { return QTime(10, 20, 30); });
+    b.mgr.setSnapshotPause(60000);
+    QPixmap red(PageBoard::Width, PageBoard::Height);
+    red.fill(Qt::red);
+    b.canvas.setBackground(red, false);
+    b.draw(QStringLiteral("a"));
+    // A folder in the way fails the write as a full disk does: the temporary file never
+    // replaces anything.
+    for (const QString &name : {QStringLiteral("backgroundView0.png"), QStringLiteral("currentpage.0.102030.png")})
+        QVERIFY(QDir().mkpath(b.tmpFile(name)));
+
+    QVERIFY(b.mgr.newPage(1));
+    QVERIFY(b.mgr.waitForPictures(60000));
+    // The strip keeps no entry for a snapshot that is not on disk.
+    QCOMPARE(strip.snapshotPaths(), QStringList());
+    QStringList reported;
+    for (const PromptRequest &r : prompts.asked())
+        reported << r.text;
+    QCOMPARE(reported.size(), 1);
+    QVERIFY2(reported.first().contains(QStringLiteral("backgroundView0.png"))
+                 && reported.first().contains(QStringLiteral("currentpage.0.102030.png")),
+             qPrintable(reported.first()));
+    QCOMPARE(b.mgr.pictureSaver()->failedPaths(), QStringList());
+
+    // A picture that fails later is reported from the event loop, once.
+    for (int i = 0; i < 2; ++i)
+        b.mgr.pictureSaver()->enqueue(solid(4, 4, Qt::red), b.tmpFile(QStringLiteral("backgroundView0.png")));
+    QVERIFY(b.mgr.pictureSaver()->waitForIdle(60000));
+    QTRY_COMPARE(prompts.asked().size(), 2);
+    QTest::qWait(20);
+    QCOMPARE(prompts.asked().size(), 2);
+    QVERIFY(QFileInfo(b.tmpFile(QStringLiteral("backgroundView0.png"))).isDir());
 }
 
 void tst_pagepictures::deletedPageLosesItsPictures()

@@ -487,6 +487,10 @@ void tst_cipher::passwordsAreUtf8()
     QCOMPARE(encipherPassword(QStringLiteral("abc123")), QString::fromLatin1(enciphered("abc123")));
     QCOMPARE(encipherPassword(QString()), QString());
     QCOMPARE(decipherPassword(QStringLiteral("not base64!")), QString());
+    // Texts that decipher to what no password enciphers to: bytes that are not UTF-8
+    // ("\xff\xfe" "ab"), a NUL inside ("ab\0cd").
+    QCOMPARE(decipherPassword(QStringLiteral("wroF/vbZCdM=")), QString());
+    QCOMPARE(decipherPassword(QStringLiteral("CfYS1Jq6sPk=")), QString());
 }
 
 KOVA_TEST_MAIN(tst_cipher)

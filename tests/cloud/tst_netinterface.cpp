@@ -44,7 +44,8 @@ const QStringList EveryFunction = {
     // none
     QStringLiteral("wsapi_tokenPeriod"), QStringLiteral("wsapi_refreshToken"),
     QStringLiteral("wsapi_getHttpAddr"), QStringLiteral("wsapi_getWebLinks"),
-    QStringLiteral("wsapi_getHttpAddr1")};
+    QStringLiteral("wsapi_getHttpAddr1"),
+    QStringLiteral("wsapi_setThreadCancelFlag")};
 
 QString libraryFile()
 {
@@ -73,6 +74,7 @@ private slots:
     void domainForms();
     void noDomainSendsNothing();
     void timeOutsGiveEmptyReplies();
+    void cancelFlagAbandonsACall();
     void repliesStayPerThread();
 
 private:
@@ -337,6 +339,41 @@ void tst_netinterface::timeOutsGiveEmptyReplies()
     CloudApi::setDomainName(m_cloud->url());
     QVERIFY(m_cloud->clearFault(QStringLiteral("getWebLinks")));
     QVERIFY(ServiceReply::fromLibrary(wsapi_getWebLinks()).succeeded());
+}
+
+void tst_netinterface::cancelFlagAbandonsACall()
+{
+    // A call waiting on a silent server gives up once its thread's flag rises; other
+    // threads, and the thread itself once the flag is gone, call as before.
+    QVERIFY(m_cloud->setFault(QStringLiteral("getWebLinks"), QStringLiteral("no-answer")));
+    int cancel = 0;
+    QByteArray reply("unset");
+    std::unique_ptr<QThread> caller(QThread::create([&] {
+        wsapi_setThreadCancelFlag(&cancel);
+        reply = wsapi_getWebLinks();
+        wsapi_setThreadCancelFlag(nullptr);
+    }));
+    caller->start();
+    QTRY_COMPARE(m_cloud->log(QStringLiteral("getWebLinks")).size(), 1);
+    QVERIFY(!caller->isFinished());
+    QElapsedTimer clock;
+    clock.start();
+    __atomic_store_n(&cancel, 1, __ATOMIC_RELEASE);
+    QVERIFY(caller->wait(5000));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(reply, QByteArray());
+
+    // Raised before the call: nothing is sent at all.
+    std::unique_ptr<QThread> early(QThread::create([&] {
+        wsapi_setThreadCancelFlag(&cancel);
+        reply = wsapi_getHttpAddr();
+        wsapi_setThreadCancelFlag(nullptr);
+        reply += wsapi_getHttpAddr();
+    }));
+    early->start();
+    QVERIFY(early->wait(20000));
+    QVERIFY(ServiceReply(QString::fromUtf8(reply)).hasDataRoot());
+    QCOMPARE(m_cloud->log(QStringLiteral("getHttpAddr")).size(), 1);
 }
 
 void tst_netinterface::repliesStayPerThread()

@@ -72,6 +72,7 @@ private slots:
     void refusalReportsReachability_data();
     void refusalReportsReachability();
     void stopsDuringRenewalWait();
+    void stopsDuringSilentRenewal();
 
 private:
     std::unique_ptr<LocalCloud> m_cloud;
@@ -109,6 +110,8 @@ void tst_netwatch::reachability()
     QFETCH(QString, address);
     QFETCH(bool, reachable);
     QCOMPARE(isNetworkReachable(address), reachable);
+    // A test given up before it connects answers unreachable.
+    QCOMPARE(isNetworkReachable(address, ReachabilityTimeoutMs, [] { return true; }), false);
 }
 
 void tst_netwatch::checkSequences_data()
@@ -301,6 +304,26 @@ void tst_netwatch::stopsDuringRenewalWait()
     QTest::qWait(50);
     QCOMPARE(trace.size(), 0);
     QCOMPARE(m_cloud->log(QStringLiteral("refreshToken")).size(), 1);
+}
+
+void tst_netwatch::stopsDuringSilentRenewal()
+{
+    // Closing never waits on the network: the renewal under way is abandoned.
+    QVERIFY(!ServiceReply::fromLibrary(wsapi_userLogin("teacher", "123456")).value(QStringLiteral("token")).isEmpty());
+    QVERIFY(m_cloud->setFault(QStringLiteral("refreshToken"), QStringLiteral("no-answer")));
+    auto thread = std::make_unique<RefreshTokenThread>();
+    SignalTrace trace;
+    traceRefresh(*thread, trace);
+    thread->setUrl(m_cloud->url());
+    thread->start();
+    QTRY_COMPARE(m_cloud->log(QStringLiteral("refreshToken")).size(), 1);
+    QVERIFY(thread->isRunning());
+    QElapsedTimer clock;
+    clock.start();
+    thread.reset();
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(50);
+    QCOMPARE(trace.size(), 0);
 }
 
 KOVA_TEST_MAIN(tst_netwatch)

@@ -36,6 +36,7 @@ private slots:
     void damagedRecords_data();
     void damagedRecords();
     void replayPutsTheStrokeBack();
+    void farStrokeKeepsToTheScreen();
     void itemTable();
 
 private:
@@ -491,6 +492,8 @@ void tst_Pencil::damagedRecords_data()
     QTest::newRow("negative count")
         << (RecordBytes().i32(-1).raw(twoPoints).b) << 0 << int(QDataStream::ReadCorruptData);
     QTest::newRow("no count") << QByteArray("\0\0", 2) << 0 << int(QDataStream::ReadPastEnd);
+    QTest::newRow("point at the int limit")
+        << (RecordBytes().i32(2).point(1, 2).point(2147483647, 4).b) << 1 << int(QDataStream::ReadCorruptData);
     QTest::newRow("picture cut short")
         << (RecordBytes().i32(1).point(1, 2).i32(211).i32(1).raw("\x89PNG").b) << 1
         << int(QDataStream::ReadPastEnd);
@@ -535,6 +538,24 @@ void tst_Pencil::replayPutsTheStrokeBack()
     QVERIFY(!stroke.isRerunning());
     // Its history is what it was.
     QCOMPARE(stroke.history().count(), 3);
+}
+
+void tst_Pencil::farStrokeKeepsToTheScreen()
+{
+    // A replayed record may name points anywhere in the 16-bit range: the picture cut
+    // from the ink image never grows past it, however far the points reach.
+    const QRect around = m_ink.rect().adjusted(-64, -64, 64, 64);
+    Pencil stroke(m_style, -32768, -32768, 211, &m_ink);
+    drawStroke(stroke, {{32767, 32767}});
+    QVERIFY(around.contains(stroke.box()));
+    QCOMPARE(stroke.strokePicture().size(), stroke.box().size());
+    QCOMPARE(stroke.points().last(), QPoint(32767, 32767));
+
+    // Entirely off the screen: no picture at all.
+    Pencil away(m_style, 20000, 20000, 211, &m_ink);
+    drawStroke(away, {{30000, 30000}});
+    QVERIFY(away.strokePicture().isNull());
+    QCOMPARE(away.history().count(), 2);
 }
 
 void tst_Pencil::itemTable()

@@ -594,6 +594,12 @@ void tst_Spread::damagedRecords_data()
                                     << int(QDataStream::ReadCorruptData);
     QTest::newRow("dabs but no base record") << RecordBytes().i32(2).raw(two).b << 2
                                              << int(QDataStream::ReadPastEnd);
+    // The dots lie around the centre: a centre no board reaches would overflow them.
+    QTest::newRow("centre at the int minimum")
+        << RecordBytes().i32(2).raw(RecordBytes().point(1, 2).point(-2147483647 - 1, 0).b).b << 1
+        << int(QDataStream::ReadCorruptData);
+    QTest::newRow("centre past the bound")
+        << RecordBytes().i32(1).point(1000001, 0).b << 0 << int(QDataStream::ReadCorruptData);
 }
 
 void tst_Spread::damagedRecords()

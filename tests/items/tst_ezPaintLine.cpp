@@ -563,7 +563,8 @@ void tst_ezPaintLine::endsThatAreNoNumbersAreDamage()
 {
     const ezPaintLine line = drawnLine(QPoint(10, 20), QPoint(70, 100));
     const QByteArray tail = baseRecordOf(line);
-    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    // Ends past any screen, where rounding them to an int would overflow, as well.
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY, 3e9f, -1000001.0f}) {
         const QByteArray bytes = Bytes().i32(0).f32(10).f32(bad).f32(70).f32(100)
                                      .point(30, 40).point(-30, -40).raw(tail).b;
         QDataStream::Status status = QDataStream::Ok;
