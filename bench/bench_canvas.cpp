@@ -1,5 +1,6 @@
 // Cost of the drawing surface on a full board page: redrawing every committed stroke into
 // the layers, and what one pointer move of a pen costs while the page is that full.
+#include "BenchBoard.h"
 #include "board/BoardItemOrder.h"
 #include "board/ezCanvas.h"
 #include "board/ezPaint.h"
@@ -358,17 +359,7 @@ BENCHMARK(BM_ShowOrHideSelection)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// Pixmaps need a GUI application, and it must outlive every pixmap: it lives in main
-// instead of BENCHMARK_MAIN's. The offscreen platform unless one was chosen.
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

@@ -105,17 +105,7 @@ BENCHMARK(BM_SwitchChangedPageWithPictures)->Unit(benchmark::kMillisecond)->UseR
 
 } // namespace
 
-// Pixmaps need a GUI application, and it must outlive every pixmap: it lives in main
-// instead of BENCHMARK_MAIN's. The offscreen platform unless one was chosen.
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }
