@@ -51,7 +51,6 @@ namespace {
 // default five seconds.
 constexpr int LoginWaitMs = 20000;
 
-
 const QString AccountWrong = QStringLiteral("\n\nAccount or password is incorrect, please try again.\n");
 const QString NotActivated = QStringLiteral("\n\nThe account has not been activated, Please activate try again.\n");
 const QString NetworkUnstable = QStringLiteral("\n\nCurrent network is unstable , check the network status.\n");
