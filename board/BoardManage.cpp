@@ -282,6 +282,16 @@ QImage *BoardManage::inkImage() const
     return m_canvas->inkImage();
 }
 
+QWidget *BoardManage::boardWindow() const
+{
+    return m_owner;
+}
+
+QString BoardManage::boardFilePath() const
+{
+    return m_boardFile ? m_boardFile->currentFile() : QString();
+}
+
 int BoardManage::currentPageId() const
 {
     return m_pageManager->currentPageId();

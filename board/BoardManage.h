@@ -144,6 +144,9 @@ public:
     int pageIdAt(int index) const override;
     QColor lineColour() const override { return m_lineColour; }
     QImage *inkImage() const override;
+    QWidget *boardWindow() const override;
+    int controllerMode() const override { return m_mode; }
+    QString boardFilePath() const override;
 
     // SelectionHost.
     Work &history() override { return *m_history; }

@@ -49,6 +49,21 @@ QImage *BoardView::inkImage() const
     return nullptr;
 }
 
+QWidget *BoardView::boardWindow() const
+{
+    return nullptr;
+}
+
+int BoardView::controllerMode() const
+{
+    return 0;
+}
+
+QString BoardView::boardFilePath() const
+{
+    return QString();
+}
+
 const BoardView &boardView()
 {
     static const BoardView resting;

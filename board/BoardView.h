@@ -34,6 +34,12 @@ public:
     // The drawing surface's ink image, into which a pen stroke is rendered while it is
     // drawn; null when there is no surface.
     virtual QImage *inkImage() const;
+    // The board window, parent of the windows items place over the page; null without one.
+    virtual QWidget *boardWindow() const;
+    // The controller's mode (4 while the page is panned); 0 without a controller.
+    virtual int controllerMode() const;
+    // Path of the open board file, empty when none is open.
+    virtual QString boardFilePath() const;
 };
 
 // The view of the board the items consult; null until the board controller exists.

@@ -736,4 +736,17 @@ The disk may be full: make room before saving the board.</source>
 磁盘可能已满：请先腾出空间，再保存板书。</translation>
     </message>
 </context>
+<context>
+    <name>PageFolderFiles</name>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The picture could not be copied into the board&apos;s folder.
+It is shown now, but it will be missing when the page is opened again.</source>
+        <translation>图片无法复制到板书的文件夹中。
+现在可以显示，但再次打开该页时图片将会丢失。</translation>
+    </message>
+</context>
 </TS>

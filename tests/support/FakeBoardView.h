@@ -22,6 +22,9 @@ public:
     int pageIdAt(int index) const override { return pageIds.value(index, -1); }
     QString getLinkTarget(QWidget *parent, int pageCount, const QString &current) const override;
     QImage *inkImage() const override { return ink; }
+    QWidget *boardWindow() const override { return window; }
+    int controllerMode() const override { return mode; }
+    QString boardFilePath() const override { return boardFile; }
 
     QPoint offset;
     int colourMode = 0;
@@ -30,6 +33,9 @@ public:
     int resizeKind = 0;
     QVector<int> pageIds;
     QImage *ink = nullptr;
+    QWidget *window = nullptr;
+    int mode = 0;
+    QString boardFile;
     // The link dialog's scripted answer and the kind it records.
     QString dialogAnswer;
     int dialogLinkKind = 0;

@@ -1,0 +1,64 @@
+#ifndef LABELITEM_H
+#define LABELITEM_H
+
+#include "items/LinkedShapeItem.h"
+
+#include <QFont>
+#include <QImage>
+#include <QSize>
+
+// The media, Flash and office items: a document the board does not show itself, shown as
+// a small label of an icon and the document's file name. They are moved, never turned
+// or resized.
+class LabelItem : public LinkedShapeItem
+{
+public:
+    enum : int { LabelHeight = 21, LabelPadding = 20, HiddenPrefixLength = 34 };
+
+    void paint(QPainter *painter, int dx, int dy) override;
+    bool rotateEvent(QMouseEvent *event) override;
+    bool cornerResizeEvent(QMouseEvent *event, int corner) override;
+    bool edgeResizeEvent(QMouseEvent *event, int edge) override;
+
+    // The link at the open board file's folder when a file of its name is there.
+    QString resolveBoardFilePath() const;
+    // The text the label shows.
+    QString labelText() const;
+
+    QImage icon;
+    QImage label;
+    QFont font;
+    QString fileName;
+
+protected:
+    LabelItem();
+    LabelItem(int x, int y);
+    LabelItem(const LabelItem &other);
+
+    // A new, cleared label sized to a text in the label font.
+    void sizeLabelFor(const QString &text);
+    // A new, cleared label of that size, no larger than the screen.
+    void setLabelSize(const QSize &size);
+    // x, y and the size from the label, then the box.
+    void placeLabel(int x, int y, int grow);
+    // Reads the shape and takes the file name from the link; false when the record did
+    // not read.
+    bool readLabelShape(QDataStream &in);
+    // The rest of a media or Flash record: the base record, and the box laid out anew
+    // for pages older than the current layout.
+    void readPlayableRest(QDataStream &in, int grow);
+
+private:
+    void renderLabel();
+    bool m_labelDrawn = false;
+};
+
+// The file name a label shows: all of it for a link marked "board|", else what follows
+// its first 34 characters.
+QString labelTextOf(const QString &link, const QString &fileName);
+// The font of the labels, at 12 points.
+QFont labelFont(QFont font);
+// The icon of an office document by its suffix, compared exactly; none for another suffix.
+QString officeIconPath(const QString &link);
+
+#endif

@@ -1,0 +1,81 @@
+#include "items/ezPaintOffice.h"
+
+#include "board/ItemClassTable.h"
+#include "items/PageFolderFiles.h"
+
+#include <QDataStream>
+
+namespace {
+const int LabelGrow = 2;
+}
+
+KOVA_JOIN_ITEM_TABLE(ezPaintOffice)
+{
+    ItemClass c = itemClassOf<ezPaintOffice>();
+    c.createInserted = [](const ItemInsert &insert) -> std::unique_ptr<ezPaint> {
+        return std::make_unique<ezPaintOffice>(insert.source, insert.x, insert.y);
+    };
+    c.contentText = [](const ezPaint &item) {
+        return static_cast<const ezPaintOffice &>(item).link;
+    };
+    ItemClassTable::join(ezPaintOffice::TypeCode, c);
+}
+
+ezPaintOffice::ezPaintOffice()
+{
+    m_typeCode = TypeCode;
+    icon.load(QStringLiteral(":/images/officeIcon.png"));
+}
+
+ezPaintOffice::ezPaintOffice(const QString &link, int x, int y)
+    : LabelItem(x, y)
+{
+    m_typeCode = TypeCode;
+    this->link = link;
+    fileName = nameAfterLastSlash(link);
+    sizeLabelFor(labelText());
+    chooseIcon();
+    setLink(link, x, y);
+    m_history.beginRecord(ezOpRecord::Drawn);
+    m_history.commitRecord();
+}
+
+ezPaintOffice::ezPaintOffice(const ezPaintOffice &other)
+    : LabelItem(other)
+{
+    m_typeCode = TypeCode;
+    link = other.link;
+    chooseIcon();
+    setLink(other.link, other.x, other.y);
+}
+
+ezPaintOffice::~ezPaintOffice() = default;
+
+void ezPaintOffice::chooseIcon()
+{
+    const QString path = officeIconPath(link);
+    icon = path.isEmpty() ? QImage() : QImage(path);
+}
+
+void ezPaintOffice::setLink(const QString &text, int atX, int atY)
+{
+    link = text;
+    placeLabel(atX, atY, LabelGrow);
+    values[0] = values[1] = 20;
+    values[2] = values[3] = 160;
+}
+
+void ezPaintOffice::writeTo(QDataStream &out) const
+{
+    writeShape(out, link);
+    ezPaint::writeTo(out);
+}
+
+void ezPaintOffice::readFrom(QDataStream &in)
+{
+    if (!readLabelShape(in))
+        return;
+    chooseIcon();
+    setLabelSize(QSize(width, height));
+    ezPaint::readFrom(in);
+}
