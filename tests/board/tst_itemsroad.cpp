@@ -135,8 +135,11 @@ void tst_itemsroad::droppedItemsComeBackWithTheBoard()
     board.setMode(BoardManage::SelectMode);
     QTest::mouseClick(player, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     QVERIFY(!player->isVisible());
-    QTest::mouseClick(window.findChildren<QGifWin *>().isEmpty() ? player : player, Qt::LeftButton,
-                      Qt::NoModifier, QPoint(20, 20));
+    // The board shows the first frame in its place; a click there shows the player again.
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(320, 220));
+    QVERIFY(player->isVisible());
+    QTest::mouseClick(player, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    QVERIFY(!player->isVisible());
 }
 
 KOVA_TEST_MAIN(tst_itemsroad)
