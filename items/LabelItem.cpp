@@ -69,6 +69,19 @@ LabelItem::LabelItem(const LabelItem &other)
 {
 }
 
+void LabelItem::takeLink(const QString &text)
+{
+    link = text;
+    fileName = nameAfterLastSlash(text);
+    sizeLabelFor(labelText());
+}
+
+void LabelItem::setDocumentValues()
+{
+    values[0] = values[1] = 20;
+    values[2] = values[3] = 160;
+}
+
 QString LabelItem::labelText() const
 {
     return labelTextOf(link, fileName);

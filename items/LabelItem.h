@@ -1,6 +1,7 @@
 #ifndef LABELITEM_H
 #define LABELITEM_H
 
+#include "board/ItemClass.h"
 #include "items/LinkedShapeItem.h"
 
 #include <QFont>
@@ -35,6 +36,10 @@ protected:
     LabelItem(int x, int y);
     LabelItem(const LabelItem &other);
 
+    // A new item's link, file name and label from its text.
+    void takeLink(const QString &text);
+    // The four further values of the Flash and office items.
+    void setDocumentValues();
     // A new, cleared label sized to a text in the label font.
     void sizeLabelFor(const QString &text);
     // A new, cleared label of that size, no larger than the screen.
@@ -52,6 +57,19 @@ private:
     void renderLabel();
     bool m_labelDrawn = false;
 };
+
+// The item table's row of a label class: made from an inserted path or address, which is
+// also its content text.
+template <class T>
+ItemClass labelItemClass()
+{
+    ItemClass c = itemClassOf<T>();
+    c.createInserted = [](const ItemInsert &insert) -> std::unique_ptr<ezPaint> {
+        return std::make_unique<T>(insert.source, insert.x, insert.y);
+    };
+    c.contentText = [](const ezPaint &item) { return static_cast<const T &>(item).link; };
+    return c;
+}
 
 // The file name a label shows: all of it for a link marked "board|", else what follows
 // its first 34 characters.

@@ -66,3 +66,9 @@ void LinkedShapeItem::layOut(int grow)
     recentre();
     updateFrame();
 }
+
+void LinkedShapeItem::recordInsertion()
+{
+    m_history.beginRecord(ezOpRecord::Drawn);
+    m_history.commitRecord();
+}

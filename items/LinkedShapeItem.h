@@ -29,6 +29,8 @@ protected:
     // have written as corrupt.
     void writeShape(QDataStream &out, const QString &text) const;
     bool readShape(QDataStream &in);
+    // The record of a new item's insertion.
+    void recordInsertion();
     // Box from (x, y) and the size, grown by `grow` on the left, right and bottom.
     void layOut(int grow = 0);
 };

@@ -68,4 +68,6 @@ void QGifWin::sltCloseMovie()
         releaseMovie();
     }
     close();
+    // Closed with its page: the page's items are read anew, with players of their own.
+    deleteLater();
 }

@@ -37,14 +37,7 @@ QString withoutQuotes(QString text)
 
 KOVA_JOIN_ITEM_TABLE(ezPaintFlash)
 {
-    ItemClass c = itemClassOf<ezPaintFlash>();
-    c.createInserted = [](const ItemInsert &insert) -> std::unique_ptr<ezPaint> {
-        return std::make_unique<ezPaintFlash>(insert.source, insert.x, insert.y);
-    };
-    c.contentText = [](const ezPaint &item) {
-        return static_cast<const ezPaintFlash &>(item).link;
-    };
-    ItemClassTable::join(ezPaintFlash::TypeCode, c);
+    ItemClassTable::join(ezPaintFlash::TypeCode, labelItemClass<ezPaintFlash>());
 }
 
 QString unquotedFlashLink(const QString &link)
@@ -84,12 +77,9 @@ ezPaintFlash::ezPaintFlash(const QString &link, int x, int y)
 {
     m_typeCode = TypeCode;
     icon.load(QStringLiteral(":/images/b_flashIcon.png"));
-    this->link = link;
-    fileName = nameAfterLastSlash(link);
-    sizeLabelFor(labelText());
+    takeLink(link);
     setLink(link, x, y);
-    m_history.beginRecord(ezOpRecord::Drawn);
-    m_history.commitRecord();
+    recordInsertion();
 }
 
 ezPaintFlash::ezPaintFlash(const ezPaintFlash &other)
@@ -99,8 +89,7 @@ ezPaintFlash::ezPaintFlash(const ezPaintFlash &other)
     // The copied link is quoted already where it needs to be.
     link = other.link;
     placeLabel(other.x, other.y, LabelGrow);
-    values[0] = values[1] = 20;
-    values[2] = values[3] = 160;
+    setDocumentValues();
 }
 
 ezPaintFlash::~ezPaintFlash() = default;
@@ -109,8 +98,7 @@ void ezPaintFlash::setLink(const QString &text, int atX, int atY)
 {
     link = text.contains(QLatin1Char(' ')) ? quoted(text) : text;
     placeLabel(atX, atY, LabelGrow);
-    values[0] = values[1] = 20;
-    values[2] = values[3] = 160;
+    setDocumentValues();
 }
 
 void ezPaintFlash::writeTo(QDataStream &out) const

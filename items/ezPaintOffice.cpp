@@ -11,14 +11,7 @@ const int LabelGrow = 2;
 
 KOVA_JOIN_ITEM_TABLE(ezPaintOffice)
 {
-    ItemClass c = itemClassOf<ezPaintOffice>();
-    c.createInserted = [](const ItemInsert &insert) -> std::unique_ptr<ezPaint> {
-        return std::make_unique<ezPaintOffice>(insert.source, insert.x, insert.y);
-    };
-    c.contentText = [](const ezPaint &item) {
-        return static_cast<const ezPaintOffice &>(item).link;
-    };
-    ItemClassTable::join(ezPaintOffice::TypeCode, c);
+    ItemClassTable::join(ezPaintOffice::TypeCode, labelItemClass<ezPaintOffice>());
 }
 
 ezPaintOffice::ezPaintOffice()
@@ -31,13 +24,10 @@ ezPaintOffice::ezPaintOffice(const QString &link, int x, int y)
     : LabelItem(x, y)
 {
     m_typeCode = TypeCode;
-    this->link = link;
-    fileName = nameAfterLastSlash(link);
-    sizeLabelFor(labelText());
+    takeLink(link);
     chooseIcon();
     setLink(link, x, y);
-    m_history.beginRecord(ezOpRecord::Drawn);
-    m_history.commitRecord();
+    recordInsertion();
 }
 
 ezPaintOffice::ezPaintOffice(const ezPaintOffice &other)
@@ -61,8 +51,7 @@ void ezPaintOffice::setLink(const QString &text, int atX, int atY)
 {
     link = text;
     placeLabel(atX, atY, LabelGrow);
-    values[0] = values[1] = 20;
-    values[2] = values[3] = 160;
+    setDocumentValues();
 }
 
 void ezPaintOffice::writeTo(QDataStream &out) const

@@ -43,13 +43,17 @@ ezPaint_gif::ezPaint_gif(const QString &path, int atX, int atY, QWidget *window)
     height = m_frame.height();
     layOut();
     copyIntoPageFolder();
-    m_history.beginRecord(ezOpRecord::Drawn);
-    m_history.commitRecord();
+    recordInsertion();
     showGifWin(window);
 }
 
-// The player belongs to the board window, which closes it with the page.
-ezPaint_gif::~ezPaint_gif() = default;
+// The player belongs to the board window; it goes with its item rather than play on over
+// an empty page. A page writer may free items on its own thread, hence deleteLater.
+ezPaint_gif::~ezPaint_gif()
+{
+    if (m_player)
+        m_player->deleteLater();
+}
 
 void ezPaint_gif::copyIntoPageFolder()
 {

@@ -61,6 +61,8 @@ private:
     void placeAt(int x, int y);
     // The picture read again from the file at the box's size.
     void rescale();
+    // The picture after one step of a resize.
+    void followResize(int eventType);
     // Centre and frame from the box, half sizes from the centre.
     void recentreWithHalves();
     // The box from the anchor offsets about (x, y).

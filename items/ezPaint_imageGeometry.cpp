@@ -51,6 +51,17 @@ bool ezPaint_image::dragEvent(QMouseEvent *event)
     return ezPaint::dragEvent(event);
 }
 
+// While a person drags, the picture keeps its size until the release; a replayed step
+// shows the new size at once.
+void ezPaint_image::followResize(int eventType)
+{
+    if (eventType == QEvent::MouseButtonRelease
+        || (eventType == QEvent::MouseMove && m_rerunning)) {
+        m_picturePos = m_topLeft;
+        rescale();
+    }
+}
+
 bool ezPaint_image::cornerResizeEvent(QMouseEvent *event, int corner)
 {
     if (event->type() == QEvent::MouseMove) {
@@ -66,14 +77,8 @@ bool ezPaint_image::cornerResizeEvent(QMouseEvent *event, int corner)
             m_topLeft = p;
         }
         recentreWithHalves();
-        if (m_rerunning) {
-            m_picturePos = m_topLeft;
-            rescale();
-        }
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        m_picturePos = m_topLeft;
-        rescale();
     }
+    followResize(event->type());
     return ezPaint::cornerResizeEvent(event, corner);
 }
 
@@ -100,14 +105,8 @@ bool ezPaint_image::edgeResizeEvent(QMouseEvent *event, int edge)
             recentre();
             updateFrame();
         }
-        if (m_rerunning) {
-            m_picturePos = m_topLeft;
-            rescale();
-        }
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        m_picturePos = m_topLeft;
-        rescale();
     }
+    followResize(event->type());
     return ezPaint::edgeResizeEvent(event, edge);
 }
 

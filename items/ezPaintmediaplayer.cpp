@@ -13,14 +13,7 @@ const QRect BrowserGeometry(QPoint(200, 300), QPoint(1000, 900));
 
 KOVA_JOIN_ITEM_TABLE(ezPaintmediaplayer)
 {
-    ItemClass c = itemClassOf<ezPaintmediaplayer>();
-    c.createInserted = [](const ItemInsert &insert) -> std::unique_ptr<ezPaint> {
-        return std::make_unique<ezPaintmediaplayer>(insert.source, insert.x, insert.y);
-    };
-    c.contentText = [](const ezPaint &item) {
-        return static_cast<const ezPaintmediaplayer &>(item).link;
-    };
-    ItemClassTable::join(ezPaintmediaplayer::TypeCode, c);
+    ItemClassTable::join(ezPaintmediaplayer::TypeCode, labelItemClass<ezPaintmediaplayer>());
 }
 
 ezPaintmediaplayer::ezPaintmediaplayer()
@@ -34,12 +27,9 @@ ezPaintmediaplayer::ezPaintmediaplayer(const QString &link, int x, int y)
 {
     m_typeCode = TypeCode;
     icon.load(QStringLiteral(":/images/b_mediaIcon.png"));
-    this->link = link;
-    fileName = nameAfterLastSlash(link);
-    sizeLabelFor(labelText());
+    takeLink(link);
     setLink(link, x, y);
-    m_history.beginRecord(ezOpRecord::Drawn);
-    m_history.commitRecord();
+    recordInsertion();
 }
 
 ezPaintmediaplayer::ezPaintmediaplayer(const ezPaintmediaplayer &other)
@@ -71,6 +61,11 @@ void ezPaintmediaplayer::readFrom(QDataStream &in)
     if (!isWebAddress(link))
         link = resolveBoardFilePath();
     readPlayableRest(in, 0);
+}
+
+axWidget *ezPaintmediaplayer::browserWindow() const
+{
+    return m_browser;
 }
 
 void ezPaintmediaplayer::playInBrowser()

@@ -26,7 +26,7 @@ public:
     // Opens the link in the item's web window, replacing the one it had.
     void playInBrowser();
 
-    axWidget *browserWindow() const { return m_browser; }
+    axWidget *browserWindow() const;
 
 private:
     // The window is the person's to close; it outlives the item.

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 
 // Pictures, an animated picture and document labels as a person meets them: dropped from
@@ -140,6 +141,14 @@ void tst_itemsroad::droppedItemsComeBackWithTheBoard()
     QVERIFY(player->isVisible());
     QTest::mouseClick(player, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
     QVERIFY(!player->isVisible());
+
+    // A new page takes the player away with the page it belongs to.
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(320, 220));
+    QVERIFY(player->isVisible());
+    const QPointer<QGifWin> shownPlayer = player;
+    press(bar.button(QStringLiteral("NewPage")));
+    QCOMPARE(bar.pageText(), QStringLiteral("2/2"));
+    QTRY_VERIFY(!shownPlayer);
 }
 
 KOVA_TEST_MAIN(tst_itemsroad)

@@ -21,6 +21,7 @@ private slots:
     void clicksToggleThePlayerAndDragsCarryIt();
     void undoingTheCreationClosesThePlayer();
     void aPannedBoardStartsThePlayerHidden();
+    void thePlayerGoesWithItsItemAndItsPage();
     void rotationChangesNothing();
     void recordBytes();
     void readItemFindsItsFileInThisBoardsFolder();
@@ -148,6 +149,24 @@ void tst_gifitem::aPannedBoardStartsThePlayerHidden()
     ezPaint_gif item(makeGif(QStringLiteral("cat.gif")), 300, 200, m_window.get());
     QVERIFY(item.playerCreated());
     QVERIFY(!item.player()->isVisible());
+}
+
+void tst_gifitem::thePlayerGoesWithItsItemAndItsPage()
+{
+    QPointer<QGifWin> player;
+    {
+        ezPaint_gif item(makeGif(QStringLiteral("cat.gif")), 300, 200, m_window.get());
+        player = item.player();
+    }
+    QTRY_VERIFY(!player);
+
+    // The board window closes every player before it leaves the page.
+    ezPaint_gif item(makeGif(QStringLiteral("dog.gif")), 10, 10, m_window.get());
+    player = item.player();
+    QVERIFY(QMetaObject::invokeMethod(player, "sltCloseMovie"));
+    QVERIFY(!player->isVisible());
+    QTRY_VERIFY(!player);
+    QVERIFY(!item.player());
 }
 
 void tst_gifitem::rotationChangesNothing()
