@@ -87,6 +87,18 @@ void tst_playerroad::personClicksTheBar()
     QCOMPARE(free, QPixmap(QStringLiteral(":/images/MainWinBottom.png")).toImage().pixelColor(20, 30));
     const QPoint pause = bar->m_pauseBtn->geometry().center();
     QVERIFY(image.pixelColor(pause.x() - 4, pause.y()) != image.pixelColor(pause.x() - 4, 3));
+
+    // Under the pointer the pause button shows its hover picture (the path without a slash).
+    const QPoint hoverCorner = bar->m_pauseBtn->mapToGlobal(QPoint(0, 0));
+    const QColor before = player.screen()->grabWindow(0, hoverCorner.x(), hoverCorner.y(), 20, 20)
+                              .toImage().pixelColor(3, 10);
+    WindowMouse::move(bar->m_pauseBtn, QPoint(10, 10));
+    QTRY_VERIFY(bar->m_pauseBtn->underMouse());
+    QTest::qWait(50);
+    const QImage hovered = player.screen()->grabWindow(0, hoverCorner.x(), hoverCorner.y(), 20, 20).toImage();
+    const QImage hoverPicture(QStringLiteral(":images/PauseBtnHover.png"));
+    QCOMPARE(hovered.pixelColor(3, 10), hoverPicture.pixelColor(3, 10));
+    QVERIFY(hovered.pixelColor(3, 10) != before);
     const QString folder = qEnvironmentVariable("KOVA_SHOT_DIR");
     if (!folder.isEmpty())
         player.grab().save(folder + QStringLiteral("/playerwindow.png"));
