@@ -59,6 +59,28 @@ private:
 
 namespace {
 
+void addButtonRows()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("pause") << "m_pauseBtn" << "PauseBtn" << "pause";
+    QTest::newRow("stop") << "m_stopBtn" << "StopBtn" << "stop";
+    QTest::newRow("open") << "m_openBtn" << "OpenFileBtn" << "open";
+    QTest::newRow("hide") << "m_hideBtn" << "HideBtn" << "hide";
+    QTest::newRow("full screen") << "m_fullScreenBtn" << "FullScreen" << "fullscreen";
+    QTest::newRow("screenshot") << "m_screenShotBtn" << "PrintScreen" << "screenshot";
+}
+
+QPushButton *buttonNamed(CtrlWin *bar, const QString &name)
+{
+    const QMap<QString, QPushButton *> buttons{
+        {"m_pauseBtn", bar->m_pauseBtn},           {"m_stopBtn", bar->m_stopBtn},
+        {"m_openBtn", bar->m_openBtn},             {"m_hideBtn", bar->m_hideBtn},
+        {"m_fullScreenBtn", bar->m_fullScreenBtn}, {"m_screenShotBtn", bar->m_screenShotBtn}};
+    return buttons.value(name);
+}
+
 QPoint grooveAt(QSlider *slider, double share)
 {
     return QPoint(int(slider->width() * share), slider->height() / 2);
@@ -136,25 +158,14 @@ void tst_ctrlwin::rowKeepsOrderWithoutHideButton()
 
 void tst_ctrlwin::buttonPicturesLoad_data()
 {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("picture");
-    QTest::newRow("pause") << "m_pauseBtn" << "PauseBtn";
-    QTest::newRow("stop") << "m_stopBtn" << "StopBtn";
-    QTest::newRow("open") << "m_openBtn" << "OpenFileBtn";
-    QTest::newRow("hide") << "m_hideBtn" << "HideBtn";
-    QTest::newRow("full screen") << "m_fullScreenBtn" << "FullScreen";
-    QTest::newRow("screenshot") << "m_screenShotBtn" << "PrintScreen";
+    addButtonRows();
 }
 
 void tst_ctrlwin::buttonPicturesLoad()
 {
     QFETCH(QString, button);
     QFETCH(QString, picture);
-    const QMap<QString, QPushButton *> buttons{
-        {"m_pauseBtn", m_bar->m_pauseBtn},           {"m_stopBtn", m_bar->m_stopBtn},
-        {"m_openBtn", m_bar->m_openBtn},             {"m_hideBtn", m_bar->m_hideBtn},
-        {"m_fullScreenBtn", m_bar->m_fullScreenBtn}, {"m_screenShotBtn", m_bar->m_screenShotBtn}};
-    const QString style = buttons.value(button)->styleSheet();
+    const QString style = buttonNamed(m_bar, button)->styleSheet();
     const QString normal = QStringLiteral(":/images/%1.png").arg(picture);
     const QString hover = QStringLiteral(":images/%1Hover.png").arg(picture);
     QVERIFY(style.startsWith(QStringLiteral("QPushButton:enabled{border-image: url(%1);").arg(normal)));
@@ -166,25 +177,15 @@ void tst_ctrlwin::buttonPicturesLoad()
 
 void tst_ctrlwin::buttonsCallPlayer_data()
 {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("call");
-    QTest::newRow("pause") << "m_pauseBtn" << "pause";
-    QTest::newRow("stop") << "m_stopBtn" << "stop";
-    QTest::newRow("open") << "m_openBtn" << "open";
-    QTest::newRow("full screen") << "m_fullScreenBtn" << "fullscreen";
-    QTest::newRow("screenshot") << "m_screenShotBtn" << "screenshot";
-    QTest::newRow("hide, once shown") << "m_hideBtn" << "hide";
+    addButtonRows();
 }
 
 void tst_ctrlwin::buttonsCallPlayer()
 {
     QFETCH(QString, button);
     QFETCH(QString, call);
-    const QMap<QString, QPushButton *> buttons{
-        {"m_pauseBtn", m_bar->m_pauseBtn},           {"m_stopBtn", m_bar->m_stopBtn},
-        {"m_openBtn", m_bar->m_openBtn},             {"m_hideBtn", m_bar->m_hideBtn},
-        {"m_fullScreenBtn", m_bar->m_fullScreenBtn}, {"m_screenShotBtn", m_bar->m_screenShotBtn}};
-    QPushButton *target = buttons.value(button);
+    QPushButton *target = buttonNamed(m_bar, button);
+    // The hide button is hidden from the start; shown, it calls its slot like the others.
     target->show();
     QTest::qWait(0);
     WindowMouse::click(target, target->rect().center());
