@@ -53,11 +53,21 @@ QString officeIconPath(const QString &link)
     return QString();
 }
 
-LabelItem::LabelItem() = default;
+LabelItem::LabelItem(int typeCode, const QString &iconPath)
+{
+    m_typeCode = typeCode;
+    icon.load(iconPath);
+}
 
-LabelItem::LabelItem(int x, int y)
+LabelItem::LabelItem(int typeCode, const QString &iconPath, const QString &text, int x, int y)
     : LinkedShapeItem(x, y)
 {
+    m_typeCode = typeCode;
+    if (!iconPath.isEmpty())
+        icon.load(iconPath);
+    link = text;
+    fileName = nameAfterLastSlash(text);
+    sizeLabelFor(labelText());
 }
 
 LabelItem::LabelItem(const LabelItem &other)
@@ -67,13 +77,6 @@ LabelItem::LabelItem(const LabelItem &other)
     , font(other.font)
     , fileName(other.fileName)
 {
-}
-
-void LabelItem::takeLink(const QString &text)
-{
-    link = text;
-    fileName = nameAfterLastSlash(text);
-    sizeLabelFor(labelText());
 }
 
 void LabelItem::setDocumentValues()

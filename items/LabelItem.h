@@ -32,12 +32,12 @@ public:
     QString fileName;
 
 protected:
-    LabelItem();
-    LabelItem(int x, int y);
+    // An empty item of the type with the icon; an item inserted at (x, y) with its link,
+    // file name and label from the link.
+    LabelItem(int typeCode, const QString &iconPath);
+    LabelItem(int typeCode, const QString &iconPath, const QString &link, int x, int y);
     LabelItem(const LabelItem &other);
 
-    // A new item's link, file name and label from its text.
-    void takeLink(const QString &text);
     // The four further values of the Flash and office items.
     void setDocumentValues();
     // A new, cleared label sized to a text in the label font.

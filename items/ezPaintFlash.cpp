@@ -67,17 +67,13 @@ void ezPaintFlash::setRaiseDelay(int ms)
 }
 
 ezPaintFlash::ezPaintFlash()
+    : LabelItem(TypeCode, QStringLiteral(":/images/b_flashIcon.png"))
 {
-    m_typeCode = TypeCode;
-    icon.load(QStringLiteral(":/images/b_flashIcon.png"));
 }
 
 ezPaintFlash::ezPaintFlash(const QString &link, int x, int y)
-    : LabelItem(x, y)
+    : LabelItem(TypeCode, QStringLiteral(":/images/b_flashIcon.png"), link, x, y)
 {
-    m_typeCode = TypeCode;
-    icon.load(QStringLiteral(":/images/b_flashIcon.png"));
-    takeLink(link);
     setLink(link, x, y);
     recordInsertion();
 }

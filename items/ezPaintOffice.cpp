@@ -15,17 +15,13 @@ KOVA_JOIN_ITEM_TABLE(ezPaintOffice)
 }
 
 ezPaintOffice::ezPaintOffice()
+    : LabelItem(TypeCode, QStringLiteral(":/images/officeIcon.png"))
 {
-    m_typeCode = TypeCode;
-    icon.load(QStringLiteral(":/images/officeIcon.png"));
 }
 
 ezPaintOffice::ezPaintOffice(const QString &link, int x, int y)
-    : LabelItem(x, y)
+    : LabelItem(TypeCode, officeIconPath(link), link, x, y)
 {
-    m_typeCode = TypeCode;
-    takeLink(link);
-    chooseIcon();
     setLink(link, x, y);
     recordInsertion();
 }

@@ -17,17 +17,13 @@ KOVA_JOIN_ITEM_TABLE(ezPaintmediaplayer)
 }
 
 ezPaintmediaplayer::ezPaintmediaplayer()
+    : LabelItem(TypeCode, QStringLiteral(":/images/b_mediaIcon.png"))
 {
-    m_typeCode = TypeCode;
-    icon.load(QStringLiteral(":/images/b_mediaIcon.png"));
 }
 
 ezPaintmediaplayer::ezPaintmediaplayer(const QString &link, int x, int y)
-    : LabelItem(x, y)
+    : LabelItem(TypeCode, QStringLiteral(":/images/b_mediaIcon.png"), link, x, y)
 {
-    m_typeCode = TypeCode;
-    icon.load(QStringLiteral(":/images/b_mediaIcon.png"));
-    takeLink(link);
     setLink(link, x, y);
     recordInsertion();
 }
