@@ -1,6 +1,7 @@
 // Pictures and document labels on a page: inserting a large photo (its copy into the page
 // folder and its scaling to a new size), and composing a page of pictures and labels.
 #include "BenchBoard.h"
+#include "items/PageFolderFiles.h"
 #include "items/ezPaintOffice.h"
 #include "items/ezPaint_image.h"
 #include "items/ezPaintmediaplayer.h"
@@ -76,6 +77,20 @@ void BM_InsertPhoto(benchmark::State &state)
     }
 }
 BENCHMARK(BM_InsertPhoto)->Unit(benchmark::kMillisecond);
+
+// The share of the insertion that is reading the photo at its natural size.
+void BM_DecodePhoto(benchmark::State &state)
+{
+    PhotoFolder folder;
+    const QSize size = tiny() ? QSize(400, 300) : QSize(4000, 3000);
+    const QString source = folder.dir.filePath(QStringLiteral("photo.jpg"));
+    photo(size).save(source, "JPEG", 90);
+    for (auto _ : state) {
+        QImage image = readBoundedPicture(source);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_DecodePhoto)->Unit(benchmark::kMillisecond);
 
 // A screen-size page of 20 pictures (400 x 300, five of them translucent) and 20 labels
 // composed from scratch.
