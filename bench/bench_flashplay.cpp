@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
@@ -84,7 +87,7 @@ double startOnce(const QString &movie)
 QList<QPair<QString, QByteArray>> sampleCharacters(int n)
 {
     QList<QPair<QString, QByteArray>> out;
-    const QString data = binDir() + QStringLiteral("/../npm/node_modules/hanzi-writer-data");
+    const QString data = QStringLiteral(KOVA_NPM_DIR_DEFAULT) + QStringLiteral("/node_modules/hanzi-writer-data");
     QFile list(QStringLiteral(KOVA_SOURCE_DIR_DEFAULT) + QStringLiteral("/flashplay/strokechars.txt"));
     if (list.open(QIODevice::ReadOnly)) {
         for (const QString &c : StrokeMovie::charactersOfList(list.readAll())) {
@@ -150,8 +153,12 @@ static void BM_StrokeMoviesWritten(benchmark::State &state)
         characters << c.first;
     }
     qint64 bytes = 0;
+    QDir out(dir.filePath(QStringLiteral("out")));
     for (auto _ : state) {
-        const StrokeMovie::Outcome outcome = StrokeMovie::writeAll(data, characters, dir.filePath(QStringLiteral("out")));
+        state.PauseTiming();
+        out.removeRecursively();   // a first build: every movie written
+        state.ResumeTiming();
+        const StrokeMovie::Outcome outcome = StrokeMovie::writeAll(data, characters, out.path());
         benchmark::DoNotOptimize(outcome.written);
     }
     for (const QString &c : characters)
