@@ -65,9 +65,13 @@ PlayerFiles::Answer PlayerFiles::resolve(const QUrl &url) const
     if (!plainName(name))
         return answer;
     if (folder == QLatin1String("/")) {
-        if (name == QLatin1String("index.html") || name == QLatin1String("fetch.js")
-            || name == QLatin1String("start.js"))
-            answer.file = QStringLiteral(":/flashplay/") + name;
+        static const QStringList pageFiles{QStringLiteral(":/flashplay/index.html"),
+                                           QStringLiteral(":/flashplay/fetch.js"),
+                                           QStringLiteral(":/flashplay/start.js")};
+        for (const QString &file : pageFiles) {
+            if (file.endsWith(QLatin1Char('/') + name))
+                answer.file = file;
+        }
     } else if (folder == QLatin1String("/ruffle/")) {
         const QString suffix = QFileInfo(name).suffix();
         if (suffix == QLatin1String("js") || suffix == QLatin1String("wasm"))
