@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -166,31 +167,27 @@ void tst_flashplayprogram::strokeOrderMovieGrows()
     const QSize area = grabMovieArea().size();
     const int side = qMin(area.width(), area.height());
     const QRect stage((area.width() - side) / 2, (area.height() - side) / 2, side, side);
-    // Seven strokes at two frames a second, then the whole character held: sample it
-    // for one round.
+    // Seven strokes at two frames a second, then the whole character held: sample
+    // until the ink has grown, at most for one round of the movie.
     QVector<int> dark;
+    int least = INT_MAX;
+    bool grew = false;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 6000) {
+    while (!grew && clock.elapsed() < 6000) {
         const QImage image = grabMovieArea();
         QRect ink;
         dark << count(image, isDark, &ink);
         if (!ink.isEmpty())
             QVERIFY2(stage.adjusted(-1, -1, 1, 1).contains(ink), "ink outside the character's box");
-        QTest::qWait(150);
+        least = qMin(least, dark.last());
+        grew = dark.last() > least * 3 / 2 + 50 && dark.last() > 2000;
+        QTest::qWait(100);
     }
-    bool grew = false;
-    for (int i = 0; i < dark.size() && !grew; ++i) {
-        for (int j = i + 1; j < dark.size() && !grew; ++j)
-            grew = dark[j] > dark[i] * 3 / 2 + 50;
-    }
-    QVERIFY2(grew, qPrintable(QStringLiteral("dark pixels over time: ") + [&] {
-                 QStringList s;
-                 for (int d : dark)
-                     s << QString::number(d);
-                 return s.join(' ');
-             }()));
-    QVERIFY(*std::max_element(dark.begin(), dark.end()) > 2000);
+    QStringList seen;
+    for (int d : dark)
+        seen << QString::number(d);
+    QVERIFY2(grew, qPrintable("dark pixels over time: " + seen.join(' ')));
 }
 
 KOVA_TEST_MAIN(tst_flashplayprogram)
