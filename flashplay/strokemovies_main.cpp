@@ -4,6 +4,7 @@
 #include "flashplay/StrokeMovie.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -12,16 +13,24 @@
 namespace {
 const char LicenceFile[] = "ARPHICPL.TXT";
 
-bool upToDate(const QString &stamp, const QStringList &inputs)
+// What the movies are made from: the stroke data's version, the list and this
+// program. npm keeps the packages' old file times, so times alone would not tell.
+QByteArray inputsDigest(const QString &dataStamp, const QString &list, const QString &program)
 {
-    const QFileInfo made(stamp);
-    if (!made.exists())
-        return false;
-    for (const QString &input : inputs) {
-        if (QFileInfo(input).lastModified() > made.lastModified())
-            return false;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString &name : {dataStamp, list}) {
+        QFile f(name);
+        if (f.open(QIODevice::ReadOnly))
+            hash.addData(f.readAll());
     }
-    return true;
+    hash.addData(QFileInfo(program).lastModified().toString(Qt::ISODateWithMs).toUtf8());
+    return hash.result().toHex();
+}
+
+bool upToDate(const QString &stamp, const QByteArray &digest)
+{
+    QFile f(stamp);
+    return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == digest;
 }
 }
 
@@ -42,7 +51,8 @@ int main(int argc, char **argv)
         return 0;
     }
     const QString stamp = out + QLatin1String("/.written");
-    if (upToDate(stamp, {dataStamp, list, app.applicationFilePath()}))
+    const QByteArray digest = inputsDigest(dataStamp, list, app.applicationFilePath());
+    if (upToDate(stamp, digest))
         return 0;
     QFile listFile(list);
     if (!listFile.open(QIODevice::ReadOnly)) {
@@ -61,6 +71,6 @@ int main(int argc, char **argv)
     QFile done(stamp);
     if (!done.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
-    done.write(QByteArray::number(outcome.written) + '\n');
+    done.write(digest + '\n');
     return 0;
 }
