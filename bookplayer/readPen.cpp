@@ -103,6 +103,8 @@ QFrame *readPen::buildTopBar()
     m_title->setIndent(35);
     m_title->setStyleSheet(QString::fromLatin1(TextColour));
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A long title is cut by the title rule; it never widens the window.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QPushButton *min = barButton(bar, QStringLiteral("min_btn"), 59, 35, tr("min"));
     setButtonLook(min, QStringLiteral("min"), QStringLiteral("min_press"));
     m_screen = barButton(bar, QStringLiteral("sreen_btn"), 61, 35, tr("screen"));
