@@ -68,7 +68,9 @@ readPen::~readPen()
 
 void readPen::buildLayout()
 {
-    setStyleSheet(QStringLiteral("background-color: rgb(203,173,135);"));
+    // The window's colour, kept off its bars so their pictures show through.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("readPen{background-color: rgb(203,173,135);}"));
     auto *outer = new QHBoxLayout(this);
     outer->setObjectName(QStringLiteral("horizontalLayout_4"));
     outer->setSpacing(0);
