@@ -64,6 +64,8 @@ readPen::readPen(QWidget *parent)
 readPen::~readPen()
 {
     writeSettings();
+    if (velbrook::reader == this)
+        velbrook::reader = nullptr;
 }
 
 void readPen::buildLayout()

@@ -30,6 +30,7 @@ private slots:
     void missingOrDamagedBookClosesTheReader();
     void firstStartAndSettingsRoundTrip();
     void volumePanel();
+    void everyLookHasItsPictures();
 
 private:
     QString writeBook(const QString &name, const QList<BookFixture::Page> &pages);
@@ -317,6 +318,34 @@ void tst_readpen::volumePanel()
     QCOMPARE(readerMute->toolTip(), QStringLiteral("sound"));
     QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("s_reduce")), Qt::LeftButton);
     QCOMPARE(bar->value(), 30);
+}
+
+void tst_readpen::everyLookHasItsPictures()
+{
+    Book shelf(m_dir.path());
+    readPen *reader = shelf.reader();
+    reader->show();
+    QSet<QString> pictures;
+    const QRegularExpression url(QStringLiteral("url\\((:/[^)]+)\\)"));
+    auto collect = [&] {
+        for (QWidget *top : {static_cast<QWidget *>(reader), static_cast<QWidget *>(reader->keypad()),
+                             static_cast<QWidget *>(reader->volumePanel())}) {
+            QList<QWidget *> widgets = top->findChildren<QWidget *>();
+            widgets << top;
+            for (QWidget *w : widgets) {
+                auto found = url.globalMatch(w->styleSheet());
+                while (found.hasNext())
+                    pictures << found.next().captured(1);
+            }
+        }
+    };
+    collect();
+    click(reader, "sreen_btn");   // the full-screen look
+    QTest::mouseClick(reader->volumePanel()->findChild<QPushButton *>(QStringLiteral("mute_btn")), Qt::LeftButton);
+    collect();                    // the muted looks
+    QVERIFY(pictures.size() > 40);
+    for (const QString &picture : qAsConst(pictures))
+        QVERIFY2(QFile::exists(picture), qPrintable(picture));
 }
 
 QTEST_MAIN(tst_readpen)
