@@ -3,7 +3,7 @@
 
 #include "bookplayer/AbkBook.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,8 +35,8 @@ public:
     const QList<BookPage> &pages() const { return m_book.pages; }
     int currentIndex() const { return m_index; }
     QString pageNumberText() const { return m_pageNumberText; }
-    const QPixmap &leftPicture() const { return m_leftPicture; }
-    const QPixmap &rightPicture() const { return m_rightPicture; }
+    const QImage &leftPicture() const { return m_leftPicture; }
+    const QImage &rightPicture() const { return m_rightPicture; }
     QRect normalGeometry() const { return m_normalGeometry; }
     numKey *keypad() const { return m_keypad.get(); }
     soundDialog *volumePanel() const { return m_soundPanel.get(); }
@@ -87,8 +87,8 @@ private:
     AbkBook m_book;
     int m_index = 0;
     int m_rightIndex = 1;
-    QPixmap m_leftPicture;
-    QPixmap m_rightPicture;
+    QImage m_leftPicture;    // at their own size; the labels show them scaled
+    QImage m_rightPicture;
     QString m_pageNumberText;
 
     QRect m_normalGeometry;

@@ -14,12 +14,23 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+#include <future>
+#include <tuple>
+
 namespace {
-QPixmap readPicture(QFile &file, const BookPage &page)
+QByteArray readPicture(QFile &file, const BookPage &page)
 {
-    if (!file.seek(page.pictureOffset))
-        return QPixmap();
-    return QPixmap::fromImage(ReaderRules::decodePicture(file.read(page.pictureLength)));
+    return file.seek(page.pictureOffset) ? file.read(page.pictureLength) : QByteArray();
+}
+
+// The two pages of a view are decoded, and scaled, side by side.
+template<typename Work>
+std::pair<QImage, QImage> bothAtOnce(Work left, Work right)
+{
+    auto second = std::async(std::launch::async, right);
+    QImage first = left();
+    return {first, second.get()};
 }
 } // namespace
 
@@ -69,14 +80,19 @@ bool readPen::showPage(int index)
 
     QFile file(m_bookPath);
     file.open(QIODevice::ReadOnly);
-    m_leftPicture = readPicture(file, m_book.pages.at(index));
-    if (index + 1 < m_book.pages.size()) {
+    const QByteArray left = readPicture(file, m_book.pages.at(index));
+    QByteArray right;
+    const bool lastPage = index + 1 >= m_book.pages.size();
+    if (!lastPage) {
         m_rightIndex = index + 1;
-        m_rightPicture = readPicture(file, m_book.pages.at(m_rightIndex));
-    } else {
-        m_rightPicture = QPixmap(QStringLiteral(":/images/lastpage.png"));
+        right = readPicture(file, m_book.pages.at(m_rightIndex));
     }
     file.close();
+    std::tie(m_leftPicture, m_rightPicture) = bothAtOnce(
+        std::function<QImage()>([&left] { return ReaderRules::decodePicture(left); }),
+        std::function<QImage()>([&right, lastPage] {
+            return lastPage ? QImage(QStringLiteral(":/images/lastpage.png")) : ReaderRules::decodePicture(right);
+        }));
 
     m_pageNumberText = QString::number(index + 1);
     m_pageNumber->setText(m_pageNumberText);
@@ -99,10 +115,16 @@ void readPen::setSize()
     m_left->setFixedSize(pageSize);
     m_right->setFixedSize(pageSize);
     m_right->setVisible(two);
-    if (!m_leftPicture.isNull())
-        m_left->setPixmap(m_leftPicture.scaled(pageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    if (!m_rightPicture.isNull())
-        m_right->setPixmap(m_rightPicture.scaled(pageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    auto scaledTo = [pageSize](const QImage &picture) {
+        return std::function<QImage()>([&picture, pageSize] {
+            return picture.scaled(pageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        });
+    };
+    const auto [left, right] = bothAtOnce(scaledTo(m_leftPicture), scaledTo(m_rightPicture));
+    if (!left.isNull())
+        m_left->setPixmap(QPixmap::fromImage(left));
+    if (!right.isNull())
+        m_right->setPixmap(QPixmap::fromImage(right));
     applyTitleRule();
 }
 

@@ -31,6 +31,8 @@ private slots:
     void firstStartAndSettingsRoundTrip();
     void volumePanel();
     void everyLookHasItsPictures();
+    void pageBarReleaseShowsItsPage();
+    void dragMovesWithinLimits();
 
 private:
     QString writeBook(const QString &name, const QList<BookFixture::Page> &pages);
@@ -160,7 +162,7 @@ void tst_readpen::nextTurnsByViews()
         QCOMPARE(bar->value(), reader->currentIndex() + 1);
     }
     QCOMPARE(seen, views);
-    QCOMPARE(reader->rightPicture().toImage(), QImage(QStringLiteral(":/images/lastpage.png")).convertToFormat(reader->rightPicture().toImage().format()));
+    QCOMPARE(reader->rightPicture(), QImage(QStringLiteral(":/images/lastpage.png")));
     QCOMPARE(reader->findChild<QLabel *>(QStringLiteral("label_3"))->text(), QStringLiteral("total%1page").arg(pages));
 }
 
@@ -346,6 +348,43 @@ void tst_readpen::everyLookHasItsPictures()
     QVERIFY(pictures.size() > 40);
     for (const QString &picture : qAsConst(pictures))
         QVERIFY2(QFile::exists(picture), qPrintable(picture));
+}
+
+void tst_readpen::pageBarReleaseShowsItsPage()
+{
+    Book shelf(m_dir.path());
+    readPen *reader = shelf.reader();
+    reader->loadBookFile(writeBook(QStringLiteral("book.abk"), colouredBook(6)));
+    reader->show();
+    auto *bar = reader->findChild<m_Slider *>(QStringLiteral("pagebar"));
+    QSignalSpy released(bar, &m_Slider::sliderRelease);
+    // A click beyond the handle steps the bar by a view; the release shows that page.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2));
+    QCOMPARE(released.count(), 1);
+    QCOMPARE(bar->value(), 3);
+    QCOMPARE(reader->currentIndex(), 2);
+}
+
+void tst_readpen::dragMovesWithinLimits()
+{
+    Book shelf(m_dir.path());
+    readPen *reader = shelf.reader();
+    reader->show();
+    reader->move(100, 100);
+    QVERIFY(QTest::qWaitFor([&] { return reader->pos() == QPoint(100, 100); }));
+    // QTest moves the cursor rather than sending a drag: the drag is sent as the display would.
+    auto drag = [reader](const QPoint &local) {
+        QMouseEvent move(QEvent::MouseMove, local, reader->mapToGlobal(local), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(reader, &move);
+    };
+    QTest::mousePress(reader, Qt::LeftButton, {}, QPoint(300, 300));
+    drag(QPoint(350, 320));
+    QTRY_COMPARE(reader->pos(), QPoint(150, 120));
+    // The pointer would come within 20 pixels of the left screen edge: the window stays.
+    drag(QPoint(-140, 300));
+    QCOMPARE(reader->pos(), QPoint(150, 120));
+    QTest::mouseRelease(reader, Qt::LeftButton, {}, QPoint(300, 300));
 }
 
 QTEST_MAIN(tst_readpen)
