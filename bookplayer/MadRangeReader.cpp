@@ -2,8 +2,6 @@
 
 #include <mad.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -21,8 +19,7 @@ MadRangeReader::OpenResult MadRangeReader::open(const QByteArray &path, uint32_t
     m_file = std::fopen(path.constData(), "rb");
     if (!m_file)
         return OpenResult::CannotOpen;
-    struct stat info {};
-    const int64_t size = fstat(fileno(m_file), &info) == 0 ? int64_t(info.st_size) : 0;
+    const int64_t size = std::fseek(m_file, 0, SEEK_END) == 0 ? int64_t(std::ftell(m_file)) : 0;
     if (size <= 0 || size > int64_t(UINT32_MAX) || offset > size) {
         close();
         return size <= 0 ? OpenResult::EmptyFile : OpenResult::OffsetBeyondEnd;
