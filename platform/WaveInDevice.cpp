@@ -67,7 +67,8 @@ void WaveInDevice::addBuffer(WaveInHeader *header)
     header->flags = (header->flags & ~quint32(Done)) | InQueue;
     header->bytesRecorded = 0;
     m_queue.push_back(header);
-    m_wake.notify_all();
+    if (m_started)
+        m_wake.notify_all();
 }
 
 bool WaveInDevice::isDone(const WaveInHeader *header)

@@ -105,7 +105,8 @@ int PcmCapture::run(CaptureHandOver &handOver)
         goAhead = handOver.goAhead.waitFor(IdleSleepMs);
     handOver.goAheadOpen = false;
     if (!goAhead) {
-        qWarning("Sound capture: the encoder never asked for sound; capture ends");
+        if (s.control != Stop && s.control != FinishAfterPause)
+            qWarning("Sound capture: the encoder never asked for sound; capture ends");
         stopDevice();
         return 0;
     }
