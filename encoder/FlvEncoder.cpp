@@ -158,6 +158,11 @@ bool FlvEncoder::openAudio()
 
 bool FlvEncoder::addFrame(const unsigned char *pixels, int sourceWidth, int sourceHeight)
 {
+    return convertFrame(pixels, sourceWidth, sourceHeight) && encodeFrame();
+}
+
+bool FlvEncoder::convertFrame(const unsigned char *pixels, int sourceWidth, int sourceHeight)
+{
     if (!m_headerWritten || !pixels || sourceWidth < m_settings.width
         || sourceHeight < m_settings.height)
         return false;
@@ -177,12 +182,18 @@ bool FlvEncoder::addFrame(const unsigned char *pixels, int sourceWidth, int sour
     const uint8_t *planes[1] = {pixels};
     const int strides[1] = {sourceWidth * 4};
     sws_scale(m_scaler, planes, strides, 0, m_settings.height, m_picture->data, m_picture->linesize);
+    return true;
+}
+
+bool FlvEncoder::encodeFrame()
+{
+    if (!m_headerWritten)
+        return false;
     m_picture->pts = m_frames++;
     if (!encode(m_video, m_videoStream, m_picture))
         return false;
     // At least once a second what was written goes to the file.
     if (m_frames - m_lastFlushFrame >= framesPerSecond(m_settings)) {
-        av_interleaved_write_frame(m_format, nullptr);
         avio_flush(m_format->pb);
         m_lastFlushFrame = m_frames;
     }

@@ -38,6 +38,9 @@ public:
     // One frame of sourceWidth × sourceHeight pixels; its top-left part of the encode
     // size is taken.
     bool addFrame(const unsigned char *pixels, int sourceWidth, int sourceHeight);
+    // addFrame's two steps: the picture into the codec's form, then into the file.
+    bool convertFrame(const unsigned char *pixels, int sourceWidth, int sourceHeight);
+    bool encodeFrame();
     // Interleaved 16-bit stereo samples.
     bool addSound(const char *data, int bytes);
     // Pads the sound with silence, or skips what comes, so that it meets the picture.

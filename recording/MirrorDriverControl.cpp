@@ -61,9 +61,9 @@ bool MirrorDriverControl::activate(bool fullBacking, int left, int top, int righ
 
 void MirrorDriverControl::deactivate()
 {
+    // The frame buffer belongs to the display connection: it goes with it.
+    unmapBuffers();
     std::memset(deviceName, 0, sizeof deviceName);
-    if (m_grabber)
-        m_grabber->unmap();
     m_grabber.reset();
 }
 
