@@ -3,6 +3,7 @@
 #include "recording/CaptureSignal.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 
 #include <chrono>
 #include <condition_variable>
@@ -30,6 +31,7 @@ struct CaptureState
 {
     std::atomic<int> control{PcmCapture::Run};
     std::atomic<int> paused{0};
+    std::atomic<int> runs{0};
     std::mutex pauseLock;
     std::mutex deviceLock;
     std::condition_variable deviceChanged;
@@ -83,6 +85,8 @@ PcmCapture::Waits &PcmCapture::waits()
 int PcmCapture::run(CaptureHandOver &handOver)
 {
     CaptureState &s = state();
+    ++s.runs;
+    const auto leaving = qScopeGuard([&s] { --s.runs; });
     if (!audioPresentFlag) {
         handOver.ready.give();
         return 0;
@@ -204,6 +208,11 @@ void PcmCapture::freeBlocks(AudioBlock *first)
 void PcmCapture::freeQueue()
 {
     freeBlocks(takeQueue());
+}
+
+bool PcmCapture::running()
+{
+    return state().runs > 0;
 }
 
 int PcmCapture::controlState()

@@ -44,6 +44,8 @@ public:
     static void freeBlocks(AudioBlock *first);
     static void freeQueue();
 
+    // Whether an audio thread is inside run().
+    static bool running();
     static int controlState();
     static int pausedMark();
     static int writePosition();

@@ -96,6 +96,20 @@ void prepareOverlay(CaptureEngineState &s)
     s.cursor = {0, 0, 0, 0};
 }
 
+// What a thread that never ended may still use; kept for the rest of the run.
+struct Abandoned
+{
+    std::vector<std::unique_ptr<CaptureHandOver>> handOvers;
+    std::vector<std::unique_ptr<MirrorDriverControl>> drivers;
+    std::vector<std::vector<unsigned char>> frames;
+};
+
+Abandoned &abandoned()
+{
+    static Abandoned a;
+    return a;
+}
+
 bool waitThreadEnd(std::thread &thread, CaptureSignal &ended, const char *name)
 {
     if (!thread.joinable())
@@ -184,20 +198,28 @@ void stop()
     PcmCapture::requestStop();
     const bool audioEnded = waitThreadEnd(s.audioThread, s.audioEnded, "sound");
     const bool encoderEnded = waitThreadEnd(s.encoderThread, s.encoderEnded, "encoder");
-    if (encoderEnded && audioEnded) {
+    if (!audioEnded) {
+        // A sound device that stopped answering holds its thread: no sound for the rest
+        // of the run, and the thread keeps its hand-over.
+        audioPresentFlag = false;
+        abandoned().handOvers.push_back(std::move(s.handOver));
+    }
+    s.handOver.reset();
+    if (encoderEnded) {
         if (s.library)
             s.library->unload();
         s.library.reset();
         releaseMirrorDriver();
-        s.handOver.reset();
         s.frameBuffer.clear();
         s.frameBuffer.shrink_to_fit();
     } else {
-        // A thread still inside the encoder keeps its library, frame source and buffers.
-        (void)s.library.release();
+        // A thread still inside the encoder keeps its library loaded (a QLibrary does not
+        // unload when it goes), and its frame source and frame stay alive.
+        s.library.reset();
+        abandoned().drivers.emplace_back(currentMirrorDriver);
         currentMirrorDriver = nullptr;
-        (void)s.handOver.release();
-        std::vector<unsigned char>().swap(s.frameBuffer);
+        abandoned().frames.push_back(std::move(s.frameBuffer));
+        s.frameBuffer.clear();
     }
     s.setVideoPfunc = nullptr;
     s.xvidTask = nullptr;

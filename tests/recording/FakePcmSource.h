@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 // A sound device for tests: answers at once (the device paces it) with a sine tone, or
 // with every sample set to a chosen value; it can hand back a number of empty reads
@@ -22,6 +23,8 @@ struct FakePcmScript
     std::atomic<int> toneHz{0};
     std::atomic<int> fullReads{0};
     std::atomic<bool> failOpen{false};
+    std::atomic<bool> hang{false};   // reads block while set: a device that stopped answering
+    std::atomic<bool> hanging{false};
     std::mutex logLock;
     QStringList log;
 
@@ -58,6 +61,11 @@ public:
     void close() override { m_script->note(QStringLiteral("close")); }
     int read(char *buffer, int frames) override
     {
+        while (m_script->hang) {
+            m_script->hanging = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        m_script->hanging = false;
         if (m_script->emptyReads > 0) {
             --m_script->emptyReads;
             return 0;

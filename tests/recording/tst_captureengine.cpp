@@ -7,6 +7,8 @@
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScopedEnv.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -80,6 +82,7 @@ private slots:
     void missingEncoderFailsTheStart_data();
     void missingEncoderFailsTheStart();
     void probeWithoutDisplay();
+    void hungSoundDeviceEndsTheRecording();
 };
 
 void tst_captureengine::init()
@@ -394,6 +397,47 @@ void tst_captureengine::probeWithoutDisplay()
     QCOMPARE(height, 48);
     QCOMPARE(format, 2);
     QVERIFY(std::all_of(pixels, pixels + 64 * 48 * 4, [](unsigned char c) { return c == 0; }));
+}
+
+void tst_captureengine::hungSoundDeviceEndsTheRecording()
+{
+    // Without a display the frames are black; the recording runs all the same.
+    ScopedEnv noDisplay("DISPLAY", QByteArray());
+    CaptureRect = CaptureRectangle{0, 0, 64, 48};
+    auto script = std::make_shared<FakePcmScript>();
+    FakePcmSource::Installed installed(script);
+    ScreenCaptureEngine::waits().threadEndMs = 300;
+    PcmCapture::waits().buffersBackMs = 200;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("hung.flv"));
+    const QByteArray name = file.toUtf8();
+    QVERIFY(ScreenCaptureEngine::start(1, name.constData(), 64, 48, 64, 48));
+    QTRY_VERIFY(script->fullReads > 5);
+    script->hang = true;
+    QTRY_VERIFY(script->hanging);
+    QTest::ignoreMessage(QtWarningMsg, "Sound capture: the sound device kept its buffers");
+
+    QElapsedTimer stopping;
+    stopping.start();
+    ScreenCaptureEngine::setState(CaptureVideoStop);
+    PcmCapture::requestStop();
+    ScreenCaptureEngine::stop();
+    QVERIFY2(stopping.elapsed() < 3000, qPrintable(QString::number(stopping.elapsed())));
+    QVERIFY(!ScreenCaptureEngine::isRunning());
+    QVERIFY(!audioPresentFlag);
+
+    // The file was closed: it plays, with its picture.
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
+                                            QStringLiteral("-show_entries"), QStringLiteral("stream=codec_name"),
+                                            QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+    QVERIFY(probe.waitForFinished());
+    QVERIFY(probe.readAllStandardOutput().contains("h264"));
+
+    QVERIFY(PcmCapture::running());
+    script->hang = false;   // the device answers again; its thread ends on its own
+    QTRY_VERIFY(!PcmCapture::running());
+    ScreenCaptureEngine::waits() = ScreenCaptureEngine::Waits();
 }
 
 KOVA_TEST_MAIN(tst_captureengine)
