@@ -150,14 +150,16 @@ Session &session()
 // The whole recording: "cores" is process CPU over wall time (under 1), "frames" what the
 // encoder wrote against "expected_frames" (10 a second of the time between the start's
 // return and the stop, plus the first), "sound_minus_video_s" the sound's length less the
-// picture's, and how long the start and the stop held the caller.
+// picture's ("captured_minus_video_s" before the encoder met the two), and how long the
+// start and the stop held the caller.
 static void BM_Recording(benchmark::State &state)
 {
     Session &s = session();
     const int seconds = tiny() ? 2 : 60;
-    long long frames = 0, samples = 0;
+    long long frames = 0, samples = 0, captured = 0;
     ScreenCaptureEngine::setDebugSink([&](const char *text) {
-        sscanf(text, "encoder: %lld frames, %lld sound samples", &frames, &samples);
+        sscanf(text, "encoder: %lld frames, %lld sound samples (%lld captured)", &frames, &samples,
+               &captured);
     });
     double cores = 0, startMs = 0, stopMs = 0, runningMs = 0;
     for (auto _ : state) {
@@ -192,6 +194,8 @@ static void BM_Recording(benchmark::State &state)
     state.counters["start_ms"] = startMs;
     state.counters["stop_ms"] = stopMs;
     state.counters["sound_minus_video_s"] = samples / 44100.0 - frames / 10.0;
+    // Before the encoder padded or cut the sound to the picture's length.
+    state.counters["captured_minus_video_s"] = captured / 44100.0 - frames / 10.0;
 }
 BENCHMARK(BM_Recording)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -205,6 +205,7 @@ bool FlvEncoder::addSound(const char *data, int bytes)
     if (!m_sound || bytes <= 0)
         return m_sound != nullptr;
     int samples = bytes / BytesPerSample;
+    m_captured += samples;
     if (m_skipSamples > 0) {
         const int skipped = int(std::min<int64_t>(m_skipSamples, samples));
         m_skipSamples -= skipped;

@@ -50,6 +50,8 @@ public:
 
     int64_t framesWritten() const { return m_frames; }
     int64_t soundSamples() const { return m_samples; }
+    // Samples as they came, before alignSound padded or skipped any.
+    int64_t soundCaptured() const { return m_captured; }
     const std::string &error() const { return m_error; }
 
 private:
@@ -75,6 +77,7 @@ private:
     int m_scalerWidth = 0, m_scalerHeight = 0;
     int64_t m_frames = 0;
     int64_t m_samples = 0;        // sound samples taken, after alignment
+    int64_t m_captured = 0;
     int64_t m_soundPts = 0;       // samples encoded
     int64_t m_skipSamples = 0;
     int64_t m_lastFlushFrame = 0;

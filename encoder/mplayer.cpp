@@ -123,9 +123,10 @@ ENCODER_EXPORT int xvid_task(const char *fileName)
     }
     encodeUntilStop(encoder, period, settings.audio);
     const bool closed = encoder.close();
-    c.log("encoder: %lld frames, %lld sound samples%s%s\n",
+    c.log("encoder: %lld frames, %lld sound samples (%lld captured)%s%s\n",
           static_cast<long long>(encoder.framesWritten()),
-          static_cast<long long>(encoder.soundSamples()), closed ? "" : ", failed: ",
+          static_cast<long long>(encoder.soundSamples()),
+          static_cast<long long>(encoder.soundCaptured()), closed ? "" : ", failed: ",
           closed ? "" : encoder.error().c_str());
     return closed ? 0 : -1;
 }
