@@ -174,6 +174,8 @@ bool BoardManage::cancelDrawing()
         return false;
     m_store->discardCurrentItem();
     m_canvas->setCurrentItem(nullptr);
+    // The text box given up takes its input box with it.
+    closeTextBox();
     m_shapeContinues = 0;
     m_doubleClicked = false;
     m_drawing = 0;
