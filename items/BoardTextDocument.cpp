@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 namespace {
 // Larger pictures are not board pictures; reading them would only stall the board.
@@ -17,30 +18,39 @@ QByteArray readBounded(const QString &path)
         return QByteArray();
     return file.read(MaxResourceBytes);
 }
-}
 
-QVariant boardTextResource(int type, const QUrl &name, const QString &workDir)
+// A program resource, or a plain file that really lies in tmp/ (links followed first).
+QByteArray allowedPicture(const QUrl &name, const QString &workDir)
 {
-    if (type != QTextDocument::ImageResource)
-        return QVariant();
     QString path = name.isLocalFile() ? name.toLocalFile() : name.toString();
     if (name.scheme() == QLatin1String("qrc"))
         path = QLatin1Char(':') + name.path();
     if (path.startsWith(QLatin1Char(':')))
-        return QFile::exists(path) ? QVariant(readBounded(path)) : QVariant();
-    if (!name.scheme().isEmpty() && !name.isLocalFile())
-        return QVariant();
-    if (workDir.isEmpty())
-        return QVariant();
+        return QFile::exists(path) ? readBounded(path) : QByteArray();
+    if ((!name.scheme().isEmpty() && !name.isLocalFile()) || workDir.isEmpty())
+        return QByteArray();
     const QString tmp = QFileInfo(QDir(workDir).filePath(QStringLiteral("tmp"))).canonicalFilePath();
     // A relative name is taken from the work folder, as the board's own pictures are.
-    const QFileInfo file(QDir(workDir).filePath(path));
-    const QString real = file.canonicalFilePath();
-    // Links are followed first: only a plain file that really lies in tmp/ is read.
+    const QString real = QFileInfo(QDir(workDir).filePath(path)).canonicalFilePath();
     if (tmp.isEmpty() || real.isEmpty() || !real.startsWith(tmp + QLatin1Char('/'))
         || !QFileInfo(real).isFile())
-        return QVariant();
+        return QByteArray();
     return readBounded(real);
+}
+}
+
+// Qt loads a picture the document did not hand over straight from its file; a refused one
+// is therefore a blank pixel, never nothing.
+QVariant boardTextResource(int type, const QUrl &name, const QString &workDir)
+{
+    if (type != QTextDocument::ImageResource)
+        return QVariant();
+    const QByteArray bytes = allowedPicture(name, workDir);
+    if (!bytes.isEmpty())
+        return bytes;
+    QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    return blank;
 }
 
 QString plainTextAsHtml(const QString &text)

@@ -367,7 +367,8 @@ void RichTextEditWin::mSlotTextSize(const QString &p)
 void RichTextEditWin::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        m_pressOffset = event->pos();
+        // Measured from the window's outer corner, which move() places.
+        m_pressOffset = event->globalPos() - pos();
         m_dragging = true;
     }
     QMainWindow::mousePressEvent(event);
