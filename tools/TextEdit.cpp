@@ -95,6 +95,7 @@ TextEdit::TextEdit(const QFont &itemFont, QWidget *parent)
     setAllFontWeight(itemFont.weight());
     setAllFontItalic(itemFont.style() != QFont::StyleNormal);
     setAllFontUnderline(itemFont.underline());
+    m_toolBarFont = m_font;
     m_toolBar->syncFont(m_font, true);
     update();
 }
@@ -106,6 +107,7 @@ TextEdit::~TextEdit()
 
 void TextEdit::setToolBarFont(const QFont &font)
 {
+    m_toolBarFont = font;
     m_toolBar->syncFont(font, boardEditsText());
 }
 

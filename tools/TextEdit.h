@@ -23,7 +23,8 @@ public:
 
     // The bar shows this font's family, size and style; nothing is emitted.
     void setToolBarFont(const QFont &font);
-    QFont toolBarFont() const { return m_font; }
+    // The font the bar was last told to show.
+    QFont toolBarFont() const { return m_toolBarFont; }
     void ShowWin();
     void HideWin();
     // The bar 40 pixels above the box's rectangle (corners inclusive; right is not read).
@@ -56,6 +57,7 @@ private:
     void refuseLastCharacter();
 
     QFont m_font;
+    QFont m_toolBarFont;
     QPointer<ToolBar> m_toolBar;
     bool m_resizing = false;
 };
