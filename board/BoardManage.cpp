@@ -175,7 +175,10 @@ bool BoardManage::cancelDrawing()
     m_store->discardCurrentItem();
     m_canvas->setCurrentItem(nullptr);
     // The text box given up takes its input box with it.
-    closeTextBox();
+    if (m_context.textEdit) {
+        closeTextBox();
+        m_textBusy = false;
+    }
     m_shapeContinues = 0;
     m_doubleClicked = false;
     m_drawing = 0;

@@ -155,6 +155,19 @@ void tst_textroad::aPersonWritesOnTheBoard()
         window.repaint();
         QVERIFY2(inkIn(window, drawn) > 40, "the text is gone after a page switch");
 
+        // A box still typed into when the page changes is given up with its input box,
+        // and the panel comes back.
+        dragOn(window, QPoint(450, 350), QPoint(700, 450));
+        QVERIFY(b.context().textEdit);
+        QTest::keyClicks(b.context().textEdit, QStringLiteral("draft"));
+        QVERIFY(!panel->isVisible());
+        window.NewPage();
+        QVERIFY(!b.context().textEdit);
+        QVERIFY(!b.textBusy());
+        QVERIFY(panel->isVisible());
+        window.PageUp();
+        QCOMPARE(b.store()->items().size(), 2);
+
         prompts.queue(1);
         prompts.queue(0);
         QVERIFY(window.SaveFile());
