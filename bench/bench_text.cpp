@@ -1,6 +1,7 @@
 // Cost of board text: the release that ends typing into a text box (reading the box's
 // wraps, folding the text, fitting the frame and closing the box), and repainting a page
 // of 100 rich-text items once their pictures are made, and the first paint that makes them.
+#include "BenchBoard.h"
 #include "board/ToolContext.h"
 #include "items/TextInput.h"
 #include "items/ezPaint_richText.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-bool tiny()
-{
-    return qEnvironmentVariableIntValue("KOVA_BENCH_TINY") == 1;
-}
+using BenchSupport::tiny;
 
 void send(ezPaint &item, QEvent::Type type, const QPoint &p)
 {
@@ -130,16 +128,8 @@ BENCHMARK(BM_FirstPaintRichTextPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// Text boxes are widgets: a widget application, offscreen unless a platform was chosen.
+// Text boxes are widgets.
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv);
 }

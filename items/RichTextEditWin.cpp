@@ -256,34 +256,35 @@ void RichTextEditWin::mSlotCursorPositionChanged()
         m_text->setTextColor(m_textColour);
 }
 
+// A style action shows its "_h" icon while checked, and its format goes to the text.
+void RichTextEditWin::applyStyle(QAction *action, const QString &theme, const QString &icon,
+                                 const QTextCharFormat &format)
+{
+    setFileIcon(action, theme, formatIconFile(icon, action->isChecked()));
+    mergeFormat(format);
+}
+
 void RichTextEditWin::mSlotTextBold(bool)
 {
-    const bool checked = m_bold->isChecked();
-    setFileIcon(m_bold, QStringLiteral("format-text-bold"),
-                formatIconFile(QStringLiteral("textbold"), checked));
     QTextCharFormat format;
-    format.setFontWeight(checked ? QFont::Bold : QFont::Normal);
-    mergeFormat(format);
+    format.setFontWeight(m_bold->isChecked() ? QFont::Bold : QFont::Normal);
+    applyStyle(m_bold, QStringLiteral("format-text-bold"), QStringLiteral("textbold"), format);
 }
 
 void RichTextEditWin::mSlotTextItalic(bool)
 {
-    const bool checked = m_italic->isChecked();
-    setFileIcon(m_italic, QStringLiteral("format-text-italic"),
-                formatIconFile(QStringLiteral("textitalic"), checked));
     QTextCharFormat format;
-    format.setFontItalic(checked);
-    mergeFormat(format);
+    format.setFontItalic(m_italic->isChecked());
+    applyStyle(m_italic, QStringLiteral("format-text-italic"), QStringLiteral("textitalic"),
+               format);
 }
 
 void RichTextEditWin::mSlotTextUnderline(bool)
 {
-    const bool checked = m_underline->isChecked();
-    setFileIcon(m_underline, QStringLiteral("format-text-underline"),
-                formatIconFile(QStringLiteral("textunder"), checked));
     QTextCharFormat format;
-    format.setFontUnderline(checked);
-    mergeFormat(format);
+    format.setFontUnderline(m_underline->isChecked());
+    applyStyle(m_underline, QStringLiteral("format-text-underline"), QStringLiteral("textunder"),
+               format);
 }
 
 void RichTextEditWin::mSlotTextAlign(QAction *a)

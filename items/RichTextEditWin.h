@@ -76,6 +76,8 @@ private:
     QAction *makeAction(const QString &theme, const QString &file, const QString &text,
                         const QKeySequence &shortcut);
     void mergeFormat(const QTextCharFormat &format);
+    void applyStyle(QAction *action, const QString &theme, const QString &icon,
+                    const QTextCharFormat &format);
     void showColour(const QColor &colour);
     void showAlignment(Qt::Alignment alignment);
     void swapAlignmentIcons();

@@ -6,7 +6,6 @@
 #include "board/RecordStream.h"
 #include "board/ToolContext.h"
 #include "items/ItemPainting.h"
-#include "main/ProgramGlobals.h"
 #include "tools/TextEdit.h"
 
 #include <QDataStream>
@@ -14,20 +13,11 @@
 #include <QInputMethod>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTextBlock>
 #include <QTextLayout>
 
 namespace {
 const QChar LineSeparator(0x2028);
-
-QSize screenSize()
-{
-    if (ScreenWidth > 0 && ScreenHeight > 0)
-        return QSize(ScreenWidth, ScreenHeight);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize(1920, 1080);
-}
 
 // An input method's text the user is still composing in the box.
 bool composing(const TextEdit &editor)
@@ -127,7 +117,7 @@ bool TextInput::editorShown() const
 
 void TextInput::fitRect()
 {
-    const QSize screen = screenSize();
+    const QSize screen = itemScreenSize();
     m_boardWidth = screen.width();
     m_boardHeight = screen.height();
     const QFontMetrics metrics(m_font);
@@ -260,9 +250,7 @@ bool TextInput::creationInput(QEvent *event)
     if (type == QEvent::None) {
         if (!m_rerunning)
             return false;
-        m_startPoint -= m_moveOffset;
-        m_topLeft -= m_moveOffset;
-        m_bottomRight -= m_moveOffset;
+        moveStartTo(m_startPoint - m_moveOffset);
         return true;
     }
     if (!m_editor)

@@ -8,21 +8,12 @@
 #include "tools/Character.h"
 
 #include <QDataStream>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
 namespace {
-QSize screenSize()
-{
-    if (ScreenWidth > 0 && ScreenHeight > 0)
-        return QSize(ScreenWidth, ScreenHeight);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize(1920, 1080);
-}
-
 QSize roundedSize(const QSizeF &size)
 {
     return QSize(qRound(size.width()), qRound(size.height()));
@@ -161,7 +152,7 @@ void ezPaint_richText::readTextBoxRecord(QDataStream &in)
 // the screen.
 void ezPaint_richText::boundToScreen()
 {
-    const QSize screen = screenSize();
+    const QSize screen = itemScreenSize();
     if (m_bottomRight.x() - m_topLeft.x() > screen.width())
         m_bottomRight.setX(m_topLeft.x() + screen.width());
     if (m_bottomRight.y() - m_topLeft.y() > screen.height())
@@ -172,7 +163,7 @@ void ezPaint_richText::boundToScreen()
 
 void ezPaint_richText::render()
 {
-    const QSize screen = screenSize();
+    const QSize screen = itemScreenSize();
     const QSize size(qBound(1, m_bottomRight.x() - m_topLeft.x() + 1, screen.width()),
                      qBound(1, m_bottomRight.y() - m_topLeft.y() + 1, screen.height()));
     if (m_picture && m_renderedHtml == m_html && m_renderedSize == size
