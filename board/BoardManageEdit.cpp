@@ -85,7 +85,7 @@ void BoardManage::openTextForEditing()
 TextEdit *BoardManage::openTextBox(const QFont &font)
 {
     delete m_context.textEdit;
-    auto *box = new TextEdit(m_owner);
+    auto *box = new TextEdit(font, m_owner);
     m_context.textEdit = box;
     box->hide();
     box->setPalette(QPalette(Qt::gray));
