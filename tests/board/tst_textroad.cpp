@@ -12,6 +12,7 @@
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
+#include "tests/support/WindowMouse.h"
 #include "tools/ActionBar.h"
 #include "tools/OpenLabelBar.h"
 #include "tools/TextEdit.h"
@@ -33,21 +34,13 @@ private slots:
 };
 
 namespace {
-void send(QWidget &window, QEvent::Type type, const QPoint &p)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                                         : Qt::LeftButton;
-    const QPointF at(p);
-    QMouseEvent event(type, at, at, at, Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &event);
-}
-
+// A drag as the platform delivers it to the board window.
 void dragOn(QWidget &window, const QPoint &from, const QPoint &to)
 {
-    send(window, QEvent::MouseButtonPress, from);
+    WindowMouse::press(&window, from);
     for (int k = 1; k <= 4; ++k)
-        send(window, QEvent::MouseMove, from + (to - from) * k / 4);
-    send(window, QEvent::MouseButtonRelease, to);
+        WindowMouse::move(&window, from + (to - from) * k / 4);
+    WindowMouse::release(&window, to);
 }
 
 void click(QAbstractButton *button)
@@ -135,8 +128,7 @@ void tst_textroad::aPersonWritesOnTheBoard()
         QCOMPARE(box->toPlainText(), QStringLiteral("Hello\nboard"));
 
         // A click on the board beside the box ends the typing.
-        send(window, QEvent::MouseButtonPress, QPoint(600, 450));
-        send(window, QEvent::MouseButtonRelease, QPoint(600, 450));
+        WindowMouse::click(&window, QPoint(600, 450));
         QVERIFY(!b.context().textEdit);
         QVERIFY(panel->isVisible());
         QCOMPARE(b.store()->items().size(), 2);
