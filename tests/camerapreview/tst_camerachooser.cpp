@@ -201,6 +201,9 @@ private slots:
         CGraphController *controller = currentController();
         QVERIFY(controller->graph()->builder()->isRunning());
 
+        // Under the pointer the button shows its hover picture; a click closes.
+        QTest::mouseMove(chooser->closeButton());
+        QTRY_COMPARE(int(chooser->closeButton()->shownPicture()), int(ButtonPicture::Hover));
         QTest::mouseClick(chooser->closeButton(), Qt::LeftButton);
         QVERIFY(!chooser->isVisible());
         QVERIFY(!controller->graph());

@@ -14,6 +14,7 @@
 #include "camerapreview/DeviceFunctions.h"
 #include "camerapreview/FourCC.h"
 #include "camerapreview/PinFunctions.h"
+#include "camerapreview/QImageButton.h"
 #include "camerapreview/VideoSurface.h"
 #include "tests/support/KovaTest.h"
 
@@ -288,6 +289,36 @@ private slots:
         QVERIFY(!currentController());
         QVERIFY(!rig.window.graph());
         QVERIFY(!buildAndRun());
+    }
+
+    void thePictureAButtonShows_data()
+    {
+        QTest::addColumn<bool>("pressed");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("hovering");
+        QTest::addColumn<int>("picture");
+        const int normal = int(ButtonPicture::Normal);
+        const int pressed = int(ButtonPicture::Pressed);
+        const int hover = int(ButtonPicture::Hover);
+        const int disabled = int(ButtonPicture::Disabled);
+        QTest::newRow("resting") << false << false << true << false << normal;
+        QTest::newRow("under the pointer") << false << false << true << true << hover;
+        QTest::newRow("pressed under the pointer") << true << false << true << true << pressed;
+        QTest::newRow("checked") << false << true << true << false << pressed;
+        QTest::newRow("disabled") << false << false << false << false << disabled;
+        QTest::newRow("disabled and pressed") << true << false << false << false << disabled;
+        // Hover outranks disabled: a button disabled under the pointer keeps its hover.
+        QTest::newRow("disabled under the pointer") << false << false << false << true << hover;
+    }
+    void thePictureAButtonShows()
+    {
+        QFETCH(bool, pressed);
+        QFETCH(bool, checked);
+        QFETCH(bool, enabled);
+        QFETCH(bool, hovering);
+        QFETCH(int, picture);
+        QCOMPARE(int(PictureFor(pressed, checked, enabled, hovering)), picture);
     }
 
     void nameBufferCopiesAreBounded_data()
