@@ -17,6 +17,7 @@ void tst_resources::everyNamedResourceExists()
 {
     const QString root = qEnvironmentVariable("KOVA_SOURCE_DIR");
     QVERIFY(!root.isEmpty());
+    Q_INIT_RESOURCE(flashplay);   // the Flash player's page, in its own library
     // The camera library carries its own pictures.
     quadrivo::InitPreviewResources();
     const QStringList folders = {"main", "board", "items", "tools", "cloud", "download", "recording",
