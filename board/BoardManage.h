@@ -311,6 +311,8 @@ bool doubleClickEndsShape(int shapeCode);
 int eraserAction(int toolCode);
 // The ids of the items a finished eraser touched; none for anything else.
 QVector<int> touchedByEraser(const ezPaint *eraser);
+// The squares a stroke eraser painted; empty for anything else.
+QRect strokeEraserPath(const ezPaint *eraser);
 
 // How the window is painted.
 enum class PaintRoute {

@@ -92,6 +92,17 @@ QVector<int> touchedByEraser(const ezPaint *eraser)
     return {};
 }
 
+QRect strokeEraserPath(const ezPaint *eraser)
+{
+    const auto *stroke = dynamic_cast<const ezPaintEraser *>(eraser);
+    if (!stroke)
+        return QRect();
+    QRect path;
+    for (const EraserPoint *p = stroke->firstPoint(); p; p = p->next)
+        path |= QRect(p->x - p->radius, p->y - p->radius, 2 * p->radius, 2 * p->radius);
+    return path;
+}
+
 int eraserAction(int toolCode)
 {
     return toolCode == StrokeEraser ? Work::StrokeErased : Work::RectErased;
@@ -387,10 +398,11 @@ bool BoardManage::releaseEraser(QMouseEvent *event)
         if (m_store->currentItem()->canReplay()) {
             // Erasers live in the history only; they are never drawn as items.
             const QVector<int> touched = touchedByEraser(m_store->currentItem());
+            // The layers show the touched items with their new erasure, and what the
+            // squares covered of items an eraser passes over.
+            QRegion area = strokeEraserPath(m_store->currentItem());
             const int id = m_store->commitCurrentItem();
             m_history->record(currentPageId(), id, eraserAction(m_toolCode), true);
-            // The layers show the touched items with their new erasure.
-            QRegion area;
             for (int touchedId : touched) {
                 if (ezPaint *item = m_store->itemAt(touchedId))
                     area += itemPaintBounds(item, m_canvas->screenSize());

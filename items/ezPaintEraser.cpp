@@ -222,6 +222,12 @@ bool ezPaintEraser::creationInput(QEvent *event)
     case QEvent::MouseButtonRelease:
         if (m_rerunning)
             return true;
+        // Moves since the last paint have not reached the stencil yet; a release that
+        // comes before that paint must not lose them.
+        for (EraserPoint *p = m_cursor ? m_cursor->next : m_first; p; p = p->next) {
+            clearStencilSquare(*p);
+            m_cursor = p;
+        }
         applyToItems();
         m_history.commitRecord();
         return true;

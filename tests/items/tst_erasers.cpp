@@ -6,7 +6,9 @@
 #include "items/EraseMask.h"
 #include "items/ezPaintEraser.h"
 #include "items/ezPaintEraserRect.h"
+#include "board/ezItemStore.h"
 #include "main/ProgramGlobals.h"
+#include "tools/MouseInputWid.h"
 #include "tests/items/ShapeTestKit.h"
 #include "tests/support/FakeBoardView.h"
 
@@ -29,6 +31,7 @@ private slots:
     void skipLists();
     void releaseAndsTheStencilIntoEachMask();
     void changedBoxGetsAFreshMask();
+    void releaseBeforeAPaintKeepsTheLastSquares();
     void eraserThatTouchedNothing();
     void strokeUndoRedoAndReplay();
     void strokeRecordBytes();
@@ -41,6 +44,7 @@ private slots:
     void damagedRecordsAreRefused_data();
     void damagedRecordsAreRefused();
     void erasedPixelsShowThePageBackground();
+    void shownPanelIsErasedInsteadOfTheBoard();
 
 private:
     ItemProbe *addItem(const QRect &box, int type = 499);
@@ -266,6 +270,24 @@ void tst_erasers::changedBoxGetsAFreshMask()
     QCOMPARE(item->mask().at((20 - 10) * 60 + (20 - 10)), char(1));
 }
 
+void tst_erasers::releaseBeforeAPaintKeepsTheLastSquares()
+{
+    ItemProbe *item = addItem(QRect(QPoint(10, 10), QPoint(59, 39)));
+    ezPaintEraser eraser(2, 20, 20);
+    feedAt(eraser, QEvent::MouseButtonPress, QPoint(20, 20));
+    feedAt(eraser, QEvent::MouseMove, QPoint(25, 20));
+    QPixmap layer(400, 300);
+    QImage screen(400, 300, QImage::Format_ARGB32);
+    {
+        QPainter painter(&screen);
+        eraser.paintReplay(&painter, &layer, QPoint());
+    }
+    feedAt(eraser, QEvent::MouseMove, QPoint(30, 20));
+    feedAt(eraser, QEvent::MouseButtonRelease, QPoint(30, 20));
+    // Squares x 18..31, y 18..21, the last five never painted.
+    QCOMPARE(zeros(item->mask()), 14 * 4);
+}
+
 void tst_erasers::eraserThatTouchedNothing()
 {
     addItem(QRect(QPoint(200, 200), QPoint(250, 250)));
@@ -476,6 +498,39 @@ void tst_erasers::erasedPixelsShowThePageBackground()
     QVERIFY(isInk(at(200, 100)));
     QVERIFY(isInk(at(300, 100)));
     m_view->items.clear();
+}
+
+void tst_erasers::shownPanelIsErasedInsteadOfTheBoard()
+{
+    ItemProbe *boardItem = addItem(QRect(QPoint(10, 10), QPoint(100, 100)));
+    MouseInputWid panel;
+    MouseInputPanel = &panel;
+    panel.backgroundPicture() = QPixmap(400, 300);
+    panel.backgroundPicture().fill(Qt::blue);
+    auto probe = std::make_unique<ItemProbe>(10, 10);
+    probe->setBox(QPoint(10, 10), QPoint(100, 100));
+    ItemProbe *panelItem = probe.get();
+    panel.itemStore()->addItem(std::move(probe));
+    PanelItemOrder << panelItem;
+
+    // Hidden: the board's items.
+    stroke(3, {QPoint(20, 20), QPoint(30, 20)});
+    QVERIFY(boardItem->hasMask());
+    QVERIFY(!panelItem->hasMask());
+    boardItem->clearErasure();
+
+    panel.show();
+    const auto eraser = stroke(3, {QPoint(50, 50), QPoint(60, 50)});
+    QCOMPARE(eraser->touchedItems(), QVector<int>({0}));
+    QVERIFY(panelItem->hasMask());
+    QCOMPARE(zeros(panelItem->mask()), (62 - 47 + 1) * 6);
+    QVERIFY(!boardItem->hasMask());
+    // The panel's snapshot shows its own background under the squares.
+    QCOMPARE(panel.snapshotImage().size(), QSize(400, 300));
+    QCOMPARE(panel.snapshotImage().pixel(55, 50), QColor(Qt::blue).rgb());
+    panel.hide();
+    resetMouseInputPanel();
+    resetItemOrders();
 }
 
 KOVA_TEST_MAIN(tst_erasers)
