@@ -111,32 +111,14 @@ const QPixmap *eraserSource(bool panelToo)
     return boardView().backgroundPicture();
 }
 
-bool undoRedoTouched(const QVector<int> &ids, bool undo)
-{
-    bool result = false;
-    for (int id : ids) {
-        if (ezPaint *item = boardView().itemWithId(id))
-            result = item->undoRedo(undo);
-    }
-    return result;
-}
-
-void replayTouched(const QVector<int> &ids, int action)
-{
-    for (int id : ids) {
-        if (ezPaint *item = boardView().itemWithId(id))
-            item->replayStep(action);
-    }
-}
-
 ezPaintEraser::ezPaintEraser()
-    : ezPaint(0, 0)
+    : EraserItem(0, 0)
 {
     m_typeCode = TypeCode;
 }
 
 ezPaintEraser::ezPaintEraser(int radius, int x, int y)
-    : ezPaint(x, y)
+    : EraserItem(x, y)
     , m_lastX(x)
     , m_lastY(y)
     , m_radius(radius)
@@ -192,8 +174,7 @@ void ezPaintEraser::eraseAt(int x, int y, int r)
         if (!item->box().intersects(square))
             continue;
         appendPoint(x, y, r);
-        if (!m_touched.contains(item->itemId()))
-            m_touched << item->itemId();
+        touch(item->itemId());
     }
 }
 
@@ -325,24 +306,6 @@ void ezPaintEraser::paint(QPainter *painter, int dx, int dy)
     }
 }
 
-bool ezPaintEraser::canReplay() const
-{
-    return !m_touched.isEmpty();
-}
-
-void ezPaintEraser::endPainting()
-{
-    m_painting = false;
-}
-
-bool ezPaintEraser::undoRedo(bool undo)
-{
-    const bool result = undoRedoTouched(m_touched, undo);
-    if (!m_rerunning)
-        m_history.pushStepMark(undo);
-    return result;
-}
-
 bool ezPaintEraser::replayStep(int action)
 {
     switch (action) {
@@ -361,20 +324,11 @@ bool ezPaintEraser::replayStep(int action)
             return false;
         }
         m_replayStarted = 0;
-        replayTouched(m_touched, 11);
-        m_rerunning = false;
-        m_history.setAdvancePending(true);
-        return true;
+        return finishEraserReplay(11);
     }
     case 9:
     case 10:
-        if (m_history.advanceReplay()) {
-            m_rerunning = true;
-            replayTouched(m_touched, action);
-            m_rerunning = false;
-            m_history.setAdvancePending(true);
-        }
-        return true;
+        return replayUndoRedo(action);
     default:
         return true;
     }
@@ -383,9 +337,7 @@ bool ezPaintEraser::replayStep(int action)
 void ezPaintEraser::writeTo(QDataStream &out) const
 {
     out << qint32(m_lastX) << qint32(m_lastY) << qint32(m_radius);
-    out << qint32(m_touched.size());
-    for (int id : m_touched)
-        out << qint32(id);
+    writeTouched(out);
     qint32 count = 0;
     for (const EraserPoint *p = m_first; p; p = p->next)
         ++count;
@@ -398,20 +350,13 @@ void ezPaintEraser::writeTo(QDataStream &out) const
 void ezPaintEraser::readFrom(QDataStream &in)
 {
     clearPoints();
-    m_touched.clear();
-    qint32 lastX = 0, lastY = 0, radius = 0, n = 0;
-    in >> lastX >> lastY >> radius >> n;
-    if (in.status() != QDataStream::Ok || !claimBytes(in, n, 4))
+    qint32 lastX = 0, lastY = 0, radius = 0;
+    in >> lastX >> lastY >> radius;
+    if (!readTouched(in))
         return;
     m_lastX = lastX;
     m_lastY = lastY;
     m_radius = radius;
-    m_touched.reserve(n);
-    for (qint32 i = 0; i < n; ++i) {
-        qint32 id = 0;
-        in >> id;
-        m_touched << id;
-    }
     qint32 m = 0;
     in >> m;
     if (in.status() != QDataStream::Ok || !claimBytes(in, m, 12))

@@ -1,7 +1,7 @@
 #ifndef EZPAINTERASER_H
 #define EZPAINTERASER_H
 
-#include "board/ezPaint.h"
+#include "items/EraserItem.h"
 
 #include <QList>
 #include <QVector>
@@ -23,7 +23,7 @@ struct EraserPoint
 // item it passed over gets the stencil ANDed into its own erase mask and a record of it
 // in its own history. It remembers whom it touched so that its undo, redo and replay
 // reach them.
-class ezPaintEraser : public ezPaint
+class ezPaintEraser : public EraserItem
 {
 public:
     enum : int { TypeCode = 418, SmallRadius = 17 };
@@ -38,9 +38,6 @@ public:
     void paint(QPainter *painter, int dx, int dy) override;
     void paintReplay(QPainter *painter, QPixmap *layer, const QPoint &offset) override;
     bool creationInput(QEvent *event) override;
-    bool canReplay() const override;
-    void endPainting() override;
-    bool undoRedo(bool undo) override;
     bool replayStep(int action) override;
     void writeTo(QDataStream &out) const override;
     void readFrom(QDataStream &in) override;
@@ -54,8 +51,6 @@ public:
     int lastY() const { return m_lastY; }
     const EraserPoint *firstPoint() const { return m_first; }
     QVector<QPoint> points() const;
-    QVector<int> touchedItems() const { return m_touched; }
-    bool isPainting() const { return m_painting; }
 
 private:
     void appendPoint(int x, int y, int r);
@@ -70,8 +65,6 @@ private:
     EraserPoint *m_first = nullptr;
     EraserPoint *m_last = nullptr;
     EraserPoint *m_cursor = nullptr;
-    bool m_painting = false;
-    QVector<int> m_touched;
     int m_replayStarted = 0;
     EraserPoint *m_replayStart = nullptr;
     EraserPoint *m_replayEnd = nullptr;
@@ -90,11 +83,6 @@ QVector<QPoint> eraserWalk(int fromX, int fromY, int x, int y);
 // is shown, else the board's; and the item of an id there.
 const QList<ezPaint *> &strokeEraserItems();
 ezPaint *strokeEraserItem(int id);
-// Undo or redo, or one replay step of an action, on each touched board item in order; an
-// id that names no item is passed over. undoRedoTouched answers for the last item.
-bool undoRedoTouched(const QVector<int> &ids, bool undo);
-void replayTouched(const QVector<int> &ids, int action);
-
 // The picture the erasers copy under their squares: the shown panel's background (for
 // the stroke eraser), else the board's page background; null when there is none.
 const QPixmap *eraserSource(bool panelToo);

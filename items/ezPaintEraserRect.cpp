@@ -29,7 +29,7 @@ int rectEraserCorner(int pointer, int start)
 }
 
 ezPaintEraserRect::ezPaintEraserRect(int x, int y)
-    : ezPaint(x, y)
+    : EraserItem(x, y)
     , m_startX(x)
     , m_currentX(x)
     , m_startY(y)
@@ -93,8 +93,7 @@ void ezPaintEraserRect::eraseItems()
         if (std::any_of(erased.begin(), erased.end(),
                         [&rel](const QRect &r) { return r.contains(rel); }))
             continue;
-        if (!m_touched.contains(item->itemId()))
-            m_touched << item->itemId();
+        touch(item->itemId());
         item->recordEraseRect(rel);
         item->addErasedRect(rel);
     }
@@ -108,24 +107,6 @@ void ezPaintEraserRect::paint(QPainter *painter, int dx, int dy)
     const QRect from(m_topLeft.x(), m_topLeft.y(), m_bottomRight.x() - m_topLeft.x(),
                      m_bottomRight.y() - m_topLeft.y());
     painter->drawPixmap(from.topLeft() + QPoint(dx, dy), *source, from);
-}
-
-bool ezPaintEraserRect::canReplay() const
-{
-    return !m_touched.isEmpty();
-}
-
-void ezPaintEraserRect::endPainting()
-{
-    m_painting = false;
-}
-
-bool ezPaintEraserRect::undoRedo(bool undo)
-{
-    const bool result = undoRedoTouched(m_touched, undo);
-    if (!m_rerunning)
-        m_history.pushStepMark(undo);
-    return result;
 }
 
 bool ezPaintEraserRect::replayStep(int action)
@@ -153,21 +134,12 @@ bool ezPaintEraserRect::replayStep(int action)
             return false;
         }
         // A record without its release step ends here rather than never.
-        replayTouched(m_touched, 12);
-        m_rerunning = false;
-        m_history.setAdvancePending(true);
         m_history.setStepIndex(0);
-        return true;
+        return finishEraserReplay(12);
     }
     case 9:
     case 10:
-        if (m_history.advanceReplay()) {
-            m_rerunning = true;
-            replayTouched(m_touched, action);
-            m_rerunning = false;
-            m_history.setAdvancePending(true);
-        }
-        return true;
+        return replayUndoRedo(action);
     default:
         return true;
     }
@@ -176,30 +148,19 @@ bool ezPaintEraserRect::replayStep(int action)
 void ezPaintEraserRect::writeTo(QDataStream &out) const
 {
     out << qint32(m_startX) << qint32(m_currentX) << qint32(m_startY) << qint32(m_currentY);
-    out << qint32(m_touched.size());
-    for (int id : m_touched)
-        out << qint32(id);
+    writeTouched(out);
     ezPaint::writeTo(out);
 }
 
 void ezPaintEraserRect::readFrom(QDataStream &in)
 {
-    m_touched.clear();
-    qint32 startX = 0, currentX = 0, startY = 0, currentY = 0, n = 0;
-    in >> startX >> currentX >> startY >> currentY >> n;
-    if (in.status() != QDataStream::Ok || !claimBytes(in, n, 4))
+    qint32 startX = 0, currentX = 0, startY = 0, currentY = 0;
+    in >> startX >> currentX >> startY >> currentY;
+    if (!readTouched(in))
         return;
     m_startX = startX;
     m_currentX = currentX;
     m_startY = startY;
     m_currentY = currentY;
-    m_touched.reserve(n);
-    for (qint32 i = 0; i < n; ++i) {
-        qint32 id = 0;
-        in >> id;
-        m_touched << id;
-    }
-    if (in.status() != QDataStream::Ok)
-        return;
     ezPaint::readFrom(in);
 }

@@ -1,14 +1,14 @@
 #ifndef EZPAINTERASERRECT_H
 #define EZPAINTERASERRECT_H
 
-#include "board/ezPaint.h"
+#include "items/EraserItem.h"
 
 #include <QVector>
 
 // The rectangle eraser: dragged open from its press point, it adds its rectangle to the
 // erased rectangles of every board item it meets, each with a record in the item's own
 // history, and remembers whom it touched for its undo, redo and replay.
-class ezPaintEraserRect : public ezPaint
+class ezPaintEraserRect : public EraserItem
 {
 public:
     enum : int { TypeCode = 419 };
@@ -18,9 +18,6 @@ public:
 
     void paint(QPainter *painter, int dx, int dy) override;
     bool creationInput(QEvent *event) override;
-    bool canReplay() const override;
-    void endPainting() override;
-    bool undoRedo(bool undo) override;
     bool replayStep(int action) override;
     void writeTo(QDataStream &out) const override;
     void readFrom(QDataStream &in) override;
@@ -30,8 +27,6 @@ public:
 
     QPoint startCorner() const { return QPoint(m_startX, m_startY); }
     QPoint currentCorner() const { return QPoint(m_currentX, m_currentY); }
-    QVector<int> touchedItems() const { return m_touched; }
-    bool isPainting() const { return m_painting; }
 
 private:
     void eraseItems();
@@ -40,8 +35,6 @@ private:
     int m_currentX = 0;
     int m_startY = 0;
     int m_currentY = 0;
-    bool m_painting = false;
-    QVector<int> m_touched;
 };
 
 // The corner a drag to (x, y) puts one pixel beyond the pointer, away from the start.

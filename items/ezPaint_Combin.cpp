@@ -3,14 +3,13 @@
 
 #include "board/ItemClassTable.h"
 #include "board/ezCanvas.h"
+#include "board/ezPaint_Mulit.h"
 #include "main/ProgramGlobals.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 KOVA_JOIN_ITEM_TABLE(ezPaint_Combin)
 {
@@ -178,21 +177,9 @@ void ezPaint_Combin::fitToMembers()
 {
     if (m_members.empty())
         return;
-    int left = std::numeric_limits<int>::max();
-    int top = std::numeric_limits<int>::max();
-    int right = std::numeric_limits<int>::min();
-    int bottom = std::numeric_limits<int>::min();
-    for (const auto &member : m_members) {
-        for (int corner : {FrameTopLeft, FrameTopRight, FrameBottomLeft, FrameBottomRight}) {
-            const QPoint p = member->framePoint(corner);
-            left = std::min(left, p.x());
-            top = std::min(top, p.y());
-            right = std::max(right, p.x());
-            bottom = std::max(bottom, p.y());
-        }
-    }
-    m_topLeft = QPoint(left, top);
-    m_bottomRight = QPoint(right, bottom);
+    const QRect box = unionOfFrames(members());
+    m_topLeft = box.topLeft();
+    m_bottomRight = box.bottomRight();
     recentre();
     updateFrame();
     refreshFrameOffsets();

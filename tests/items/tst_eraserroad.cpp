@@ -7,6 +7,7 @@
 #include "board/ezPaint.h"
 #include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
+#include "tests/board/BoardRoad.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
@@ -30,49 +31,11 @@ private slots:
 };
 
 namespace {
-void send(QWidget &window, QEvent::Type type, const QPoint &p)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                                         : Qt::LeftButton;
-    const QPointF at(p);
-    QMouseEvent event(type, at, at, at, Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &event);
-}
-
-void dragOn(QWidget &window, const QPoint &from, const QPoint &to)
-{
-    send(window, QEvent::MouseButtonPress, from);
-    for (int k = 1; k <= 12; ++k)
-        send(window, QEvent::MouseMove, from + (to - from) * k / 12);
-    send(window, QEvent::MouseButtonRelease, to);
-}
-
-void click(QAbstractButton *button)
-{
-    QVERIFY(button);
-    QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 void fileCommand(ActionBar &bar, QPushButton *(OpenLabelBar::*which)() const)
 {
     if (!bar.filePopup()->isVisible())
         click(bar.button(QStringLiteral("FileControl")));
     click((bar.filePopup()->*which)());
-}
-
-QList<QByteArray> pageRecords(BoardManage &board)
-{
-    QList<QByteArray> records;
-    for (ezPaint *item : board.store()->items()) {
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_4);
-        out << item->typeCode();
-        item->writeTo(out);
-        records << bytes;
-    }
-    return records;
 }
 
 ezPaint *itemOfType(BoardManage &board, int type)

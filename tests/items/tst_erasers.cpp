@@ -9,10 +9,9 @@
 #include "board/ezItemStore.h"
 #include "main/ProgramGlobals.h"
 #include "tools/MouseInputWid.h"
+#include "tests/items/ItemRecordBytes.h"
 #include "tests/items/ShapeTestKit.h"
 #include "tests/support/FakeBoardView.h"
-
-#include <QBuffer>
 
 // The stroke and rectangle erasers: the line walk, what they pass over, the masks and
 // rectangles they leave on items, undo, redo and replay through the touched items, and
@@ -98,19 +97,6 @@ QByteArray decoded(const ezOpRecord &r)
 int zeros(const QByteArray &mask)
 {
     return int(mask.count(char(0)));
-}
-
-QDataStream::Status readInto(ezPaint &item, const QByteArray &bytes, qint64 *left = nullptr)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream in(&buffer);
-    in.setVersion(QDataStream::Qt_4_4);
-    item.readFrom(in);
-    if (left)
-        *left = buffer.bytesAvailable();
-    return in.status();
 }
 }
 
@@ -322,14 +308,14 @@ void tst_erasers::strokeUndoRedoAndReplay()
     QByteArray ghostBytes = recordOf(*eraser);
     ghostBytes.replace(16, 4, Bytes().i32(99).b);
     ezPaintEraser ghost;
-    QCOMPARE(readInto(ghost, ghostBytes), QDataStream::Ok);
+    QCOMPARE(readRecord(ghost, ghostBytes), QDataStream::Ok);
     QVERIFY(!ghost.undoRedo(true));
     QCOMPARE(a->mask(), erased);
 
     // Replay from the start: 10 more points per step, then the item takes its mask.
     a->clearErasure();
     ezPaintEraser replayed;
-    QCOMPARE(readInto(replayed, recordOf(*eraser)), QDataStream::Ok);
+    QCOMPARE(readRecord(replayed, recordOf(*eraser)), QDataStream::Ok);
     a->replayStep(2);
     QVERIFY(!a->hasMask());
     QPixmap screen(400, 300);
@@ -364,7 +350,7 @@ void tst_erasers::strokeRecordBytes()
     std::unique_ptr<ezPaint> read = ItemClassTable::create(418, ItemClassTable::StoreCreates);
     QVERIFY(read);
     qint64 left = -1;
-    QCOMPARE(readInto(*read, bytes, &left), QDataStream::Ok);
+    QCOMPARE(readRecord(*read, bytes, 1024, &left), QDataStream::Ok);
     QCOMPARE(left, 0);
     QCOMPARE(recordOf(*read), bytes);
     QVERIFY(read->canReplay());
@@ -417,7 +403,7 @@ void tst_erasers::rectangleUndoRedoAndReplay()
     item->clearErasure();
     item->replayStep(2);
     ezPaintEraserRect replayed;
-    QCOMPARE(readInto(replayed, recordOf(*eraser)), QDataStream::Ok);
+    QCOMPARE(readRecord(replayed, recordOf(*eraser)), QDataStream::Ok);
     QVector<bool> answers;
     for (int i = 0; i < 5 && (answers.isEmpty() || !answers.last()); ++i)
         answers << replayed.replayStep(12);
@@ -439,7 +425,7 @@ void tst_erasers::rectangleRecordBytes()
     QCOMPARE(bytes, b.b);
     std::unique_ptr<ezPaint> read = ItemClassTable::create(419, ItemClassTable::StoreCreates);
     qint64 left = -1;
-    QCOMPARE(readInto(*read, bytes, &left), QDataStream::Ok);
+    QCOMPARE(readRecord(*read, bytes, 1024, &left), QDataStream::Ok);
     QCOMPARE(left, 0);
     QCOMPARE(recordOf(*read), bytes);
 }
@@ -470,7 +456,7 @@ void tst_erasers::damagedRecordsAreRefused()
     QByteArray bytes = recordOf(*eraser);
     bytes.replace(at, 4, Bytes().i32(value).b);
     std::unique_ptr<ezPaint> read = ItemClassTable::create(type, ItemClassTable::StoreCreates);
-    QVERIFY(readInto(*read, bytes) != QDataStream::Ok);
+    QVERIFY(readRecord(*read, bytes) != QDataStream::Ok);
 }
 
 void tst_erasers::erasedPixelsShowThePageBackground()

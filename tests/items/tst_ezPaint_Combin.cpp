@@ -7,10 +7,9 @@
 #include "items/ezPaint_Combin.h"
 #include "items/ezPaint_circle.h"
 #include "main/ProgramGlobals.h"
+#include "tests/items/ItemRecordBytes.h"
 #include "tests/items/ShapeTestKit.h"
 #include "tests/support/FakeBoardView.h"
-
-#include <QBuffer>
 
 #include <cmath>
 
@@ -76,7 +75,18 @@ std::unique_ptr<ezPaint> penStroke(const QPoint &from, const QPoint &to, int id)
     return drawn(211, from, to, id);
 }
 
-QList<ezPaint *> raw(const std::vector<std::unique_ptr<ezPaint>> &items)
+using Drawn = std::vector<std::unique_ptr<ezPaint>>;
+
+// A line and a circle across the box (100, 100)-(300, 200), centred on (200, 150).
+Drawn lineAndCircle(int lineId = 0, int circleId = 1)
+{
+    Drawn items;
+    items.push_back(line(QPoint(100, 100), QPoint(300, 200), lineId));
+    items.push_back(circle(QPoint(150, 120), QPoint(250, 180), circleId));
+    return items;
+}
+
+QList<ezPaint *> raw(const Drawn &items)
 {
     QList<ezPaint *> list;
     for (const auto &i : items)
@@ -138,21 +148,6 @@ void rotate(ezPaint &item, const QPoint &to)
         QMouseEvent event = mouse(type, to.x(), to.y());
         item.rotateEvent(&event);
     }
-}
-
-QDataStream::Status readInto(ezPaint &item, const QByteArray &bytes, int format,
-                             qint64 *left = nullptr)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream in(&buffer);
-    in.setVersion(QDataStream::Qt_4_4);
-    item.setRecordFormat(format);
-    item.readFrom(in);
-    if (left)
-        *left = buffer.bytesAvailable();
-    return in.status();
 }
 
 // The base record in the older layout 640: no linked page id and index.
@@ -389,9 +384,7 @@ void tst_ezPaint_Combin::refusedResizesRecordNothing()
     QFETCH(double, factor);
     QFETCH(int, screenHeight);
     ScreenHeight = screenHeight;
-    std::vector<std::unique_ptr<ezPaint>> items;
-    items.push_back(line(QPoint(100, 100), QPoint(300, 200), 0));
-    items.push_back(circle(QPoint(150, 120), QPoint(250, 180), 1));
+    const Drawn items = lineAndCircle();
     ezPaint_Combin group(raw(items));
     const QPoint c = group.rotationCentre();
     QCOMPARE(c, QPoint(200, 150));
@@ -413,9 +406,7 @@ void tst_ezPaint_Combin::refusedResizesRecordNothing()
 
 void tst_ezPaint_Combin::undoOfAResizeRestoresMembersAndAnchors()
 {
-    std::vector<std::unique_ptr<ezPaint>> items;
-    items.push_back(line(QPoint(100, 100), QPoint(300, 200), 0));
-    items.push_back(circle(QPoint(150, 120), QPoint(250, 180), 1));
+    const Drawn items = lineAndCircle();
     ezPaint_Combin group(raw(items));
     group.recordCreation();
     const Shape before = shapeOf(group);
@@ -436,9 +427,7 @@ void tst_ezPaint_Combin::undoOfAResizeRestoresMembersAndAnchors()
 
 void tst_ezPaint_Combin::placedSnapshotRestoresTheGroup()
 {
-    std::vector<std::unique_ptr<ezPaint>> items;
-    items.push_back(line(QPoint(100, 100), QPoint(300, 200), 0));
-    items.push_back(circle(QPoint(150, 120), QPoint(250, 180), 1));
+    const Drawn items = lineAndCircle();
     ezPaint_Combin turned(raw(items));
     rotate(turned, QPoint(turned.rotationCentre().x() + 100, turned.rotationCentre().y()));
     // A pasted copy starts its history with its placing.
@@ -516,9 +505,7 @@ void tst_ezPaint_Combin::erasedMemberInsideAnErasedGroupIsDrawn()
 
 void tst_ezPaint_Combin::recordGoldenBytes()
 {
-    std::vector<std::unique_ptr<ezPaint>> items;
-    items.push_back(line(QPoint(100, 100), QPoint(300, 200), 3));
-    items.push_back(circle(QPoint(150, 120), QPoint(250, 180), 7));
+    const Drawn items = lineAndCircle(3, 7);
     ezPaint_Combin group(raw(items));
     group.setItemId(12);
     group.recordCreation();
@@ -544,7 +531,7 @@ void tst_ezPaint_Combin::recordGoldenBytes()
     std::unique_ptr<ezPaint> read = ItemClassTable::create(427, ItemClassTable::StoreCreates);
     QVERIFY(read);
     qint64 left = -1;
-    QCOMPARE(readInto(*read, written, 1024, &left), QDataStream::Ok);
+    QCOMPARE(readRecord(*read, written, 1024, &left), QDataStream::Ok);
     QCOMPARE(left, 0);
     QCOMPARE(recordOf(*read), written);
     auto *g = dynamic_cast<ezPaint_Combin *>(read.get());
@@ -572,7 +559,7 @@ void tst_ezPaint_Combin::memberInAnOlderPageFormat()
 
     ezPaint_Combin read;
     qint64 left = -1;
-    QCOMPARE(readInto(read, bytes, 640, &left), QDataStream::Ok);
+    QCOMPARE(readRecord(read, bytes, 640, &left), QDataStream::Ok);
     QCOMPARE(left, 0);
     QCOMPARE(read.members().size(), 1);
     auto *readLine = dynamic_cast<ezPaintLine *>(read.members().first());
@@ -621,7 +608,7 @@ void tst_ezPaint_Combin::damagedRecordsAreRefused()
         break;
     }
     ezPaint_Combin read;
-    QVERIFY(readInto(read, bytes, 1024) != QDataStream::Ok);
+    QVERIFY(readRecord(read, bytes, 1024) != QDataStream::Ok);
 }
 
 KOVA_TEST_MAIN(tst_ezPaint_Combin)
