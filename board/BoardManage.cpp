@@ -297,6 +297,16 @@ QString BoardManage::boardFilePath() const
     return m_boardFile ? m_boardFile->currentFile() : QString();
 }
 
+ezPaint *BoardManage::itemWithId(int id) const
+{
+    return m_store->itemAt(id);
+}
+
+const QPixmap *BoardManage::backgroundPicture() const
+{
+    return &m_canvas->background();
+}
+
 int BoardManage::currentPageId() const
 {
     return m_pageManager->currentPageId();

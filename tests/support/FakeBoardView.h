@@ -3,6 +3,8 @@
 
 #include "board/BoardView.h"
 
+#include <QList>
+#include <QPixmap>
 #include <QVector>
 
 // A board view whose answers a test sets. Installed as the current view while it lives;
@@ -25,6 +27,11 @@ public:
     QWidget *boardWindow() const override { return window; }
     int controllerMode() const override { return mode; }
     QString boardFilePath() const override { return boardFile; }
+    ezPaint *itemWithId(int id) const override { return items.value(id, nullptr); }
+    const QPixmap *backgroundPicture() const override
+    {
+        return background.isNull() ? nullptr : &background;
+    }
 
     QPoint offset;
     int colourMode = 0;
@@ -36,6 +43,9 @@ public:
     QWidget *window = nullptr;
     int mode = 0;
     QString boardFile;
+    // The board's items by id (their place in the list) and the page background.
+    QList<ezPaint *> items;
+    QPixmap background;
     // The link dialog's scripted answer and the kind it records.
     QString dialogAnswer;
     int dialogLinkKind = 0;
