@@ -33,49 +33,13 @@ QString portalAddress(const QString &page, const QString &base, const USERINFO &
 
 }
 
-DeskTopWidget::~DeskTopWidget()
-{
-    closeUserInfoWin();
-    if (tokenThread)
-        tokenThread->stop();
-}
-
-void DeskTopWidget::createTrayIcon()
-{
-    m_trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/images/desktop.ico")), this);
-    m_trayIcon->setToolTip(tr("Cloud client - not login"));
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_trayIcon->show();
-}
-
-void DeskTopWidget::createLoginPages()
-{
-    m_userWidget = new UserWidget(this, this, currentUser);
-    m_userWidget->move(16, 40);
-    m_userWidget->hide();
-    m_loginDialog = new LoginDialog(this, this);
-    m_loginDialog->move(16, 40);
-    m_userInfoTimer = new QTimer(this);
-    m_userInfoTimer->setInterval(UserInfoCheckMs);
-    connect(m_userInfoTimer, &QTimer::timeout, this, &DeskTopWidget::checkUserInfoWinSlot);
-}
-
-void DeskTopWidget::showTrayMessage(const QString &title, const QString &text, int ms)
-{
-    if (m_trayIcon->isVisible() && QSystemTrayIcon::supportsMessages()) {
-        m_trayIcon->showMessage(title, text, QSystemTrayIcon::Information, ms);
-        return;
-    }
-    qInfo().noquote() << "[tray]" << title << "|" << text << "|" << ms << "ms";
-}
-
 void DeskTopWidget::checkLogonState()
 {
-    if (currentUser.UserID.isEmpty())
+    if (m_userInfo.UserID.isEmpty())
         return;
-    m_trayIcon->setToolTip(tr("Duvidudoz avovo client - %1 version: %2").arg(currentUser.UserRealname, AppVersion));
-    loggedIn = true;
-    if (networkOnline) {
+    m_trayIcon->setToolTip(tr("Duvidudoz avovo client - %1 version: %2").arg(m_userInfo.UserRealname, AppVersion));
+    m_loggedIn = true;
+    if (m_netState) {
         if (!tokenThread) {
             tokenThread = new RefreshTokenThread;
             tokenThread->setParent(this);
@@ -86,7 +50,7 @@ void DeskTopWidget::checkLogonState()
             tokenThread->start(QThread::InheritPriority);
         }
     }
-    m_userWidget->setUserInfo(currentUser, localLogin);
+    m_userWidget->setUserInfo(m_userInfo, localLogin);
     m_userWidget->show();
     m_loginDialog->hide();
 }
@@ -95,13 +59,13 @@ void DeskTopWidget::sltCenterNetState(bool reachable)
 {
     if (!reachable)
         return;
-    if (!networkOnline && !currentUser.UserID.isEmpty()) {
+    if (!m_netState && !m_userInfo.UserID.isEmpty()) {
         QTimer::singleShot(m_reloginDelayMs, this, [this] {
-            if (!currentUser.UserID.isEmpty())
-                m_loginDialog->startLogin(currentUser.UserEmail, currentUser.UserPwd, false);
+            if (!m_userInfo.UserID.isEmpty())
+                m_loginDialog->startLogin(m_userInfo.UserEmail, m_userInfo.UserPwd, false);
         });
     }
-    networkOnline = true;
+    m_netState = true;
 }
 
 void DeskTopWidget::sltRefreshFalure(bool reachable)
@@ -113,7 +77,7 @@ void DeskTopWidget::sltRefreshFalure(bool reachable)
 void DeskTopWidget::LookUserInfo()
 {
     if (!m_userInfoWin) {
-        m_userInfoWin = new UserInfoWin(this, currentUser, localLogin);
+        m_userInfoWin = new UserInfoWin(this, m_userInfo, localLogin);
         const QPoint at = x() > 299 ? QPoint(x() - 300, y() + 43) : QPoint(x() + width() + 1, y() + 43);
         m_userInfoWin->setGeometry(QRect(at, QSize(299, 134)));
     }
@@ -142,14 +106,14 @@ void DeskTopWidget::closeUserInfoWin()
 
 void DeskTopWidget::showPanelMessage(const QString &text)
 {
-    auto *box = new deskMsgBar(this, 0, QStringLiteral(":/images/MsgBar.png"), text, 0);
+    auto *box = new deskMsgBar(this, 0, m_msgBarPicture, text, false);
     PromptService::exec(box, text);
     delete box;
 }
 
 void DeskTopWidget::openPortal(const QString &loggedOutPage, const QString &base, const QString &loggedInPage)
 {
-    const QString address = loggedIn ? portalAddress(loggedInPage, PortalBaseUrl, currentUser)
+    const QString address = m_loggedIn ? portalAddress(loggedInPage, PortalBaseUrl, m_userInfo)
                                      : loggedOutPage.arg(base);
     if (!QDesktopServices::openUrl(QUrl(address)))
         showPanelMessage(tr("\n\nPlease choose the appropriate browser.\n"));
@@ -167,20 +131,19 @@ void DeskTopWidget::openHomepage()
 
 void DeskTopWidget::openMyschool()
 {
-    if (currentUser.SiteUrl.isEmpty() || !networkOnline) {
+    if (m_userInfo.SiteUrl.isEmpty() || !m_netState) {
         showPanelMessage(tr("\n\n   You don't have to join the school.\n"));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl(currentUser.SiteUrl)))
+    if (!QDesktopServices::openUrl(QUrl(m_userInfo.SiteUrl)))
         showPanelMessage(tr("\n\nPlease choose the appropriate browser.\n"));
 }
 
 void DeskTopWidget::UserLogout()
 {
-    auto *box = new deskMsgBar(this, 1, QStringLiteral(":/images/MsgBar.png"),
-                               tr("\n\n  Confirm the log out?\n"), 0);
+    auto *box = new deskMsgBar(this, 1, m_msgBarPicture, tr("\n\n  Confirm the log out?\n"), false);
     PromptService::exec(box, box->text());
-    const int answer = box->answer;
+    const int answer = box->result;
     delete box;
     if (answer == 0) {
         USERINFO empty;
@@ -209,9 +172,9 @@ void DeskTopWidget::checkLogOutState()
         if (old->isFinished())
             old->deleteLater();
     }
-    loggedIn = false;
+    m_loggedIn = false;
     resetLoginDialog();
-    currentUser.clear();
+    m_userInfo.clear();
     CloudApi::setDomainName(DefaultPortalUrl);
     PortalBaseUrl = DefaultPortalUrl;
 }
