@@ -1,20 +1,31 @@
 #ifndef DESKTOPWIDGET_H
 #define DESKTOPWIDGET_H
 
+#include "cloud/APPLICATION.h"
 #include "cloud/DeskPanel.h"
+#include "cloud/RESOURCES_INFO.h"
 #include "cloud/USERINFO.h"
 #include "cloud/UserInfoWin.h"
 
 #include <QLabel>
+#include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QPointer>
+#include <QSharedMemory>
 #include <QString>
+#include <QStringList>
 #include <QSystemTrayIcon>
+
+#include <memory>
 
 class BubbleTip;
 class ClickedLabel;
 class CloudStore;
+class DownloadManage;
+class LoadThread;
 class LoginDialog;
+class MessageBus;
 class MyAppWin;
 class MyResWin;
 class QScrollArea;
@@ -23,6 +34,7 @@ class QTimer;
 class RefreshTokenThread;
 class SetupMenuWin;
 class Sysnc;
+class SysncLoadThread;
 class TitleBar;
 class UserWidget;
 class Widget;
@@ -61,6 +73,12 @@ QString autostartProgramText(const QString &appDir);
 // The XDG autostart entry that starts this program at log-in.
 QByteArray autostartDesktopEntry(const QString &programPath);
 
+// What an update list at start-up does with one application, by the client row's
+// UPDATE_FLAG: show the panel and go on, pass the application over, start the
+// compulsory update of the client, or ask about the client's update.
+enum class StartupUpdateStep { ShowPanel, PassOver, Compulsory, Ask };
+StartupUpdateStep startupUpdateStep(const APPLICATION &app, const QString &updateFlag);
+
 // True when this process is a 32-bit program under a 64-bit system; never on Linux.
 bool runsUnderWow64();
 // Tests reach the 64-bit system's row of the Run key.
@@ -74,6 +92,16 @@ class DeskTopWidget : public QLabel, public DeskPanel
 public:
     explicit DeskTopWidget(QWidget *parent = nullptr);
     ~DeskTopWidget() override;
+
+    // The title other programs post their private messages to.
+    static const QString WindowTitle;
+    enum Message : quint32 {
+        LocalLoginMessage = 2125,
+        OnlineLoginMessage = 2126,
+        ForcedLogoutMessage = 2127,
+    };
+    // Every private message comes here; the answer is always "not handled".
+    bool winEvent(quint32 message, qint64 wParam, qint64 lParam);
 
     void startAppListLoad();
     void setMouseModeBackground(bool mouseMode);
@@ -105,6 +133,27 @@ public:
     CloudStore *resStore() const { return m_resStore; }
     Sysnc *syncWindow() const { return m_syncWin; }
     void setUpdateCount(int count) { m_updateCount = count; }
+    myDesktop *myDesktopPage() const { return m_myDesktop; }
+    MyResWin *resWin() const { return m_resWin; }
+    MyAppWin *appWin() const { return m_appWin; }
+    DownloadManage *downloadManage() const { return m_downloadManage; }
+    LoadThread *appLoader() const { return m_appLoader.get(); }
+    bool isFirstUpdateCheck() const { return firstUpdateCheck; }
+    bool isMailboxLogin() const { return mailboxLogin; }
+    void setMailboxLogin(bool mailbox) { mailboxLogin = mailbox; }
+    QList<APPLICATION> pendingUpdateList() const { return pendingUpdates; }
+    QList<RESOURCES_INFO> pendingSyncResourceList() const { return pendingSyncResources; }
+    QList<APPLICATION> pendingSyncAppList() const { return pendingSyncApps; }
+    QMap<QString, APPLICATION> syncAppMap() const { return pendingSyncAppMap; }
+    bool isSyncInfoReady() const { return m_syncInfoReady; }
+    // The UPDATE_FLAG of the client's own row (the last one read); empty without one.
+    static QString clientUpdateFlag();
+
+    void updateSyncMapOnClose(const QMap<QString, APPLICATION> &apps);
+    void forcedLogout();
+    // After a failed compulsory update of the client: the panel, the tray icon and the
+    // action bar that the update hid come back.
+    void showAfterFailedClientUpdate();
     void setNotifyType(int type) { m_notifyType = type; }
 
     // DeskPanel
@@ -140,12 +189,14 @@ public:
 
 signals:
     void exitMainWin();
+    void loadBtnOver();
     void sigShowNetmanage(int page);
     void sigWebexRec(bool recording);
     void sigRefreshIntegral();
 
 public slots:
     void sltopenUpdatetab();
+    void sltGetUpdateInfo(QString appId);
     void hideorshowwindow();
     void UserLogout() override;
     void LookUserInfo() override;
@@ -161,12 +212,23 @@ public slots:
     void checkWebexRunningSlot();
     void checkWebexBeginSlot();
     void checkUserInfoWinSlot();
+    void ifUploadFinish(QString file, bool ok);
+    void sltUploadInfo(QString localFile, QString remoteFile, QString serverId);
+    void RunAppSLot();
     void ReceiveCmdSlot();
+    void sltReadUpdateXml(QList<APPLICATION> apps);
+    void sltChangeAppState(APPLICATION app, bool installed);
+    void sltUpdateVersion(QString appId, QString version, QString iconPath, QList<QStringList> files);
     void sltSetNetmanageType(int type);
     void sltCenterNetState(bool reachable) override;
     void sltClickSystemTrayIcon();
+    void sltSetMyDeskUrl();
     void sltWorkAreaResized(int);
     void sltShowBMsurface();
+    void enterFuc();
+    void leaveFuc();
+    void sltJudgeSyncInfo(QList<RESOURCES_INFO> resources, QList<APPLICATION> apps);
+    void sltSetSyncInfo(QString fileId);
     void slotCurrentChange(int index);
     void slotShowSetupWin();
     void slotCloseClient();
@@ -181,6 +243,21 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void layOut();
+    void connectNeighbours();
+    void createEdgeTimers();
+    void connectOutside();
+    void listenForMessages();
+    bool decideClientUpdate(const QList<APPLICATION> &apps);
+    bool askClientUpdate(const APPLICATION &app);
+    void hideForClientUpdate();
+    void startUpdateCheck();
+    void startTokenRenewal();
+    void prepareFirstLogin();
+    void resumeFailedInstalls();
+    void resumeInterruptedUploads();
+    void startSyncCheck();
+    void logOutLocally();
     void recordClientVersion();
     void createFloatButton();
     void createTrayIcon();
@@ -214,7 +291,9 @@ private:
     QPointer<UserInfoWin> m_userInfoWin;
     bool m_loggedIn = false;
     bool m_netState = false;
+    std::unique_ptr<LoadThread> m_appLoader;
     QString m_installedVersions;
+    std::unique_ptr<SysncLoadThread> m_syncLoader;
     int m_updateCount = 0;
     QTimer *m_userInfoTimer = nullptr;
     QTimer *m_webexRunTimer = nullptr;
@@ -240,6 +319,25 @@ private:
     RefreshTokenThread *tokenThread = nullptr;
     bool m_shownOnce = false;
     int m_reloginDelayMs = ReloginDelayMs;
+
+    bool mailboxLogin = false;
+    bool firstUpdateCheck = false;
+    QList<APPLICATION> pendingUpdates;
+    QList<RESOURCES_INFO> pendingSyncResources;
+    QList<APPLICATION> pendingSyncApps;
+    QMap<QString, APPLICATION> pendingSyncAppMap;
+    bool pendingSyncAppMapFresh = false;
+    QSharedMemory recordingOwner;
+    QString recordFolder;
+    DownloadManage *m_downloadManage = nullptr;
+    MessageBus *m_messageBus = nullptr;
+    QTimer *m_enterTimer = nullptr;
+    QTimer *m_leaveTimer = nullptr;
+    QStringList m_syncedFileIds;
+    bool m_syncResCheckState = false;
+    bool m_syncAllCheckState = true;
+    bool m_hiddenForClientUpdate = false;
+    bool m_updateCheckAgain = false;
 };
 
 #endif

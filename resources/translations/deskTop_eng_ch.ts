@@ -735,6 +735,16 @@ Please choose the appropriate browser.
         <translation>正在上传课件，点击查看详情。</translation>
     </message>
     <message>
+        <source>
+
+Duvidudoz avovo detection to new version, whether to upgrade now?
+</source>
+        <translation>
+
+检测到新版本，是否立即升级？
+</translation>
+    </message>
+    <message>
         <source>You have %1 update news, please click to view</source>
         <translation>您有 %1 条更新消息，请点击查看</translation>
     </message>
