@@ -3,17 +3,31 @@
 
 #include <QWidget>
 
-// The media player window. Only the window and its signals are here so far; playing
-// comes with the media player.
+class CtrlWin;
+
+// The media player window. So far it holds the video area and the control bar, and
+// its slots behind the bar do nothing; playing comes with the media player.
 class PlayMainWin : public QWidget
 {
     Q_OBJECT
 public:
     explicit PlayMainWin(QWidget *parent = nullptr);
 
+    CtrlWin *m_ctrlWin = nullptr;
+
 signals:
     void Printscreen(QString file);
     void quitSignal();
+
+public slots:
+    void SlotPauseContinueBtn();
+    void SlotStopBtn();
+    void SlotOpenBtn();
+    void SlotHideBtn();
+    void SlotFullScreenBtn();
+    void SlotScreenShotBtn();
+    void slotVolumeSlider(int value);
+    void slotPlaySlider(int value);
 };
 
 #endif

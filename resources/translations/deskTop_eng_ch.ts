@@ -25,6 +25,48 @@ Error,try again!</source>
     </message>
 </context>
 <context>
+    <name>CloudStore</name>
+    <message>
+        <source>The unknown</source>
+        <translation>未知</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <source>FullScreen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>ScreenShot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>AdjustProgress</source>
+        <translation>调节进度</translation>
+    </message>
+    <message>
+        <source>AdjustSound</source>
+        <translation>调节音量</translation>
+    </message>
+</context>
+<context>
     <name>NetDLFiles</name>
     <message>
         <source>Error:Url cannot be empty.</source>

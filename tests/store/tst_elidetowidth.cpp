@@ -8,6 +8,7 @@ class tst_elidetowidth : public QObject
 private slots:
     void elide_data();
     void elide();
+    void neverSplitsSurrogatePairs();
 };
 
 void tst_elidetowidth::elide_data()
@@ -27,6 +28,17 @@ void tst_elidetowidth::elide_data()
     QTest::newRow("DEL is wide") << QString(QChar(127)).repeated(3) << 2 << QString(QChar(127)) + "..";
     QTest::newRow("cut below nothing keeps all") << "a" << 0 << "a..";
     QTest::newRow("two wide into one") << "中文" << 1 << "..";
+    QTest::newRow("twelve letters at 5") << "abcdefghijkl" << 5 << "abcdefg..";
+    QTest::newRow("six Chinese at 5") << "一二三四五六" << 5 << "一二三四..";
+    QTest::newRow("exact fit, mixed") << "ab一二三四" << 5 << "ab一二三四";
+    QTest::newRow("negative width, Chinese") << "一二三四五六" << -3 << "一二三四五六";
+    // A character outside the basic plane is one wide character, kept whole.
+    QTest::newRow("outside the basic plane, fits") << "\U00020000\U00020001" << 2 << "\U00020000\U00020001";
+    QTest::newRow("outside the basic plane, cut") << "\U00020000\U00020001\U00020002" << 2 << "\U00020000..";
+    QTest::newRow("six rare at 5")
+        << "\U00020000\U00020001\U00020002\U00020003\U00020004\U00020005" << 5
+        << "\U00020000\U00020001\U00020002\U00020003..";
+    QTest::newRow("rare before narrow") << "\U00020000\U00020001abcd" << 3 << "\U00020000..";
 }
 
 void tst_elidetowidth::elide()
@@ -35,6 +47,19 @@ void tst_elidetowidth::elide()
     QFETCH(int, width);
     QFETCH(QString, result);
     QCOMPARE(elideToWidth(text, width), result);
+}
+
+void tst_elidetowidth::neverSplitsSurrogatePairs()
+{
+    const QString titles[] = {QStringLiteral("\U00020000\U00020001\U00020002\U00020003\U00020004"),
+                              QStringLiteral("a\U00020000b\U00020001cd\U00020002\U00020003e"),
+                              QStringLiteral("语\U0002A6A5文\U00020B9F课\U00029E3D")};
+    for (const QString &title : titles) {
+        for (int width = 0; width <= 12; ++width) {
+            const QString cut = elideToWidth(title, width);
+            QVERIFY2(cut.isValidUtf16(), qPrintable(QStringLiteral("width %1: %2").arg(width).arg(cut)));
+        }
+    }
 }
 
 KOVA_TEST_MAIN(tst_elidetowidth)

@@ -1,0 +1,133 @@
+#include "platform/PcmOutput.h"
+
+#include "platform/InstallSettings.h"
+
+#include <QDebug>
+
+#include <alsa/asoundlib.h>
+
+#include <vector>
+
+namespace {
+snd_pcm_t *handle(void *pcm)
+{
+    return static_cast<snd_pcm_t *>(pcm);
+}
+
+// Quiet ALSA's own error printing: a missing sound card is an answer, not a fault.
+void silentErrors(const char *, int, const char *, int, const char *, ...) {}
+
+bool configure(snd_pcm_t *pcm, int channels, int rate, int unitBytes, int periods)
+{
+    snd_pcm_hw_params_t *hw = nullptr;
+    snd_pcm_hw_params_alloca(&hw);
+    snd_pcm_uframes_t period = snd_pcm_uframes_t(unitBytes / (2 * channels));
+    snd_pcm_uframes_t buffer = period * snd_pcm_uframes_t(periods);
+    unsigned int exactRate = unsigned(rate);
+    return snd_pcm_hw_params_any(pcm, hw) >= 0
+           && snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0
+           && snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16) >= 0
+           && snd_pcm_hw_params_set_channels(pcm, hw, unsigned(channels)) >= 0
+           && snd_pcm_hw_params_set_rate_near(pcm, hw, &exactRate, nullptr) >= 0
+           && snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, nullptr) >= 0
+           && snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer) >= 0
+           && snd_pcm_hw_params(pcm, hw) >= 0;
+}
+} // namespace
+
+QString PcmOutput::configuredDevice()
+{
+    return InstallSettings::text(QStringLiteral("AudioDevice"));
+}
+
+PcmOutput::PcmOutput(const QString &deviceName)
+    : m_deviceName(deviceName)
+{
+}
+
+PcmOutput::~PcmOutput()
+{
+    close(false);
+}
+
+bool PcmOutput::open(int channels, int rate, int unitBytes, int periods)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_pcm || channels < 1 || channels > 2 || rate <= 0)
+        return false;
+    snd_lib_error_set_handler(silentErrors);
+    snd_pcm_t *pcm = nullptr;
+    if (snd_pcm_open(&pcm, m_deviceName.toLocal8Bit().constData(), SND_PCM_STREAM_PLAYBACK, 0) < 0)
+        return false;
+    if (!configure(pcm, channels, rate, unitBytes, periods)) {
+        snd_pcm_close(pcm);
+        return false;
+    }
+    m_pcm = pcm;
+    m_channels = channels;
+    m_rate = rate;
+    return true;
+}
+
+bool PcmOutput::isOpen() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_pcm != nullptr;
+}
+
+bool PcmOutput::write(const int16_t *samples, int count)
+{
+    // Only the writing thread uses the handle between open and close.
+    snd_pcm_t *pcm = handle(m_pcm);
+    if (!pcm || count <= 0)
+        return pcm != nullptr;
+    const uint32_t word = m_volume.load();
+    std::vector<int16_t> scaled;
+    if (word != 0xFFFFFFFFu) {
+        scaled.assign(samples, samples + count);
+        scale(scaled.data(), count, m_channels, word);
+        samples = scaled.data();
+    }
+    snd_pcm_uframes_t left = snd_pcm_uframes_t(count / m_channels);
+    while (left > 0) {
+        const snd_pcm_sframes_t done = snd_pcm_writei(pcm, samples, left);
+        if (done < 0) {
+            // An underrun (the decoder fell behind) or a suspend: recover and go on.
+            if (snd_pcm_recover(pcm, int(done), 1) < 0)
+                return false;
+            continue;
+        }
+        samples += done * m_channels;
+        left -= snd_pcm_uframes_t(done);
+    }
+    return true;
+}
+
+void PcmOutput::close(bool drain)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_pcm)
+        return;
+    if (drain)
+        snd_pcm_drain(handle(m_pcm));
+    else
+        snd_pcm_drop(handle(m_pcm));
+    snd_pcm_close(handle(m_pcm));
+    m_pcm = nullptr;
+    m_channels = 0;
+    m_rate = 0;
+}
+
+void PcmOutput::setVolume(uint32_t word)
+{
+    m_volume.store(word);
+}
+
+void PcmOutput::scale(int16_t *samples, int count, int channels, uint32_t word)
+{
+    const int64_t gain[2] = {int64_t(word & 0xFFFFu), int64_t(word >> 16)};
+    for (int i = 0; i < count; ++i) {
+        const int64_t g = gain[channels == 2 ? (i & 1) : 0];
+        samples[i] = int16_t(samples[i] * g / 0xFFFF);
+    }
+}

@@ -1,0 +1,78 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>readPen</name>
+    <message>
+        <source>Velbrook - v2.1</source>
+        <translation>点读软件 - v2.1</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>screen</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>original</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>exit</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>last</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>double</source>
+        <translation>双页</translation>
+    </message>
+    <message>
+        <source>signal</source>
+        <translation>单页</translation>
+    </message>
+    <message>
+        <source>sound</source>
+        <translation>放音</translation>
+    </message>
+    <message>
+        <source>mute</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>共</translation>
+    </message>
+    <message>
+        <source>page</source>
+        <translation>页</translation>
+    </message>
+</context>
+<context>
+    <name>soundDialog</name>
+    <message>
+        <source>addSound</source>
+        <translation>音量加</translation>
+    </message>
+    <message>
+        <source>reduceSound</source>
+        <translation>音量减</translation>
+    </message>
+    <message>
+        <source>sound</source>
+        <translation>放音</translation>
+    </message>
+    <message>
+        <source>mute</source>
+        <translation>静音</translation>
+    </message>
+</context>
+</TS>
