@@ -34,6 +34,7 @@ private slots:
     void startupUpdateCases();
     void cancelTickedStopsAskingAtTheNextStart();
     void mailboxLoginOnlyKeepsTheList();
+    void listWithoutTheClientStillShowsThePanel();
     void afterALoginListsOnlyFillTheBadge_data();
     void afterALoginListsOnlyFillTheBadge();
     void logonStepsInOrder_data();
@@ -255,6 +256,24 @@ void tst_deskpanel::mailboxLoginOnlyKeepsTheList()
     QCOMPARE(desk->updateCount(), 0);
     QVERIFY(GlobalDownloadManage->updateRequests().isEmpty());
     QVERIFY(m_place->prompts.asked().isEmpty());
+}
+
+void tst_deskpanel::listWithoutTheClientStillShowsThePanel()
+{
+    // Other applications' updates before any login: nothing to ask, yet the program
+    // must not stay invisible.
+    DeskTopWidget desk;
+    desk.sltReadUpdateXml({app(QStringLiteral("other")), app(QStringLiteral("more"))});
+    QVERIFY(desk.isVisible());
+    QVERIFY(desk.updateBadge()->isHidden());
+    QCOMPARE(desk.updateCount(), 2);
+    QVERIFY(m_place->prompts.asked().isEmpty());
+
+    // Docked behind the floating button, the panel stays there.
+    desk.hideorshowwindow();
+    desk.sltReadUpdateXml({app(QStringLiteral("other"))});
+    QVERIFY(desk.isHidden());
+    QVERIFY(desk.floatButton()->isVisible());
 }
 
 void tst_deskpanel::afterALoginListsOnlyFillTheBadge_data()
