@@ -90,6 +90,20 @@ DeskTopWidget::~DeskTopWidget()
     if (tokenThread)
         tokenThread->stop();
     delete m_mailboxTimer;
+    // A check still waiting for the cloud is abandoned, not waited for: its result goes
+    // nowhere and the thread releases itself once its call has returned.
+    abandon(m_appLoader.release());
+    abandon(m_syncLoader.release());
+}
+
+void DeskTopWidget::abandon(QThread *loader)
+{
+    if (!loader)
+        return;
+    disconnect(loader, nullptr, this, nullptr);
+    connect(loader, &QThread::finished, loader, &QObject::deleteLater);
+    if (!loader->isRunning())
+        loader->deleteLater();
 }
 
 void DeskTopWidget::layOut()

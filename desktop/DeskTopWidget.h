@@ -29,6 +29,7 @@ class MessageBus;
 class MyAppWin;
 class MyResWin;
 class QScrollArea;
+class QThread;
 class QTabWidget;
 class QTimer;
 class RefreshTokenThread;
@@ -258,6 +259,7 @@ private:
     void resumeInterruptedUploads();
     void startSyncCheck();
     void logOutLocally();
+    void abandon(QThread *loader);
     void recordClientVersion();
     void createFloatButton();
     void createTrayIcon();

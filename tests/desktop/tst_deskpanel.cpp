@@ -43,6 +43,7 @@ private slots:
     void privateMessages();
     void messagesArriveThroughTheBus();
     void pendingBookkeeping();
+    void closingAbandonsAWaitingCheck();
 
 private:
     void startDesk();
@@ -464,6 +465,22 @@ void tst_deskpanel::pendingBookkeeping()
     desk->updateSyncMapOnClose(kept);
     desk->updateSyncMapOnClose(kept);
     QCOMPARE(desk->syncAppMap().keys(), QStringList{QStringLiteral("k")});
+}
+
+void tst_deskpanel::closingAbandonsAWaitingCheck()
+{
+    storeClientRow();
+    QVERIFY(m_place->cloud.setFault(QStringLiteral("checkUpdate"), QStringLiteral("no-answer")));
+    auto desk = std::make_unique<DeskTopWidget>();
+    desk->startAppListLoad();
+    QPointer<LoadThread> loader = desk->appLoader();
+    QTRY_VERIFY(!m_place->cloud.log(QStringLiteral("checkUpdate")).isEmpty());
+    desk.reset();
+    // Closing did not wait for the cloud; the thread goes once its call returns.
+    QVERIFY(loader && loader->isRunning());
+    m_place.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(loader.isNull(), 20000);
+    m_place = std::make_unique<LoginPlace>();
 }
 
 KOVA_TEST_MAIN(tst_deskpanel)
