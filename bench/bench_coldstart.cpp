@@ -45,6 +45,7 @@ double startOnce(int run, bool measureMemory = false)
     env.insert(QStringLiteral("KOVA_SHM_PREFIX"),
                QStringLiteral("cold%1x%2").arg(QCoreApplication::applicationPid()).arg(run));
     env.insert(QStringLiteral("KOVA_REGISTRY_ROOT"), work.path() + QStringLiteral("/registry"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.path() + QStringLiteral("/config"));
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(work.path());
     program.setProcessChannelMode(QProcess::MergedChannels);

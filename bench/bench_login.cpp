@@ -46,6 +46,8 @@ public:
         WorkDirPath = m_dir.path() + QLatin1Char('/');
         RegistryStore::setRoot(m_dir.filePath(QStringLiteral("registry")));
         InstallSettings::setFilePath(m_dir.filePath(QStringLiteral("TZDesk.conf")));
+        // The panel's autostart entry stays in this folder.
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
         QFile domain(m_dir.filePath(QStringLiteral("DOMAINNAME.ini")));
         domain.open(QIODevice::WriteOnly);
         domain.write(portal.toUtf8());

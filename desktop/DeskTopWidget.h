@@ -1,95 +1,345 @@
 #ifndef DESKTOPWIDGET_H
 #define DESKTOPWIDGET_H
 
+#include "cloud/APPLICATION.h"
 #include "cloud/DeskPanel.h"
+#include "cloud/RESOURCES_INFO.h"
 #include "cloud/USERINFO.h"
 #include "cloud/UserInfoWin.h"
 
+#include <QLabel>
+#include <QList>
+#include <QMap>
+#include <QPoint>
 #include <QPointer>
-#include <QWidget>
+#include <QSharedMemory>
+#include <QString>
+#include <QStringList>
+#include <QSystemTrayIcon>
 
+#include <memory>
+
+class BubbleTip;
+class ClickedLabel;
+class CloudStore;
+class DownloadManage;
+class LoadThread;
 class LoginDialog;
-class QSystemTrayIcon;
+class MessageBus;
+class MyAppWin;
+class MyResWin;
+class QScrollArea;
+class QThread;
+class QTabWidget;
 class QTimer;
 class RefreshTokenThread;
+class SetupMenuWin;
+class Sysnc;
+class SysncLoadThread;
+class TitleBar;
 class UserWidget;
+class Widget;
+class myDesktop;
+class netManager;
+class topToolButton;
 
-// The always-on-top desktop panel of the cloud side.
-class DeskTopWidget : public QWidget, public DeskPanel
+// AppDirPath + sub-folder (made when missing) + file name, '\' turned into '/'.
+QString makeAppSubPath(const QString &subFolder, const QString &fileName);
+
+// Where a drag that reached a screen edge puts the floating button; false when the
+// cursor (gx, gy) is at no edge and the panel only moves.
+bool dockButtonPlace(int gx, int gy, int screenW, int screenH, int buttonW, int buttonH, QPoint *place);
+// Where the floating button goes for a panel at `panel`, kept on screen.
+QPoint floatButtonPlace(const QPoint &panel, int screenW, int screenH, int buttonW, int buttonH);
+// Where the panel goes for a floating button at `button`, kept on screen.
+QPoint panelPlaceAtButton(const QPoint &button, int screenW, int screenH, int panelW, int panelH);
+// The bubble's place above the tray icon; without a tray (empty geometry) or when that
+// leaves the screen, the bottom-right corner of the available area.
+QPoint bubblePlace(const QRect &trayGeometry, const QRect &available, const QSize &bubble);
+
+// The badge of pending application updates: its picture style and whether its text
+// changes to the count.
+struct BadgeLook
+{
+    QString styleSheet;
+    bool showsCount = false;
+};
+BadgeLook badgeLook(int count);
+
+// The address of the user's video page on the portal; both user values percent-encoded.
+QString videoPageAddress(const QString &portal, const USERINFO &user);
+
+// The program path text of the autostart values: quoted, forward slashes only.
+QString autostartProgramText(const QString &appDir);
+// The XDG autostart entry that starts this program at log-in.
+QByteArray autostartDesktopEntry(const QString &programPath);
+
+// What an update list at start-up does with one application, by the client row's
+// UPDATE_FLAG: show the panel and go on, pass the application over, start the
+// compulsory update of the client, or ask about the client's update.
+enum class StartupUpdateStep { ShowPanel, PassOver, Compulsory, Ask };
+StartupUpdateStep startupUpdateStep(const APPLICATION &app, const QString &updateFlag);
+
+// True when this process is a 32-bit program under a 64-bit system; never on Linux.
+bool runsUnderWow64();
+// Tests reach the 64-bit system's row of the Run key.
+void setRunsUnderWow64ForTest(bool wow64);
+
+// The always-on-top desktop panel of the cloud side: title bar, three tabs, tray icon,
+// bubble tips, update badge, docking and the floating button.
+class DeskTopWidget : public QLabel, public DeskPanel
 {
     Q_OBJECT
 public:
     explicit DeskTopWidget(QWidget *parent = nullptr);
     ~DeskTopWidget() override;
 
+    // The title other programs post their private messages to.
+    static const QString WindowTitle;
+    enum Message : quint32 {
+        LocalLoginMessage = 2125,
+        OnlineLoginMessage = 2126,
+        ForcedLogoutMessage = 2127,
+    };
+    // Every private message comes here; the answer is always "not handled".
+    bool winEvent(quint32 message, qint64 wParam, qint64 lParam);
+
     void startAppListLoad();
     void setMouseModeBackground(bool mouseMode);
-    QString backgroundPicture() const { return m_background; }
+    QString backgroundPicture() const { return m_deskPicture; }
 
     LoginDialog *loginDialog() const { return m_loginDialog; }
     UserWidget *userWidget() const { return m_userWidget; }
     UserInfoWin *userInfoWin() const { return m_userInfoWin; }
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
-    bool isLoggedIn() const { return loggedIn; }
+    QTabWidget *tabWidget() const { return m_tabWidget; }
+    TitleBar *titleBar() const { return m_titleBar; }
+    SetupMenuWin *setupMenu() const { return m_setupMenu; }
+    BubbleTip *bubbleTip() const { return m_bubbleTip; }
+    ClickedLabel *updateBadge() const { return m_infoUpdateAppLabel; }
+    topToolButton *floatButton() const { return m_floatBtn; }
+    netManager *transferWindow() const { return m_netManager; }
+    QLabel *tabPicture() const { return m_tabPicture; }
+    QString tabPicturePath() const { return m_tabPicturePath; }
+    QTimer *mailboxTimer() const { return m_mailboxTimer; }
+    bool isLoggedIn() const { return m_loggedIn; }
+    int notifyType() const { return m_notifyType; }
+    int updateCount() const { return m_updateCount; }
+    QString labelColor() const { return m_labelColor; }
+
+    void setAppStore(CloudStore *store) { m_appStore = store; }
+    void setResStore(CloudStore *store) { m_resStore = store; }
+    void setSyncWindow(Sysnc *window) { m_syncWin = window; }
+    CloudStore *appStore() const { return m_appStore; }
+    CloudStore *resStore() const { return m_resStore; }
+    Sysnc *syncWindow() const { return m_syncWin; }
+    void setUpdateCount(int count) { m_updateCount = count; }
+    myDesktop *myDesktopPage() const { return m_myDesktop; }
+    MyResWin *resWin() const { return m_resWin; }
+    MyAppWin *appWin() const { return m_appWin; }
+    DownloadManage *downloadManage() const { return m_downloadManage; }
+    LoadThread *appLoader() const { return m_appLoader.get(); }
+    bool isFirstUpdateCheck() const { return firstUpdateCheck; }
+    bool isMailboxLogin() const { return mailboxLogin; }
+    void setMailboxLogin(bool mailbox) { mailboxLogin = mailbox; }
+    QList<APPLICATION> pendingUpdateList() const { return pendingUpdates; }
+    QList<RESOURCES_INFO> pendingSyncResourceList() const { return pendingSyncResources; }
+    QList<APPLICATION> pendingSyncAppList() const { return pendingSyncApps; }
+    QMap<QString, APPLICATION> syncAppMap() const { return pendingSyncAppMap; }
+    bool isSyncInfoReady() const { return m_syncInfoReady; }
+    // The UPDATE_FLAG of the client's own row (the last one read); empty without one.
+    static QString clientUpdateFlag();
+
+    void updateSyncMapOnClose(const QMap<QString, APPLICATION> &apps);
+    void forcedLogout();
+    // After a failed compulsory update of the client: the panel, the tray icon and the
+    // action bar that the update hid come back.
+    void showAfterFailedClientUpdate();
+    void setNotifyType(int type) { m_notifyType = type; }
 
     // DeskPanel
     QWidget *panelWidget() override { return this; }
-    USERINFO currentUserInfo() const override { return currentUser; }
-    void setCurrentUser(const USERINFO &user) override { currentUser = user; }
-    bool isNetworkOnline() const override { return networkOnline; }
-    void setNetworkOnline(bool online) override { networkOnline = online; }
+    USERINFO currentUserInfo() const override { return m_userInfo; }
+    void setCurrentUser(const USERINFO &user) override { m_userInfo = user; }
+    bool isNetworkOnline() const override { return m_netState; }
+    void setNetworkOnline(bool online) override { m_netState = online; }
     bool isLocalLogin() const override { return localLogin; }
     void setLocalLogin(bool local) override { localLogin = local; }
     void showTrayMessage(const QString &title, const QString &text, int ms) override;
+
+    // Frame operations.
+    void closeSetupMenu();
+    // Also run by the floating button on every press.
+    Q_INVOKABLE void updateScreenSize();
+    void moveToFloatButton();
+    void placeFloatButton();
+    void decrementUpdateCount();
+    bool setAutoStart();
+    void writeRunKeyValue();
+    void writeDeskKeyValue();
+    // The Run key the autostart value goes under, by the 32-bit-on-64-bit test.
+    static QString runKeyPath();
+    static QString deskKeyPath();
+    static QString autostartFile();   // "$XDG_CONFIG_HOME/autostart/TZDesk.desktop"
 
     // Tests shorten the wait before a login again once the network is back.
     void setReloginDelayMs(int ms) { m_reloginDelayMs = ms; }
     static const int ReloginDelayMs = 5000;
     static const int UserInfoCheckMs = 1500;
+    static const int MailboxPollMs = 2000;
 
 signals:
+    void exitMainWin();
+    void loadBtnOver();
+    void sigShowNetmanage(int page);
     void sigWebexRec(bool recording);
     void sigRefreshIntegral();
 
 public slots:
+    void sltopenUpdatetab();
+    void sltGetUpdateInfo(QString appId);
+    void hideorshowwindow();
     void UserLogout() override;
     void LookUserInfo() override;
+    void LeftPress(QSystemTrayIcon::ActivationReason reason);
+    void showMainWindow();
+    void openAppList();
     void openPersonalRoom() override;
     void openHomepage() override;
     void openMyschool() override;
+    void sltCloseDownload(QString type);
     void checkLogonState() override;
     void checkLogOutState();
+    void checkWebexRunningSlot();
+    void checkWebexBeginSlot();
     void checkUserInfoWinSlot();
+    void ifUploadFinish(QString file, bool ok);
+    void sltUploadInfo(QString localFile, QString remoteFile, QString serverId);
+    void RunAppSLot();
+    void ReceiveCmdSlot();
+    void sltReadUpdateXml(QList<APPLICATION> apps);
+    void sltChangeAppState(APPLICATION app, bool installed);
+    void sltUpdateVersion(QString appId, QString version, QString iconPath, QList<QStringList> files);
+    void sltSetNetmanageType(int type);
     void sltCenterNetState(bool reachable) override;
+    void sltClickSystemTrayIcon();
+    void sltSetMyDeskUrl();
+    void sltWorkAreaResized(int);
+    void sltShowBMsurface();
+    void enterFuc();
+    void leaveFuc();
+    void sltJudgeSyncInfo(QList<RESOURCES_INFO> resources, QList<APPLICATION> apps);
+    void sltSetSyncInfo(QString fileId);
+    void slotCurrentChange(int index);
+    void slotShowSetupWin();
+    void slotCloseClient();
+    void uploadBubbleTip();
     void sltRefreshFalure(bool reachable);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    void layOut();
+    void connectNeighbours();
+    void createEdgeTimers();
+    void connectOutside();
+    void listenForMessages();
+    bool decideClientUpdate(const QList<APPLICATION> &apps);
+    bool askClientUpdate(const APPLICATION &app);
+    void hideForClientUpdate();
+    void startUpdateCheck();
+    void startTokenRenewal();
+    void prepareFirstLogin();
+    void resumeFailedInstalls();
+    void resumeInterruptedUploads();
+    void startSyncCheck();
+    void logOutLocally();
+    void abandon(QThread *loader);
+    void recordClientVersion();
+    void createFloatButton();
     void createTrayIcon();
-    void createLoginPages();
+    void buildBody();
+    void createTimers();
+    void applyTabStyle();
+    void placeBubble();
     void resetLoginDialog();
     void closeUserInfoWin();
     void openPortal(const QString &loggedOutPage, const QString &base, const QString &loggedInPage);
     void showPanelMessage(const QString &text);
+    void dockAt(const QPoint &buttonPlace);
 
-    QString m_background;
-    bool m_shownOnce = false;
+    QTabWidget *m_tabWidget = nullptr;
+    TitleBar *m_titleBar = nullptr;
+    myDesktop *m_myDesktop = nullptr;
+    MyAppWin *m_appWin = nullptr;
+    MyResWin *m_resWin = nullptr;
+    CloudStore *m_appStore = nullptr;
+    CloudStore *m_resStore = nullptr;
+    Sysnc *m_syncWin = nullptr;
+    QPoint m_pressPos;
+    bool m_dragging = false;
+    topToolButton *m_floatBtn = nullptr;
+    QSystemTrayIcon *m_trayIcon = nullptr;
+    QString m_deskPicture;
+    QString m_floatBtnPicture;
+    QString m_appPicture;
+    QString m_msgBarPicture;
+    USERINFO m_userInfo;
+    QPointer<UserInfoWin> m_userInfoWin;
+    bool m_loggedIn = false;
+    bool m_netState = false;
+    std::unique_ptr<LoadThread> m_appLoader;
+    QString m_installedVersions;
+    std::unique_ptr<SysncLoadThread> m_syncLoader;
+    int m_updateCount = 0;
+    QTimer *m_userInfoTimer = nullptr;
+    QTimer *m_webexRunTimer = nullptr;
+    QTimer *m_webexBeginTimer = nullptr;
+    netManager *m_netManager = nullptr;
+    bool m_syncPending = false;
+    ClickedLabel *m_infoUpdateAppLabel = nullptr;
+    int m_notifyType = -1;
+    bool m_syncInfoReady = false;
+    QString m_labelColor;
+    QLabel *m_tabPicture = nullptr;
+    QLabel *m_userPage = nullptr;
+    UserWidget *m_userWidget = nullptr;
+    LoginDialog *m_loginDialog = nullptr;
+    SetupMenuWin *m_setupMenu = nullptr;
+    Widget *m_board = nullptr;
+    BubbleTip *m_bubbleTip = nullptr;
 
-    USERINFO currentUser;
-    bool loggedIn = false;
-    bool networkOnline = false;
+    QScrollArea *m_scrollArea = nullptr;
+    QString m_tabPicturePath;
+    QTimer *m_mailboxTimer = nullptr;
     bool localLogin = false;
     RefreshTokenThread *tokenThread = nullptr;
-
-    QSystemTrayIcon *m_trayIcon = nullptr;
-    LoginDialog *m_loginDialog = nullptr;
-    UserWidget *m_userWidget = nullptr;
-    QPointer<UserInfoWin> m_userInfoWin;
-    QTimer *m_userInfoTimer = nullptr;
+    bool m_shownOnce = false;
     int m_reloginDelayMs = ReloginDelayMs;
+
+    bool mailboxLogin = false;
+    bool firstUpdateCheck = false;
+    QList<APPLICATION> pendingUpdates;
+    QList<RESOURCES_INFO> pendingSyncResources;
+    QList<APPLICATION> pendingSyncApps;
+    QMap<QString, APPLICATION> pendingSyncAppMap;
+    bool pendingSyncAppMapFresh = false;
+    QSharedMemory recordingOwner;
+    QString recordFolder;
+    DownloadManage *m_downloadManage = nullptr;
+    MessageBus *m_messageBus = nullptr;
+    QTimer *m_enterTimer = nullptr;
+    QTimer *m_leaveTimer = nullptr;
+    QStringList m_syncedFileIds;
+    bool m_syncResCheckState = false;
+    bool m_syncAllCheckState = true;
+    bool m_hiddenForClientUpdate = false;
+    bool m_updateCheckAgain = false;
 };
 
 #endif

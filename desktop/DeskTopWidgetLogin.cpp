@@ -8,9 +8,17 @@
 #include "cloud/RefreshTokenThread.h"
 #include "cloud/UserInfoWin.h"
 #include "cloud/UserWidget.h"
+#include "cloud/dataBaseConn.h"
+#include "desktop/DeskPageSpy.h"
+#include "desktop/InstallProcessManage.h"
+#include "desktop/MyAppWin.h"
+#include "desktop/MyResWin.h"
+#include "desktop/ProcessManage.h"
 #include "desktop/deskMsgBar.h"
+#include "desktop/myDesktop.h"
 #include "main/ProgramGlobals.h"
 #include "platform/PromptService.h"
+#include "tools/topToolButton.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -18,6 +26,9 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMovie>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
@@ -33,75 +44,144 @@ QString portalAddress(const QString &page, const QString &base, const USERINFO &
 
 }
 
-DeskTopWidget::~DeskTopWidget()
-{
-    closeUserInfoWin();
-    if (tokenThread)
-        tokenThread->stop();
-}
-
-void DeskTopWidget::createTrayIcon()
-{
-    m_trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/images/desktop.ico")), this);
-    m_trayIcon->setToolTip(tr("Cloud client - not login"));
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_trayIcon->show();
-}
-
-void DeskTopWidget::createLoginPages()
-{
-    m_userWidget = new UserWidget(this, this, currentUser);
-    m_userWidget->move(16, 40);
-    m_userWidget->hide();
-    m_loginDialog = new LoginDialog(this, this);
-    m_loginDialog->move(16, 40);
-    m_userInfoTimer = new QTimer(this);
-    m_userInfoTimer->setInterval(UserInfoCheckMs);
-    connect(m_userInfoTimer, &QTimer::timeout, this, &DeskTopWidget::checkUserInfoWinSlot);
-}
-
-void DeskTopWidget::showTrayMessage(const QString &title, const QString &text, int ms)
-{
-    if (m_trayIcon->isVisible() && QSystemTrayIcon::supportsMessages()) {
-        m_trayIcon->showMessage(title, text, QSystemTrayIcon::Information, ms);
-        return;
-    }
-    qInfo().noquote() << "[tray]" << title << "|" << text << "|" << ms << "ms";
-}
-
 void DeskTopWidget::checkLogonState()
 {
-    if (currentUser.UserID.isEmpty())
+    if (m_userInfo.UserID.isEmpty())
         return;
-    m_trayIcon->setToolTip(tr("Duvidudoz avovo client - %1 version: %2").arg(currentUser.UserRealname, AppVersion));
-    loggedIn = true;
-    if (networkOnline) {
-        if (!tokenThread) {
-            tokenThread = new RefreshTokenThread;
-            tokenThread->setParent(this);
-            connect(tokenThread, &RefreshTokenThread::sigRefreshFalure, this, &DeskTopWidget::sltRefreshFalure);
-        }
-        if (!tokenThread->isRunning()) {
-            tokenThread->setUrl(DefaultPortalUrl);
-            tokenThread->start(QThread::InheritPriority);
-        }
-    }
-    m_userWidget->setUserInfo(currentUser, localLogin);
+    pendingSyncAppMap.clear();
+    pendingSyncAppMapFresh = true;
+    m_trayIcon->setToolTip(tr("Duvidudoz avovo client - %1 version: %2").arg(m_userInfo.UserRealname, AppVersion));
+    m_loggedIn = true;
+    if (m_netState)
+        startTokenRenewal();
+    prepareFirstLogin();
+    startUpdateCheck();
+    DeskPageSpy::note(QStringLiteral("loadBtnOver"));
+    emit loadBtnOver();
+    m_userWidget->setUserInfo(m_userInfo, localLogin);
     m_userWidget->show();
     m_loginDialog->hide();
+    m_myDesktop->resetDesk();
+    m_resWin->resetTypeMenu();
+    if (!m_netState)
+        m_myDesktop->loadDesk(m_userInfo, m_userInfo.UserType);
+    m_resWin->buildTypeMenu();
+    m_resWin->selectLocalResourceList(QStringLiteral("allRes"), QString());
+    m_resWin->loadResourceIds(m_userInfo.UserID);
+    m_appWin->reloadAppPage(true);
+    resumeFailedInstalls();
+    m_resWin->setRemoveFlag(QStringLiteral("normal"));
+    resumeInterruptedUploads();
+    m_syncResCheckState = false;
+    m_syncAllCheckState = true;
+    if (m_netState)
+        startSyncCheck();
+    m_tabWidget->setTabEnabled(1, true);
+    m_tabWidget->setTabEnabled(2, true);
+}
+
+void DeskTopWidget::startTokenRenewal()
+{
+    if (!tokenThread) {
+        tokenThread = new RefreshTokenThread;
+        tokenThread->setParent(this);
+        connect(tokenThread, &RefreshTokenThread::sigRefreshFalure, this, &DeskTopWidget::sltRefreshFalure);
+    }
+    DeskPageSpy::note(QStringLiteral("token renewal"));
+    if (!tokenThread->isRunning()) {
+        tokenThread->setUrl(DefaultPortalUrl);
+        tokenThread->start(QThread::InheritPriority);
+    }
+}
+
+void DeskTopWidget::prepareFirstLogin()
+{
+    DeskPageSpy::note(QStringLiteral("prepareFirstLogin"));
+    dataBaseConn conn;
+    QSqlQuery known(conn.database());
+    known.prepare(QStringLiteral("select UserID from USERSHISTORY where UserID=?"));
+    known.addBindValue(m_userInfo.UserID);
+    if (!known.exec() || known.next())
+        return;
+    makeAppSubPath(QStringLiteral("/kovaResource/"), QString());
+    QSqlQuery copy(conn.database());
+    copy.prepare(QStringLiteral(
+        "insert into MNG_APPS_LIST(APP_ID,USER_NAME,APP_NAME,APP_DESC,VERSION,ICON_PATH,HICON_PATH,CUR_PAGE,"
+        "POS_X,POS_Y,DLL_NAME,DLL_FUNC,FLAG,ISCODE,UPDATE_FLAG) "
+        "select APP_ID,?,APP_NAME,APP_DESC,VERSION,ICON_PATH,HICON_PATH,CUR_PAGE,POS_X,POS_Y,DLL_NAME,"
+        "DLL_FUNC,FLAG,ISCODE,UPDATE_FLAG from MNG_APPS_LIST where USER_NAME='default' order by ID"));
+    copy.addBindValue(m_userInfo.UserID);
+    if (!copy.exec())
+        qWarning() << "[login] the default applications could not be copied:" << copy.lastError().text();
+    QSqlQuery add(conn.database());
+    add.prepare(QStringLiteral("insert into USERSHISTORY(UserID) values(?)"));
+    add.addBindValue(m_userInfo.UserID);
+    if (!add.exec())
+        qWarning() << "[login] the user's first login could not be recorded:" << add.lastError().text();
+}
+
+void DeskTopWidget::resumeFailedInstalls()
+{
+    DeskPageSpy::note(QStringLiteral("resumeFailedInstalls"));
+    if (!GlobalInstallProcessManage)
+        return;
+    for (const QString &id : dataBaseConn().failedInstallIds(m_userInfo.UserID))
+        GlobalInstallProcessManage->addInstalling(id);
+}
+
+void DeskTopWidget::resumeInterruptedUploads()
+{
+    // The upload queue takes interrupted uploads back once it can run them.
+    DeskPageSpy::note(QStringLiteral("resumeInterruptedUploads"));
+}
+
+void DeskTopWidget::startSyncCheck()
+{
+    // The check itself comes with the synchronisation loader.
+    DeskPageSpy::note(QStringLiteral("startSyncCheck"));
+}
+
+void DeskTopWidget::sltSetMyDeskUrl()
+{
+    m_myDesktop->loadDesk(m_userInfo, m_userInfo.UserType);
+}
+
+void DeskTopWidget::forcedLogout()
+{
+    // The user is gone on the cloud's side: no question, the local logout at once.
+    logOutLocally();
+    if (GlobalProcessManage)
+        GlobalProcessManage->killAll();
+    closeUserInfoWin();
+    if (m_floatBtn)
+        m_floatBtn->hide();
+    show();
+    raise();
+}
+
+void DeskTopWidget::logOutLocally()
+{
+    USERINFO empty;
+    empty.clear();
+    if (GlobalMonitorThread) {
+        GlobalMonitorThread->clearUserInfo();
+        GlobalMonitorThread->publishUserInfo(empty);
+    }
+    m_trayIcon->setToolTip(tr("Cloud client - not login"));
+    checkLogOutState();
 }
 
 void DeskTopWidget::sltCenterNetState(bool reachable)
 {
     if (!reachable)
         return;
-    if (!networkOnline && !currentUser.UserID.isEmpty()) {
+    if (!m_netState && !m_userInfo.UserID.isEmpty()) {
         QTimer::singleShot(m_reloginDelayMs, this, [this] {
-            if (!currentUser.UserID.isEmpty())
-                m_loginDialog->startLogin(currentUser.UserEmail, currentUser.UserPwd, false);
+            if (!m_userInfo.UserID.isEmpty())
+                m_loginDialog->startLogin(m_userInfo.UserEmail, m_userInfo.UserPwd, false);
         });
     }
-    networkOnline = true;
+    m_netState = true;
 }
 
 void DeskTopWidget::sltRefreshFalure(bool reachable)
@@ -113,7 +193,7 @@ void DeskTopWidget::sltRefreshFalure(bool reachable)
 void DeskTopWidget::LookUserInfo()
 {
     if (!m_userInfoWin) {
-        m_userInfoWin = new UserInfoWin(this, currentUser, localLogin);
+        m_userInfoWin = new UserInfoWin(this, m_userInfo, localLogin);
         const QPoint at = x() > 299 ? QPoint(x() - 300, y() + 43) : QPoint(x() + width() + 1, y() + 43);
         m_userInfoWin->setGeometry(QRect(at, QSize(299, 134)));
     }
@@ -142,14 +222,14 @@ void DeskTopWidget::closeUserInfoWin()
 
 void DeskTopWidget::showPanelMessage(const QString &text)
 {
-    auto *box = new deskMsgBar(this, 0, QStringLiteral(":/images/MsgBar.png"), text, 0);
+    auto *box = new deskMsgBar(this, 0, m_msgBarPicture, text, false);
     PromptService::exec(box, text);
     delete box;
 }
 
 void DeskTopWidget::openPortal(const QString &loggedOutPage, const QString &base, const QString &loggedInPage)
 {
-    const QString address = loggedIn ? portalAddress(loggedInPage, PortalBaseUrl, currentUser)
+    const QString address = m_loggedIn ? portalAddress(loggedInPage, PortalBaseUrl, m_userInfo)
                                      : loggedOutPage.arg(base);
     if (!QDesktopServices::openUrl(QUrl(address)))
         showPanelMessage(tr("\n\nPlease choose the appropriate browser.\n"));
@@ -167,31 +247,22 @@ void DeskTopWidget::openHomepage()
 
 void DeskTopWidget::openMyschool()
 {
-    if (currentUser.SiteUrl.isEmpty() || !networkOnline) {
+    if (m_userInfo.SiteUrl.isEmpty() || !m_netState) {
         showPanelMessage(tr("\n\n   You don't have to join the school.\n"));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl(currentUser.SiteUrl)))
+    if (!QDesktopServices::openUrl(QUrl(m_userInfo.SiteUrl)))
         showPanelMessage(tr("\n\nPlease choose the appropriate browser.\n"));
 }
 
 void DeskTopWidget::UserLogout()
 {
-    auto *box = new deskMsgBar(this, 1, QStringLiteral(":/images/MsgBar.png"),
-                               tr("\n\n  Confirm the log out?\n"), 0);
+    auto *box = new deskMsgBar(this, 1, m_msgBarPicture, tr("\n\n  Confirm the log out?\n"), false);
     PromptService::exec(box, box->text());
-    const int answer = box->answer;
+    const int answer = box->result;
     delete box;
-    if (answer == 0) {
-        USERINFO empty;
-        empty.clear();
-        if (GlobalMonitorThread) {
-            GlobalMonitorThread->clearUserInfo();
-            GlobalMonitorThread->publishUserInfo(empty);
-        }
-        m_trayIcon->setToolTip(tr("Cloud client - not login"));
-        checkLogOutState();
-    }
+    if (answer == 0)
+        logOutLocally();
     closeUserInfoWin();
 }
 
@@ -209,9 +280,14 @@ void DeskTopWidget::checkLogOutState()
         if (old->isFinished())
             old->deleteLater();
     }
-    loggedIn = false;
+    m_loggedIn = false;
+    mailboxLogin = false;
+    m_tabWidget->setCurrentIndex(0);
+    m_tabWidget->setTabEnabled(1, false);
+    m_tabWidget->setTabEnabled(2, false);
+    m_myDesktop->resetDesk();
     resetLoginDialog();
-    currentUser.clear();
+    m_userInfo.clear();
     CloudApi::setDomainName(DefaultPortalUrl);
     PortalBaseUrl = DefaultPortalUrl;
 }

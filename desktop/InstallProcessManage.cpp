@@ -1,7 +1,10 @@
 #include "desktop/InstallProcessManage.h"
 
+#include "desktop/ProcessManage.h"
+
 InstallProcessManage::InstallProcessManage(QObject *parent)
     : QObject(parent)
+    , m_processes(new ProcessManage(this))
 {
 }
 
@@ -19,4 +22,14 @@ void InstallProcessManage::removeInstalling(const QString &appId)
 bool InstallProcessManage::isInstalling(const QString &appId) const
 {
     return m_appIds.contains(appId);
+}
+
+void InstallProcessManage::addProcess(const QString &appId, QProcess *process)
+{
+    m_processes->addProcess(appId, process);
+}
+
+void InstallProcessManage::killAll()
+{
+    m_processes->killAll();
 }

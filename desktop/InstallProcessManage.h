@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QStringList>
 
+class ProcessManage;
+class QProcess;
+
 // The program-wide list of application ids whose installer runs.
 class InstallProcessManage : public QObject
 {
@@ -15,8 +18,13 @@ public:
     void removeInstalling(const QString &appId);
     bool isInstalling(const QString &appId) const;
 
+    // The installer processes by application id, ended together at the panel's close.
+    void addProcess(const QString &appId, QProcess *process);
+    void killAll();
+
 private:
     QStringList m_appIds;
+    ProcessManage *m_processes = nullptr;
 };
 
 #endif

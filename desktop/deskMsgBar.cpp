@@ -1,63 +1,136 @@
 #include "desktop/deskMsgBar.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-deskMsgBar::deskMsgBar(QWidget *parent, int kind, const QString &background, const QString &text,
-                       int remindFlag)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+deskMsgBar::deskMsgBar(QWidget *parent, int kind, QString background, const QString &text,
+                       bool showCheckBox)
+    : QDialog(parent)
     , m_background(background)
-    , m_text(text)
+    , m_kind(kind)
 {
+    setWindowTitle(tr("Duvidudoz avovo"));
     setFixedSize(320, 210);
-    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_QuitOnClose, false);
 
-    auto *label = new QLabel(text, this);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto *close = new QPushButton(this);
+    close->setObjectName(QStringLiteral("closebutton"));
+    close->setFixedSize(22, 22);
+    close->move(width() - 22 - 20, 22);
+    close->setToolTip(tr("close"));
+    close->setFocusPolicy(Qt::NoFocus);
 
-    auto *sure = new QPushButton(tr("Sure"), this);
-    sure->setObjectName(QStringLiteral("sureButton"));
-    connect(sure, &QPushButton::clicked, this, &QDialog::accept);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(sure);
+    m_textLabel = new QLabel(text, this);
+    m_textLabel->setObjectName(QStringLiteral("textLabel"));
+    m_textLabel->setFixedSize(180, 80);
+    m_textLabel->move(110, 58);
+    m_textLabel->setWordWrap(true);
+    m_textLabel->setFocusPolicy(Qt::NoFocus);
+
+    m_imgLabel = new QLabel(this);
+    m_imgLabel->setObjectName(QStringLiteral("imgLabel"));
+    m_imgLabel->setFixedSize(48, 48);
+    m_imgLabel->move(50, 80);
+    m_imgLabel->setWordWrap(true);
+    m_imgLabel->setFocusPolicy(Qt::NoFocus);
+
+    checkBox = new QCheckBox(tr("Next time no longer remind"), this);
+    checkBox->setObjectName(QStringLiteral("checkbox"));
+    checkBox->setGeometry(200, 120, 100, 20);
+    checkBox->setFocusPolicy(Qt::NoFocus);
+    checkBox->setVisible(showCheckBox);
+
+    m_sureBtn = new QPushButton(this);
+    m_sureBtn->setObjectName(QStringLiteral("sureBtn"));
+    m_sureBtn->setFixedSize(84, 32);
+    m_sureBtn->setDefault(true);
+    m_sureBtn->setFocusPolicy(Qt::NoFocus);
+
+    m_cancleBtn = new QPushButton(this);
+    m_cancleBtn->setObjectName(QStringLiteral("CancleBtn"));
+    m_cancleBtn->setFixedSize(84, 32);
+    m_cancleBtn->move(210, 156);
+    m_cancleBtn->setFocusPolicy(Qt::NoFocus);
+
     if (kind == 1) {
-        auto *cancel = new QPushButton(tr("Cancel"), this);
-        cancel->setObjectName(QStringLiteral("cancelButton"));
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        buttons->addWidget(cancel);
+        m_imgLabel->setPixmap(QPixmap(QStringLiteral(":/images/question.png")));
+        m_sureBtn->move(117, 156);
+    } else {
+        m_imgLabel->setPixmap(QPixmap(QStringLiteral(":/images/info.png")));
+        m_sureBtn->move(210, 156);
+        m_cancleBtn->hide();
     }
-    buttons->addStretch();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 30, 20, 20);
-    layout->addWidget(label, 1);
-    if (remindFlag != 0) {
-        m_remind = new QCheckBox(tr("Next time no longer remind"), this);
-        layout->addWidget(m_remind);
+    connect(close, &QPushButton::clicked, this, &deskMsgBar::closeBtnSlot);
+    connect(m_sureBtn, &QPushButton::clicked, this, &deskMsgBar::sureBtnSlot);
+    connect(m_cancleBtn, &QPushButton::clicked, this, &deskMsgBar::cancleBtnSlot);
+}
+
+QString deskMsgBar::text() const
+{
+    return m_textLabel->text();
+}
+
+void deskMsgBar::done(int answer)
+{
+    if (answer == QDialog::Accepted)
+        result = 0;
+    QDialog::done(answer);
+}
+
+void deskMsgBar::sureBtnSlot()
+{
+    result = 0;
+    close();
+}
+
+void deskMsgBar::cancleBtnSlot()
+{
+    result = 1;
+    close();
+}
+
+void deskMsgBar::closeBtnSlot()
+{
+    cancleBtnSlot();
+}
+
+void deskMsgBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressPos = event->pos();
+        m_dragging = true;
     }
-    layout->addLayout(buttons);
 }
 
-bool deskMsgBar::noLongerRemind() const
+void deskMsgBar::mouseMoveEvent(QMouseEvent *event)
 {
-    return m_remind && m_remind->isChecked();
+    if (event->buttons() == Qt::LeftButton && m_dragging)
+        move(event->globalPos() - m_pressPos);
 }
 
-void deskMsgBar::done(int result)
+void deskMsgBar::mouseReleaseEvent(QMouseEvent *event)
 {
-    answer = result == QDialog::Accepted ? 0 : 1;
-    QDialog::done(result);
+    m_dragging = false;
+    event->accept();
 }
 
-void deskMsgBar::paintEvent(QPaintEvent *)
+void deskMsgBar::keyPressEvent(QKeyEvent *)
+{
+    // Only the three buttons end the box: Escape does not cancel, Enter does not agree.
+}
+
+void deskMsgBar::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.drawPixmap(rect(), QPixmap(m_background));
+    painter.drawPixmap(rect().topLeft(),
+                       m_background.scaled(320, 210, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    setWindowOpacity(1.0);
+    event->accept();
 }

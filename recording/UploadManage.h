@@ -2,6 +2,7 @@
 #define UPLOADMANAGE_H
 
 #include <QObject>
+#include <QString>
 
 // The program-wide queue of lesson uploads.
 class UploadManage : public QObject
@@ -9,6 +10,10 @@ class UploadManage : public QObject
     Q_OBJECT
 public:
     explicit UploadManage(QObject *parent = nullptr);
+
+signals:
+    void sigUploadFinish(QString file, bool ok);
+    void sigUploadInfo(QString localFile, QString remoteFile, QString serverId);
 };
 
 #endif

@@ -280,7 +280,7 @@ void ActionBar::slotDelCurPage()
                                tr("\n\nDelete this page will not be able to reply, whether to delete?\n"), 0);
     box->move((ScreenWidth - box->width()) / 2, (ScreenHeight - box->height()) / 2);
     PromptService::exec(box, box->text());
-    const int answer = box->answer;
+    const int answer = box->result;
     box->deleteLater();
     if (answer != 0)
         return;

@@ -108,12 +108,12 @@ Error,try again!</source>
 <context>
     <name>deskMsgBar</name>
     <message>
-        <source>Sure</source>
-        <translation>确定</translation>
+        <source>Duvidudoz avovo</source>
+        <translation>教学云</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
+        <source>close</source>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Next time no longer remind</source>
@@ -763,6 +763,80 @@ Please choose the appropriate browser.
     <message>
         <source>%1/</source>
         <translation>%1/</translation>
+    </message>
+    <message>
+        <source>Application is downloading, click to view details.</source>
+        <translation>正在下载应用，点击查看详情。</translation>
+    </message>
+    <message>
+        <source>Is upgrading applications, click for details.</source>
+        <translation>正在升级应用，点击查看详情。</translation>
+    </message>
+    <message>
+        <source>Are uploading courseware, click to view details.</source>
+        <translation>正在上传课件，点击查看详情。</translation>
+    </message>
+    <message>
+        <source>
+
+Duvidudoz avovo detection to new version, whether to upgrade now?
+</source>
+        <translation>
+
+检测到新版本，是否立即升级？
+</translation>
+    </message>
+    <message>
+        <source>You have %1 update news, please click to view</source>
+        <translation>您有 %1 条更新消息，请点击查看</translation>
+    </message>
+</context>
+<context>
+    <name>TitleBar</name>
+    <message>
+        <source>set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>minisize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>BubbleTip</name>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>SetupMenuWin</name>
+    <message>
+        <source>management</source>
+        <translation>后台管理</translation>
+    </message>
+</context>
+<context>
+    <name>netManager</name>
+    <message>
+        <source>Background management</source>
+        <translation>后台管理</translation>
+    </message>
+    <message>
+        <source>Uploads</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>更新</translation>
     </message>
 </context>
 <context>

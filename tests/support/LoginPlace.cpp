@@ -37,8 +37,11 @@ LoginPlace::~LoginPlace()
 
 void LoginPlace::openDesk()
 {
+    m_desk.reset();
     m_desk = std::make_unique<DeskTopWidget>();
     m_desk->setReloginDelayMs(0);
+    // As the board window does: the start-up update check shows the panel.
+    m_desk->startAppListLoad();
     dialog()->setWatcherIntervalMs(20);
 }
 

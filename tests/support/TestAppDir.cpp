@@ -19,6 +19,9 @@ TestAppDir::TestAppDir()
     RegistryStore::setRoot(file(QStringLiteral("registry")));
     InstallSettings::setFilePath(file(QStringLiteral("TZDesk.conf")));
     ProgramLauncher::setProgramFolder(path());
+    // The desktop panel registers its autostart entry under the XDG configuration.
+    m_previousConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", file(QStringLiteral("config")).toLocal8Bit());
 }
 
 TestAppDir::~TestAppDir()
@@ -27,6 +30,10 @@ TestAppDir::~TestAppDir()
     RegistryStore::setRoot(QString());
     InstallSettings::setFilePath(QString());
     ProgramLauncher::setProgramFolder(QString());
+    if (m_previousConfigHome.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", m_previousConfigHome);
     resetProgramGlobals();
 }
 

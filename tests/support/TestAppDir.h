@@ -23,6 +23,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previousCurrent;
+    QByteArray m_previousConfigHome;
 };
 
 #endif

@@ -1,0 +1,32 @@
+#ifndef MYRESWIN_H
+#define MYRESWIN_H
+
+#include <QStringList>
+#include <QWidget>
+
+class DeskTopWidget;
+
+// The local resource list on the panel's second tab. So far it keeps the user's
+// resource ids and the steps a login takes over it; its list comes with the page.
+class MyResWin : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MyResWin(DeskTopWidget *panel);
+
+    void resetTypeMenu();
+    void buildTypeMenu();
+    void selectLocalResourceList(const QString &kind, const QString &searchText);
+    void loadResourceIds(const QString &userId);
+    void setRemoveFlag(const QString &flag);
+    QString removeFlag() const { return m_removeFlag; }
+
+signals:
+    void checkSyncListExist(QString id);
+
+private:
+    QString m_userId;
+    QString m_removeFlag;
+};
+
+#endif

@@ -1,0 +1,6 @@
+#include "store/Sysnc.h"
+
+Sysnc::Sysnc(QWidget *parent)
+    : QWidget(parent)
+{
+}
