@@ -116,6 +116,55 @@ void PcmOutput::close(bool drain)
     m_pcm = nullptr;
     m_channels = 0;
     m_rate = 0;
+    m_dropped = false;
+}
+
+bool PcmOutput::pause()
+{
+    snd_pcm_t *pcm = handle(m_pcm);
+    if (!pcm)
+        return false;
+    snd_pcm_hw_params_t *hw = nullptr;
+    snd_pcm_hw_params_alloca(&hw);
+    const bool canPause = snd_pcm_hw_params_current(pcm, hw) >= 0 && snd_pcm_hw_params_can_pause(hw);
+    if (snd_pcm_state(pcm) != SND_PCM_STATE_RUNNING)
+        return true;   // nothing is sounding; the next write starts it again
+    if (canPause && snd_pcm_pause(pcm, 1) >= 0)
+        return true;
+    m_dropped = true;
+    return snd_pcm_drop(pcm) >= 0;
+}
+
+bool PcmOutput::restart()
+{
+    snd_pcm_t *pcm = handle(m_pcm);
+    if (!pcm)
+        return false;
+    if (m_dropped) {
+        m_dropped = false;
+        return snd_pcm_prepare(pcm) >= 0;
+    }
+    if (snd_pcm_state(pcm) == SND_PCM_STATE_PAUSED)
+        return snd_pcm_pause(pcm, 0) >= 0;
+    return true;
+}
+
+double PcmOutput::queuedSeconds() const
+{
+    snd_pcm_t *pcm = handle(m_pcm);
+    snd_pcm_sframes_t delay = 0;
+    if (!pcm || m_rate <= 0 || snd_pcm_delay(pcm, &delay) < 0 || delay < 0)
+        return 0.0;
+    return double(delay) / m_rate;
+}
+
+int PcmOutput::freeBytes() const
+{
+    snd_pcm_t *pcm = handle(m_pcm);
+    if (!pcm)
+        return 0;
+    const snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm);
+    return avail < 0 ? 0 : int(avail) * 2 * m_channels;
 }
 
 void PcmOutput::setVolume(uint32_t word)
