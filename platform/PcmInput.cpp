@@ -1,14 +1,12 @@
 #include "platform/PcmInput.h"
 
-#include <alsa/asoundlib.h>
+#include "platform/AlsaPcmSetup.h"
 
 namespace {
 snd_pcm_t *handle(void *pcm)
 {
     return static_cast<snd_pcm_t *>(pcm);
 }
-
-void silentErrors(const char *, int, const char *, int, const char *, ...) {}
 } // namespace
 
 PcmInput::PcmInput(const QString &deviceName)
@@ -23,26 +21,12 @@ PcmInput::~PcmInput()
 
 bool PcmInput::open(int channels, int rate, int unitBytes, int periods)
 {
-    if (m_pcm || channels < 1 || channels > 2 || rate <= 0)
+    if (m_pcm)
         return false;
-    snd_lib_error_set_handler(silentErrors);
-    snd_pcm_t *pcm = nullptr;
-    if (snd_pcm_open(&pcm, m_deviceName.toLocal8Bit().constData(), SND_PCM_STREAM_CAPTURE, 0) < 0)
+    snd_pcm_t *pcm = openAlsaPcm(m_deviceName, SND_PCM_STREAM_CAPTURE, channels, rate, unitBytes, periods);
+    if (!pcm)
         return false;
-    snd_pcm_hw_params_t *hw = nullptr;
-    snd_pcm_hw_params_alloca(&hw);
-    snd_pcm_uframes_t period = snd_pcm_uframes_t(unitBytes / (2 * channels));
-    snd_pcm_uframes_t buffer = period * snd_pcm_uframes_t(periods);
-    unsigned int exactRate = unsigned(rate);
-    const bool ok = snd_pcm_hw_params_any(pcm, hw) >= 0
-                    && snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0
-                    && snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16) >= 0
-                    && snd_pcm_hw_params_set_channels(pcm, hw, unsigned(channels)) >= 0
-                    && snd_pcm_hw_params_set_rate_near(pcm, hw, &exactRate, nullptr) >= 0
-                    && snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, nullptr) >= 0
-                    && snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer) >= 0
-                    && snd_pcm_hw_params(pcm, hw) >= 0 && snd_pcm_start(pcm) >= 0;
-    if (!ok) {
+    if (snd_pcm_start(pcm) < 0) {
         snd_pcm_close(pcm);
         return false;
     }
@@ -66,6 +50,8 @@ bool PcmInput::read(int16_t *samples, int count)
             snd_pcm_start(pcm);
             continue;
         }
+        if (done == 0)
+            return false;   // a blocking capture gives nothing only when its source ran dry
         samples += done * m_channels;
         left -= snd_pcm_uframes_t(done);
     }

@@ -1,5 +1,6 @@
 #include "platform/PcmOutput.h"
 
+#include "platform/AlsaPcmSetup.h"
 #include "platform/InstallSettings.h"
 
 #include <QDebug>
@@ -12,26 +13,6 @@ namespace {
 snd_pcm_t *handle(void *pcm)
 {
     return static_cast<snd_pcm_t *>(pcm);
-}
-
-// Quiet ALSA's own error printing: a missing sound card is an answer, not a fault.
-void silentErrors(const char *, int, const char *, int, const char *, ...) {}
-
-bool configure(snd_pcm_t *pcm, int channels, int rate, int unitBytes, int periods)
-{
-    snd_pcm_hw_params_t *hw = nullptr;
-    snd_pcm_hw_params_alloca(&hw);
-    snd_pcm_uframes_t period = snd_pcm_uframes_t(unitBytes / (2 * channels));
-    snd_pcm_uframes_t buffer = period * snd_pcm_uframes_t(periods);
-    unsigned int exactRate = unsigned(rate);
-    return snd_pcm_hw_params_any(pcm, hw) >= 0
-           && snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0
-           && snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16) >= 0
-           && snd_pcm_hw_params_set_channels(pcm, hw, unsigned(channels)) >= 0
-           && snd_pcm_hw_params_set_rate_near(pcm, hw, &exactRate, nullptr) >= 0
-           && snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, nullptr) >= 0
-           && snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer) >= 0
-           && snd_pcm_hw_params(pcm, hw) >= 0;
 }
 } // namespace
 
@@ -53,16 +34,11 @@ PcmOutput::~PcmOutput()
 bool PcmOutput::open(int channels, int rate, int unitBytes, int periods)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (m_pcm || channels < 1 || channels > 2 || rate <= 0)
+    if (m_pcm)
         return false;
-    snd_lib_error_set_handler(silentErrors);
-    snd_pcm_t *pcm = nullptr;
-    if (snd_pcm_open(&pcm, m_deviceName.toLocal8Bit().constData(), SND_PCM_STREAM_PLAYBACK, 0) < 0)
+    snd_pcm_t *pcm = openAlsaPcm(m_deviceName, SND_PCM_STREAM_PLAYBACK, channels, rate, unitBytes, periods);
+    if (!pcm)
         return false;
-    if (!configure(pcm, channels, rate, unitBytes, periods)) {
-        snd_pcm_close(pcm);
-        return false;
-    }
     m_pcm = pcm;
     m_channels = channels;
     m_rate = rate;

@@ -65,8 +65,10 @@ QByteArray printed(const QString &file, F f)
 void tst_lessonaudio::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    for (int i = 0; i < 400000; ++i)
-        m_captured += char((i * 7 + i / 256) & 0xFF);
+    // Long enough that a recording still runs when the test stops it.
+    m_captured.resize(16 * 1024 * 1024);
+    for (int i = 0; i < m_captured.size(); ++i)
+        m_captured[i] = char((i * 7 + i / 256) & 0xFF);
     const QString infile = write(QStringLiteral("voice.raw"), m_captured);
     const QByteArray conf = "pcm.lessoncapture {\n type file\n slave.pcm \"null\"\n file \"/dev/null\"\n infile \""
                             + infile.toLocal8Bit() + "\"\n format \"raw\"\n}\n";
@@ -225,7 +227,7 @@ void tst_lessonaudio::recorderRefusals()
     QCOMPARE(recorder.start(small.data(), 0, 45), -1);
     QVERIFY(!recorder.isActive());
 
-    QByteArray buffer(4 * 1024 * 1024, '\0');
+    QByteArray buffer(64 * 1024 * 1024, '\0');
     recorder.setFormat(48000, 2, 16);
     QCOMPARE(recorder.start(buffer.data(), 0, uint32_t(buffer.size())), 0);
     QByteArray other(1000, '\0');

@@ -126,6 +126,7 @@ void tst_tb3file::longFirstTextIsCut()
         s.text1 += char('a' + i % 26);
     s.text2 = "unread";
     book.sentences = {s};
+    book.audio = BookFixture::silentFrames(2);
     Tb3File file(LessonBookFixture::testKey());
     QCOMPARE(file.openFile(save(QStringLiteral("long.cvs"), LessonBookFixture::write(book))), 0);
     QCOMPARE(file.sentences()[0].text1Html, s.text1.left(500));
