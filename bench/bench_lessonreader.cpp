@@ -1,13 +1,13 @@
 // The lesson reader: opening a book of the largest size, and decoding a sentence range
 // against real time.
+#include "BenchMain.h"
+#include "BenchSound.h"
 #include "BookFixture.h"
 #include "LessonBookFixture.h"
 #include "lessonreader/Tb3File.h"
 #include "lessonreader/mp3Player.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -62,12 +62,7 @@ void BM_DecodeRange(benchmark::State &state)
     const int seconds = Tiny ? 3 : 60;
     QTemporaryDir dir;
     const QString mp3 = dir.filePath(QStringLiteral("lesson.mp3"));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                  QStringLiteral("sine=frequency=330:beep_factor=3:duration=%1").arg(seconds),
-                  "-ac", "2", "-ar", "44100", "-b:a", "128k", mp3});
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
+    if (!writeBeepMp3(mp3, seconds)) {
         state.SkipWithError("ffmpeg cannot make the MP3");
         return;
     }
@@ -100,11 +95,5 @@ BENCHMARK(BM_DecodeRange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }
