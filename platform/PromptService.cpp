@@ -87,6 +87,15 @@ QString PromptService::openFileName(QWidget *parent, const QString &caption,
     return ask({PromptRequest::OpenFile, caption, folder, filter, QStringLiteral("QFileDialog")}).toString();
 }
 
+QStringList PromptService::openFileNames(QWidget *parent, const QString &caption,
+                                         const QString &folder, const QString &filter)
+{
+    if (!isScripted())
+        return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+    return ask({PromptRequest::OpenFiles, caption, folder, filter, QStringLiteral("QFileDialog")})
+        .toStringList();
+}
+
 QString PromptService::saveFileName(QWidget *parent, const QString &caption,
                                     const QString &folder, const QString &filter)
 {

@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -12,7 +13,7 @@ class QWidget;
 
 struct PromptRequest
 {
-    enum Kind { Dialog, Message, OpenFile, SaveFile, Folder };
+    enum Kind { Dialog, Message, OpenFile, SaveFile, Folder, OpenFiles };
     Kind kind = Dialog;
     QString title;
     QString text;
@@ -40,6 +41,10 @@ public:
                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     static QString openFileName(QWidget *parent, const QString &caption,
                                 const QString &folder = QString(), const QString &filter = QString());
+    // The multiple-selection form; scripted, the answer is a QStringList (or one
+    // QString) and an empty answer means the dialog was cancelled.
+    static QStringList openFileNames(QWidget *parent, const QString &caption,
+                                     const QString &folder = QString(), const QString &filter = QString());
     static QString saveFileName(QWidget *parent, const QString &caption,
                                 const QString &folder = QString(), const QString &filter = QString());
     static QString folderName(QWidget *parent, const QString &caption,

@@ -16,6 +16,7 @@ void tst_resources::everyNamedResourceExists()
 {
     const QString root = qEnvironmentVariable("KOVA_SOURCE_DIR");
     QVERIFY(!root.isEmpty());
+    Q_INIT_RESOURCE(flashplay);   // the Flash player's page, in its own library
     const QStringList folders = {"main", "board", "items", "tools", "cloud", "download", "recording",
                                  "store", "desktop", "platform", "bookplayer", "lessonreader",
                                  "flashplay", "updater", "camerapreview", "resources/qss",

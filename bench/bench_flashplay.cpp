@@ -1,0 +1,196 @@
+// TZFlashPlay: from the process start to the movie's first frame on screen (under
+// Xvfb; the benchmark starts its own when it has no display), one start a repetition,
+// the median the figure; and how many stroke-order movies a second the build step
+// writes, from reading the stroke data to the written file.
+#include "flashplay/StrokeMovie.h"
+#include "flashplay/SwfWriter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+bool tiny()
+{
+    return qEnvironmentVariableIntValue("KOVA_BENCH_TINY") == 1;
+}
+
+QString binDir()
+{
+    return qEnvironmentVariable("KOVA_BIN_DIR", QStringLiteral(KOVA_BIN_DIR_DEFAULT));
+}
+
+QByteArray redMovie()
+{
+    SwfWriter movie(10, QSize(2000, 2000), 12.0);
+    movie.setBackgroundColor(QColor(255, 0, 0));
+    movie.showFrame();
+    return movie.finish();
+}
+
+bool redShown()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect g = screen->geometry();
+    const QImage image = screen->grabWindow(0, (g.width() - 480) / 2, (g.height() - 320) / 2, 480, 260).toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4) {
+            const QRgb c = image.pixel(x, y);
+            red += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+        }
+    }
+    return red > 500;
+}
+
+double startOnce(const QString &movie)
+{
+    QProcess player;
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    player.setProgram(binDir() + QStringLiteral("/TZFlashPlay"));
+    player.setArguments({movie});
+    QElapsedTimer clock;
+    clock.start();
+    player.start();
+    double seconds = -1;
+    while (clock.elapsed() < 30000 && player.state() != QProcess::NotRunning) {
+        if (redShown()) {
+            seconds = clock.nsecsElapsed() / 1e9;
+            break;
+        }
+        QThread::msleep(10);
+    }
+    player.terminate();
+    if (!player.waitForFinished(5000))
+        player.kill();
+    player.waitForFinished();
+    // The next start must not see this window.
+    QElapsedTimer gone;
+    gone.start();
+    while (redShown() && gone.elapsed() < 5000)
+        QThread::msleep(20);
+    return seconds;
+}
+
+// The stroke outlines of the first characters of the list; a made-up character when
+// the stroke data is not installed.
+QList<QPair<QString, QByteArray>> sampleCharacters(int n)
+{
+    QList<QPair<QString, QByteArray>> out;
+    const QString data = QStringLiteral(KOVA_NPM_DIR_DEFAULT) + QStringLiteral("/node_modules/hanzi-writer-data");
+    QFile list(QStringLiteral(KOVA_SOURCE_DIR_DEFAULT) + QStringLiteral("/flashplay/strokechars.txt"));
+    if (list.open(QIODevice::ReadOnly)) {
+        for (const QString &c : StrokeMovie::charactersOfList(list.readAll())) {
+            QFile json(data + QLatin1Char('/') + c + QStringLiteral(".json"));
+            if (out.size() >= n || !json.open(QIODevice::ReadOnly))
+                break;
+            out << qMakePair(c, json.readAll());
+        }
+    }
+    if (out.isEmpty()) {
+        QStringList strokes;
+        for (int i = 0; i < 10; ++i)
+            strokes << QStringLiteral("\"M %1 800 Q 500 700 %2 100 C 600 50 700 50 %2 150 L %1 790 Z\"")
+                           .arg(100 + 80 * i).arg(150 + 80 * i);
+        const QByteArray json = "{\"strokes\": [" + strokes.join(',').toUtf8() + "]}";
+        for (int i = 0; i < n; ++i)
+            out << qMakePair(QStringLiteral("x%1").arg(i), json);
+    }
+    return out;
+}
+}
+
+static void BM_StartToFirstFrame(benchmark::State &state)
+{
+    if (!QFile::exists(binDir() + QStringLiteral("/ruffle/ruffle.js"))) {
+        state.SkipWithError("the Flash emulator is not installed (scripts/install-npm.sh)");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString movie = dir.filePath(QStringLiteral("red.swf"));
+    QFile file(movie);
+    file.open(QIODevice::WriteOnly);
+    file.write(redMovie());
+    file.close();
+    for (auto _ : state) {
+        const double seconds = startOnce(movie);
+        if (seconds < 0) {
+            state.SkipWithError("the movie never showed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(tiny() ? 1 : 5)
+    ->ReportAggregatesOnly(!tiny())
+    ->Unit(benchmark::kMillisecond);
+
+// Movies a second as the build step writes them: parse, build, write.
+static void BM_StrokeMoviesWritten(benchmark::State &state)
+{
+    const auto sample = sampleCharacters(tiny() ? 5 : 200);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    QStringList characters;
+    for (const auto &c : sample) {
+        QFile json(data + QLatin1Char('/') + c.first + QStringLiteral(".json"));
+        json.open(QIODevice::WriteOnly);
+        json.write(c.second);
+        characters << c.first;
+    }
+    qint64 bytes = 0;
+    QDir out(dir.filePath(QStringLiteral("out")));
+    for (auto _ : state) {
+        state.PauseTiming();
+        out.removeRecursively();   // a first build: every movie written
+        state.ResumeTiming();
+        const StrokeMovie::Outcome outcome = StrokeMovie::writeAll(data, characters, out.path());
+        benchmark::DoNotOptimize(outcome.written);
+    }
+    for (const QString &c : characters)
+        bytes += QFileInfo(dir.filePath(QStringLiteral("out/") + c + QStringLiteral(".swf"))).size();
+    state.SetItemsProcessed(state.iterations() * characters.size());
+    state.counters["bytesPerMovie"] = double(bytes) / characters.size();
+}
+BENCHMARK(BM_StrokeMoviesWritten)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // Grabbing the screen needs an X server: without one, run again under Xvfb.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        if (qEnvironmentVariableIsEmpty("KOVA_BENCH_XVFB")) {
+            QCoreApplication app(argc, argv);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("KOVA_BENCH_XVFB"), QStringLiteral("1"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            QProcess again;
+            again.setProcessEnvironment(env);
+            again.setProcessChannelMode(QProcess::ForwardedChannels);
+            QStringList args{QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("300"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                             QCoreApplication::applicationFilePath()};
+            args << app.arguments().mid(1);
+            again.start(QStringLiteral("xvfb-run"), args);
+            again.waitForFinished(-1);
+            return again.exitStatus() == QProcess::NormalExit ? again.exitCode() : 1;
+        }
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
