@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 
 // Pixmaps need a GUI application, and it must outlive every pixmap: it lives here
-// instead of in BENCHMARK_MAIN's. The offscreen platform unless one was chosen.
-inline int runGuiBenchmarks(int argc, char *argv[], QtMessageHandler handler = nullptr)
+// instead of in BENCHMARK_MAIN's. The offscreen platform unless one was chosen; widgets
+// want a QApplication as App.
+template <class App = QGuiApplication>
+int runGuiBenchmarks(int argc, char *argv[], QtMessageHandler handler = nullptr)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    App app(argc, argv);
     if (handler)
         qInstallMessageHandler(handler);
     benchmark::Initialize(&argc, argv);

@@ -174,6 +174,11 @@ bool BoardManage::cancelDrawing()
         return false;
     m_store->discardCurrentItem();
     m_canvas->setCurrentItem(nullptr);
+    // The text box given up takes its input box with it.
+    if (m_context.textEdit) {
+        closeTextBox();
+        m_textBusy = false;
+    }
     m_shapeContinues = 0;
     m_doubleClicked = false;
     m_drawing = 0;

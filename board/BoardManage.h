@@ -185,7 +185,7 @@ public:
     PenStyle &penStyle() { return m_penStyle; }
     QColor toolColour() const { return m_toolColour; }
     void setToolColour(const QColor &colour) { m_toolColour = colour; }
-    QColor textColour() const { return m_textColour; }
+    QColor textColour() const override { return m_textColour; }
     void setTextColour(const QColor &colour) { m_textColour = colour; }
     QColor compassColour() const { return m_compassColour; }
     void setCompassColour(const QColor &colour) { m_compassColour = colour; }
@@ -234,6 +234,9 @@ private:
     void endItemDrawing();
     void openTextForEditing();
     void closeTextEditing();
+    // The text input box a text item is typed into: made for one editing, then deleted.
+    TextEdit *openTextBox(const QFont &font);
+    void closeTextBox();
     void repaintOwner();
     // A finished shape joins the page: committed, on top of the order and recorded.
     int addShapedItem(std::unique_ptr<ezPaint> made);

@@ -76,24 +76,39 @@ void BoardManage::openTextForEditing()
         return;
     }
     m_canvas->redraw(false);
-    auto *box = new TextEdit(m_owner);
-    m_context.textEdit = box;
-    box->hide();
-    box->setPalette(QPalette(Qt::gray));
-    box->setToolBarFont(edited->font());
-    if (m_owner && m_owner->metaObject()->indexOfSlot("setTextInputFont(QFont)") >= 0)
-        QObject::connect(box, SIGNAL(resetTextFont(QFont)), m_owner,
-                         SLOT(setTextInputFont(QFont)));
+    openTextBox(edited->font());
     textClass->startEditing(*copy, m_context, BoardItemOrder.indexOf(edited));
     m_mode = DrawMode;
     m_drawing = 1;
 }
 
+TextEdit *BoardManage::openTextBox(const QFont &font)
+{
+    delete m_context.textEdit;
+    auto *box = new TextEdit(font, m_owner);
+    m_context.textEdit = box;
+    box->hide();
+    box->setPalette(QPalette(Qt::gray));
+    box->setToolBarFont(font);
+    if (m_owner && m_owner->metaObject()->indexOfSlot("setTextInputFont(QFont)") >= 0)
+        QObject::connect(box, SIGNAL(resetTextFont(QFont)), m_owner,
+                         SLOT(setTextInputFont(QFont)));
+    else
+        QObject::connect(box, &TextEdit::resetTextFont, box,
+                         [this](const QFont &f) { setTextFont(f); });
+    return box;
+}
+
+void BoardManage::closeTextBox()
+{
+    delete m_context.textEdit;
+    m_context.textEdit = nullptr;
+}
+
 void BoardManage::closeTextEditing()
 {
     ezPaint *edited = m_store->selection();
-    delete m_context.textEdit;
-    m_context.textEdit = nullptr;
+    closeTextBox();
     m_mode = SelectMode;
     m_drawing = 0;
     ezPaint *copy = m_store->currentItem();

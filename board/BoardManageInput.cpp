@@ -3,6 +3,7 @@
 #include "board/BoardManage.h"
 
 #include "board/BoardItemOrder.h"
+#include "board/ItemClassTable.h"
 #include "board/ItemPaintBounds.h"
 #include "board/Widget.h"
 #include "board/Work.h"
@@ -25,6 +26,7 @@ enum : int {
     HandwritingPen = 217,
     ShapeRecognitionPen = 342
 };
+const int TextBoxType = 405;
 // The surface's own mode for the whole-page eraser.
 const int PageEraserPaintMode = 8;
 }
@@ -173,6 +175,12 @@ bool BoardManage::pressInDrawMode(QMouseEvent *event, bool smallEraser)
         }
         if (pressSavesLayer(m_toolCode, m_shapeCode))
             m_canvas->saveLayer();
+        if (ItemClassTable::typeOfTool(pressItemCode(m_toolCode, m_shapeCode)) == TextBoxType) {
+            // A new text box is typed into its own input box, made before the item that
+            // takes it and deleted when the box is complete.
+            m_textBusy = true;
+            openTextBox(m_penStyle.font);
+        }
         startItem(pressItemCode(m_toolCode, m_shapeCode), false);
         m_history->markStart();
         feedPress(event);
@@ -335,6 +343,10 @@ bool BoardManage::releaseDrawing(QMouseEvent *event)
         // A click without a stroke.
         m_canvas->setCurrentItem(nullptr);
         m_store->discardCurrentItem();
+    }
+    if (m_context.textEdit && m_toolMode == DrawingTools) {
+        closeTextBox();
+        m_textBusy = false;
     }
     endItemDrawing();
     return true;

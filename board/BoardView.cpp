@@ -19,6 +19,11 @@ QColor BoardView::lineColour() const
     return QColor(Qt::red);
 }
 
+QColor BoardView::textColour() const
+{
+    return QColor(Qt::black);
+}
+
 bool BoardView::canDeleteSelection() const
 {
     return false;

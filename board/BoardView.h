@@ -22,6 +22,8 @@ public:
     virtual int boardColourMode() const;
     // Colour of the labels measuring lines and angles carry.
     virtual QColor lineColour() const;
+    // Colour of a text box's outline while it is dragged out.
+    virtual QColor textColour() const;
     // The item store's answers about the current selection.
     virtual bool canDeleteSelection() const;
     virtual int selectionResizeKind() const;

@@ -2,10 +2,13 @@
 
 #include "board/BoardView.h"
 #include "board/ezPaint.h"
+#include "main/ProgramGlobals.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QScreen>
 #include <QTransform>
 
 void setItemTransform(QPainter *painter, double angle, const QPoint &centre, int dx, int dy)
@@ -54,4 +57,12 @@ void drawLinkMark(QPainter *painter, const QPoint &bottomLeft, bool dark)
 int shapePenMargin(int penWidth)
 {
     return penWidth / 2 + (penWidth < 5 ? 1 : 0);
+}
+
+QSize itemScreenSize()
+{
+    if (ScreenWidth > 0 && ScreenHeight > 0)
+        return QSize(ScreenWidth, ScreenHeight);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1920, 1080);
 }

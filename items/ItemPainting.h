@@ -2,6 +2,7 @@
 #define ITEMPAINTING_H
 
 #include <QRect>
+#include <QSize>
 
 class QPainter;
 class ezPaint;
@@ -19,6 +20,9 @@ QRect linkMarkRect(const QPoint &bottomLeft);
 // the board is dark.
 void drawLinkMark(QPainter *painter, const QPoint &bottomLeft);
 void drawLinkMark(QPainter *painter, const QPoint &bottomLeft, bool dark);
+
+// The screen items are bounded by: the program's screen size, else the primary screen's.
+QSize itemScreenSize();
 
 // The box margin a shape leaves for its pen: half the width, one more for thin pens.
 int shapePenMargin(int penWidth);

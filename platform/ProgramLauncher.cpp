@@ -37,6 +37,17 @@ QString ProgramLauncher::fileName(const QString &originalName)
     return stemOf(originalName);
 }
 
+QString ProgramLauncher::libraryFile(const QString &originalName)
+{
+    QString stem = QFileInfo(QString(originalName).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    if (stem.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive))
+        stem.chop(4);
+    const QString configured = InstallSettings::value(QStringLiteral("Libraries/") + stem).toString();
+    if (!configured.isEmpty())
+        return configured;
+    return programFolder() + QStringLiteral("/lib") + stem + QStringLiteral(".so");
+}
+
 QString ProgramLauncher::programFile(const QString &originalName)
 {
     const QString name = QString(originalName).replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -18,6 +18,9 @@ public:
     static QString programFile(const QString &originalName);
     // The file name a program has here: the name without its ".exe".
     static QString fileName(const QString &originalName);
+    // A library by its original name ("mplayer.dll"): the setting "Libraries/<stem>"
+    // when present, else "lib<stem>.so" in the program folder.
+    static QString libraryFile(const QString &originalName);
     static QString programFolder();
     static void setProgramFolder(const QString &folder);   // tests; empty restores
 

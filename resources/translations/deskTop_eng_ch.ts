@@ -778,4 +778,46 @@ The disk may be full: make room before saving the board.</source>
 磁盘可能已满：请先腾出空间，再保存板书。</translation>
     </message>
 </context>
+<context>
+    <name>ToolBar</name>
+    <message>
+        <source>font</source>
+        <translation>字体</translation>
+    </message>
+</context>
+<context>
+    <name>RichTextEditWin</name>
+    <message>
+        <source>Format Actions</source>
+        <translation>格式</translation>
+    </message>
+    <message>
+        <source>&amp;Bold</source>
+        <translation>加粗(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Italic</source>
+        <translation>倾斜(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;UnderLine</source>
+        <translation>下划线(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Left</source>
+        <translation>左对齐(&amp;L)</translation>
+    </message>
+    <message>
+        <source>C&amp;enter</source>
+        <translation>居中(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Right</source>
+        <translation>右对齐(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Color...</source>
+        <translation>颜色(&amp;C)...</translation>
+    </message>
+</context>
 </TS>
