@@ -287,6 +287,16 @@ QImage *BoardManage::inkImage() const
     return m_canvas->inkImage();
 }
 
+ezPaint *BoardManage::itemWithId(int id) const
+{
+    return m_store->itemAt(id);
+}
+
+const QPixmap *BoardManage::backgroundPicture() const
+{
+    return &m_canvas->background();
+}
+
 int BoardManage::currentPageId() const
 {
     return m_pageManager->currentPageId();

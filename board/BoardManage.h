@@ -144,6 +144,8 @@ public:
     int pageIdAt(int index) const override;
     QColor lineColour() const override { return m_lineColour; }
     QImage *inkImage() const override;
+    ezPaint *itemWithId(int id) const override;
+    const QPixmap *backgroundPicture() const override;
 
     // SelectionHost.
     Work &history() override { return *m_history; }
@@ -310,6 +312,10 @@ bool moveFeedsItem(int toolMode, int toolCode);
 bool doubleClickEndsShape(int shapeCode);
 // The history action of a finished eraser: 11 stroke eraser, 12 rectangle eraser.
 int eraserAction(int toolCode);
+// The ids of the items a finished eraser touched; none for anything else.
+QVector<int> touchedByEraser(const ezPaint *eraser);
+// The squares a stroke eraser painted; empty for anything else.
+QRect strokeEraserPath(const ezPaint *eraser);
 
 // How the window is painted.
 enum class PaintRoute {

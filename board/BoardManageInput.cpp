@@ -11,9 +11,12 @@
 #include "board/ezItemStore.h"
 #include "board/ezPaint.h"
 #include "items/Pencil.h"
+#include "items/ezPaintEraser.h"
+#include "items/ezPaintEraserRect.h"
 #include "tools/ezToolsMgr.h"
 
 #include <QMouseEvent>
+#include <QRegion>
 
 namespace {
 // Tool codes the controller tells apart.
@@ -80,6 +83,26 @@ bool moveFeedsItem(int toolMode, int toolCode)
 bool doubleClickEndsShape(int shapeCode)
 {
     return shapeCode == 303 || shapeCode == 311 || shapeCode == 321;
+}
+
+QVector<int> touchedByEraser(const ezPaint *eraser)
+{
+    if (const auto *stroke = dynamic_cast<const ezPaintEraser *>(eraser))
+        return stroke->touchedItems();
+    if (const auto *rect = dynamic_cast<const ezPaintEraserRect *>(eraser))
+        return rect->touchedItems();
+    return {};
+}
+
+QRect strokeEraserPath(const ezPaint *eraser)
+{
+    const auto *stroke = dynamic_cast<const ezPaintEraser *>(eraser);
+    if (!stroke)
+        return QRect();
+    QRect path;
+    for (const EraserPoint *p = stroke->firstPoint(); p; p = p->next)
+        path |= QRect(p->x - p->radius, p->y - p->radius, 2 * p->radius, 2 * p->radius);
+    return path;
 }
 
 int eraserAction(int toolCode)
@@ -386,8 +409,18 @@ bool BoardManage::releaseEraser(QMouseEvent *event)
     if (m_store->feedCurrentItem(event)) {
         if (m_store->currentItem()->canReplay()) {
             // Erasers live in the history only; they are never drawn as items.
+            const QVector<int> touched = touchedByEraser(m_store->currentItem());
+            // The layers show the touched items with their new erasure, and what the
+            // squares covered of items an eraser passes over.
+            QRegion area = strokeEraserPath(m_store->currentItem());
             const int id = m_store->commitCurrentItem();
             m_history->record(currentPageId(), id, eraserAction(m_toolCode), true);
+            for (int touchedId : touched) {
+                if (ezPaint *item = m_store->itemAt(touchedId))
+                    area += itemPaintBounds(item, m_canvas->screenSize());
+            }
+            m_canvas->setCurrentItem(nullptr);
+            m_canvas->redrawArea(area);
         } else {
             m_canvas->setCurrentItem(nullptr);
             m_store->discardCurrentItem();

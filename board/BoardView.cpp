@@ -54,6 +54,16 @@ QImage *BoardView::inkImage() const
     return nullptr;
 }
 
+ezPaint *BoardView::itemWithId(int) const
+{
+    return nullptr;
+}
+
+const QPixmap *BoardView::backgroundPicture() const
+{
+    return nullptr;
+}
+
 const BoardView &boardView()
 {
     static const BoardView resting;

@@ -6,6 +6,8 @@
 #include <QString>
 
 class QImage;
+class QPixmap;
+class ezPaint;
 class QWidget;
 
 // What board items read of the board around them. The board controller provides it;
@@ -36,6 +38,10 @@ public:
     // The drawing surface's ink image, into which a pen stroke is rendered while it is
     // drawn; null when there is no surface.
     virtual QImage *inkImage() const;
+    // The board's item of that id (its place in the item store), or null.
+    virtual ezPaint *itemWithId(int id) const;
+    // The drawing surface's page background, or null when there is no surface.
+    virtual const QPixmap *backgroundPicture() const;
 };
 
 // The view of the board the items consult; null until the board controller exists.

@@ -105,11 +105,23 @@ void ezCanvas::drawItemWithin(ezPaint *item, QPainter *painter, int x, int y, in
         return;
     }
 
-    QImage &scratch = eraseScratchImage();
+    // An item drawn while another is being rendered into the shared scratch picture (a
+    // group's erased member) gets a picture of its own rather than overwrite that one.
+    static int scratchUsers = 0;
+    QImage &shared = eraseScratchImage();
+    QImage own;
+    if (scratchUsers > 0 && !shared.isNull())
+        own = QImage(shared.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage &scratch = scratchUsers > 0 ? own : shared;
     if (scratch.isNull()) {
         painter->restore();
         return;
     }
+    struct ScratchUse
+    {
+        ScratchUse() { ++scratchUsers; }
+        ~ScratchUse() { --scratchUsers; }
+    } use;
     scratch.fill(0);
     const double angle = item->angle();
     {

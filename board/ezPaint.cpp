@@ -266,6 +266,18 @@ void ezPaint::clearErasure()
     m_erasedRects.clear();
 }
 
+void ezPaint::setEraseMask(const QByteArray &mask, int width, int height)
+{
+    m_mask = mask;
+    m_maskWidth = width;
+    m_maskHeight = height;
+}
+
+void ezPaint::addErasedRect(const QRect &rect)
+{
+    m_erasedRects.append(rect);
+}
+
 bool ezPaint::hasMask() const
 {
     return m_maskWidth > 0 && m_maskHeight > 0

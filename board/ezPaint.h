@@ -89,6 +89,9 @@ public:
     QPoint mapFromItem(int x, int y) const;
     void setHyperlink(QWidget *parent, int pageCount);
     void clearErasure();
+    // The erasers' side: a new byte mask for the item's box, one more erased rectangle.
+    void setEraseMask(const QByteArray &mask, int width, int height);
+    void addErasedRect(const QRect &rect);
 
     void recordCreation();
     void recordDeletion(qint16 position);
@@ -132,6 +135,9 @@ public:
     QPoint lastPointer() const { return m_lastPointer; }
     QVector<QPoint> controlPoints() const { return m_controlPoints; }
     QVector<QPointF> anchorOffsets() const { return m_anchorOffsets; }
+    // A group restores its members' anchors and frees their control points.
+    void setAnchorOffsets(const QVector<QPointF> &offsets) { m_anchorOffsets = offsets; }
+    void clearControlPoints() { m_controlPoints.clear(); }
     int replayCounter() const { return m_replayCounter; }
 
     int lineStyle() const { return m_penStyle; }

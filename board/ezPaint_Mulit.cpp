@@ -26,25 +26,34 @@ ezPaint_Mulit::~ezPaint_Mulit()
     m_members.clear();
 }
 
-void ezPaint_Mulit::updateBounds()
+QRect unionOfFrames(const QList<ezPaint *> &items)
 {
-    if (m_members.isEmpty())
-        return;
+    if (items.isEmpty())
+        return QRect();
     int left = std::numeric_limits<int>::max();
     int top = std::numeric_limits<int>::max();
     int right = std::numeric_limits<int>::min();
     int bottom = std::numeric_limits<int>::min();
-    for (const ezPaint *member : qAsConst(m_members)) {
-        for (int corner : {FrameTopLeft, FrameTopRight, FrameBottomLeft, FrameBottomRight}) {
-            const QPoint p = member->framePoint(corner);
+    for (const ezPaint *item : items) {
+        for (int corner : {ezPaint::FrameTopLeft, ezPaint::FrameTopRight,
+                           ezPaint::FrameBottomLeft, ezPaint::FrameBottomRight}) {
+            const QPoint p = item->framePoint(corner);
             left = std::min(left, p.x());
             top = std::min(top, p.y());
             right = std::max(right, p.x());
             bottom = std::max(bottom, p.y());
         }
     }
-    m_topLeft = QPoint(left, top);
-    m_bottomRight = QPoint(right, bottom);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void ezPaint_Mulit::updateBounds()
+{
+    if (m_members.isEmpty())
+        return;
+    const QRect box = unionOfFrames(m_members);
+    m_topLeft = box.topLeft();
+    m_bottomRight = box.bottomRight();
     recentre();
     updateFrame();
 }

@@ -33,4 +33,7 @@ private:
     QList<ezPaint *> m_members;
 };
 
+// The box around the rotated frames of items; an empty rectangle for no items.
+QRect unionOfFrames(const QList<ezPaint *> &items);
+
 #endif

@@ -11,6 +11,11 @@ namespace quadrivo {
 class CLiveCapture : public CMsgStation
 {
 public:
+    // Takes the device with that (local 8-bit) path and its kind from the device list,
+    // 4 when the list does not have it; tells the receivers when the notify switch is on.
+    // The same path again changes nothing.
+    void setVideoDevice(const char *path);
+
     int teeSwitch = 0;
     int notifySwitch = 1;
     int rendererPreference = 0;

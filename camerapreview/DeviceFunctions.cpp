@@ -96,6 +96,12 @@ std::shared_ptr<BaseFilter> FindDeviceByDisplayName(DeviceCategory category, con
     return nullptr;
 }
 
+void CopyDeviceName(char *buffer, const QByteArray &path)
+{
+    if (buffer)
+        qstrncpy(buffer, path.constData(), NameBufferBytes);
+}
+
 bool SameDevicePath(const QString &a, const QString &b)
 {
     const QString mark = QStringLiteral("\\\\");

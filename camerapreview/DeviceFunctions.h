@@ -13,6 +13,11 @@ namespace quadrivo {
 
 // The longest device path the exported name buffer takes: 100 bytes with the NUL.
 constexpr int MaxDevicePathBytes = 99;
+constexpr int NameBufferBytes = MaxDevicePathBytes + 1;
+
+// Copies path into a name buffer of NameBufferBytes: at most MaxDevicePathBytes bytes
+// and the NUL, whatever the path's length.
+void CopyDeviceName(char *buffer, const QByteArray &path);
 
 // Appends every device of the category; false only when there is no catalog.
 bool EnumerateDevices(DeviceCategory category, QList<CDSDevice> &list);

@@ -1,5 +1,7 @@
 #include "tools/MouseInputWid.h"
 
+#include "board/ezItemStore.h"
+
 MouseInputWid *MouseInputPanel = nullptr;
 
 void resetMouseInputPanel()
@@ -9,6 +11,9 @@ void resetMouseInputPanel()
 
 MouseInputWid::MouseInputWid(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_store(std::make_unique<ezItemStore>())
 {
     setFocusPolicy(Qt::StrongFocus);
 }
+
+MouseInputWid::~MouseInputWid() = default;

@@ -9,6 +9,7 @@
 #include "main/ProgramGlobals.h"
 #include "board/MyPageBrowse.h"
 #include "recording/CloudUpLoad.h"
+#include "tests/board/BoardRoad.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
@@ -39,38 +40,6 @@ private slots:
 };
 
 namespace {
-
-void send(QWidget &window, QEvent::Type type, const QPoint &p)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                                         : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(p), QPointF(p), QPointF(p), Qt::LeftButton, buttons,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &event);
-}
-
-void penStroke(QWidget &window, const QPoint &from, const QPoint &to)
-{
-    send(window, QEvent::MouseButtonPress, from);
-    for (int k = 1; k <= 8; ++k)
-        send(window, QEvent::MouseMove, from + (to - from) * k / 8);
-    send(window, QEvent::MouseButtonRelease, to);
-}
-
-// Every item of the current page as its record bytes, bottom first.
-QList<QByteArray> pageRecords(BoardManage &board)
-{
-    QList<QByteArray> records;
-    for (ezPaint *item : board.store()->items()) {
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_4);
-        out << item->typeCode();
-        item->writeTo(out);
-        records << bytes;
-    }
-    return records;
-}
 
 // A screen, a working folder and a base folder for lessons.
 struct LessonPlace
@@ -172,13 +141,13 @@ void tst_boardroad::drawSaveAndReopen()
         PageMgr *pages = board.pageManager();
         usePen(board);
 
-        penStroke(window, QPoint(20, 20), QPoint(120, 60));
+        dragOn(window, QPoint(20, 20), QPoint(120, 60));
         QCOMPARE(board.store()->items().size(), 1);
         window.NewPage();
         QCOMPARE(pages->pageCount(), 2);
         QCOMPARE(window.pageLabelText(), QStringLiteral("2/2"));
-        penStroke(window, QPoint(40, 100), QPoint(200, 110));
-        penStroke(window, QPoint(60, 150), QPoint(90, 220));
+        dragOn(window, QPoint(40, 100), QPoint(200, 110));
+        dragOn(window, QPoint(60, 150), QPoint(90, 220));
         secondPage = pageRecords(board);
         QCOMPARE(secondPage.size(), 2);
 
@@ -258,7 +227,7 @@ void tst_boardroad::aPersonReachesTheBoardFromTheActionBar()
         Widget window;
         window.setQuitAction([] {});
         usePen(*window.board());
-        penStroke(window, QPoint(30, 30), QPoint(300, 120));
+        dragOn(window, QPoint(30, 30), QPoint(300, 120));
         prompts.queue(1);      // the lesson-save question: save
         prompts.queue(base);   // the base folder
         prompts.queue(0);      // "saved"
@@ -285,7 +254,7 @@ void tst_boardroad::aPersonReachesTheBoardFromTheActionBar()
     QCOMPARE(pageRecords(board), firstPage);
 
     // The board opens with the pen, in black on a white page.
-    penStroke(window, QPoint(400, 30), QPoint(500, 160));
+    dragOn(window, QPoint(400, 30), QPoint(500, 160));
     firstPage = pageRecords(board);
     QCOMPARE(firstPage.size(), 2);
     const QImage shown = window.grab().toImage();
@@ -293,8 +262,8 @@ void tst_boardroad::aPersonReachesTheBoardFromTheActionBar()
     QVERIFY2(qGray(shown.pixel(450, 95)) < 100, "the stroke is not seen");
     press(bar.button(QStringLiteral("NewPage")));
     QCOMPARE(bar.pageText(), QStringLiteral("2/2"));
-    penStroke(window, QPoint(100, 200), QPoint(400, 260));
-    penStroke(window, QPoint(500, 100), QPoint(520, 400));
+    dragOn(window, QPoint(100, 200), QPoint(400, 260));
+    dragOn(window, QPoint(500, 100), QPoint(520, 400));
     const QList<QByteArray> secondPage = pageRecords(board);
     QCOMPARE(secondPage.size(), 2);
     choosePage(bar, 0);
@@ -347,7 +316,7 @@ void tst_boardroad::aPersonIsToldOfDamageAndOfAFullDisk()
     if (!w.window.isVisible())
         press(w.bar.button(QStringLiteral("NewPage")));
     QVERIFY(w.window.isVisible());
-    penStroke(w.window, QPoint(30, 30), QPoint(300, 120));
+    dragOn(w.window, QPoint(30, 30), QPoint(300, 120));
     const int id = w.pages->currentPageId();
     // Folders where the pictures go fail their writes as a full disk does.
     for (const QString &name : {QStringLiteral("backgroundView%1.png"), QStringLiteral(".%1.png")})

@@ -11,6 +11,7 @@
 #include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
 #include "main/Startup.h"
+#include "tests/board/BoardRoad.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
@@ -54,30 +55,6 @@ struct Place
     }
     TestAppDir dir;
 };
-
-void send(QWidget &window, QEvent::Type type, const QPoint &p)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                                         : Qt::LeftButton;
-    const QPointF at(p);
-    QMouseEvent event(type, at, at, at, Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &event);
-}
-
-void dragOn(QWidget &window, const QPoint &from, const QPoint &to)
-{
-    send(window, QEvent::MouseButtonPress, from);
-    for (int k = 1; k <= 8; ++k)
-        send(window, QEvent::MouseMove, from + (to - from) * k / 8);
-    send(window, QEvent::MouseButtonRelease, to);
-}
-
-void click(QAbstractButton *button)
-{
-    QVERIFY(button);
-    QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 QAbstractButton *barButton(ActionBar &bar, const QString &name)
 {

@@ -2,6 +2,7 @@
 // rate, a stop that joins the capture thread, the end of a file reported as the graph's
 // end, and a teardown that leaves no frame going to a window that is gone.
 #include "FakeCamera.h"
+#include "StandInCameras.h"
 
 #include "camerapreview/CDXFilter.h"
 #include "camerapreview/CDXGraph.h"
@@ -21,7 +22,6 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -43,29 +43,13 @@ public:
     int ended = 0;
 };
 
-// True when the picture has more than one colour: the test pattern, not a black frame.
-bool hasPattern(const QImage &image)
-{
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); y += 7)
-        for (int x = 0; x < image.width(); x += 7)
-            if (image.pixel(x, y) != first)
-                return true;
-    return false;
-}
-
 // Writes the stand-in setting: one camera per input.
 void setStandIns(const QStringList &inputs)
 {
-    QSettings s(InstallSettings::filePath(), QSettings::IniFormat);
-    s.remove(QString());
-    s.beginWriteArray(QStringLiteral("CameraStandIns"));
-    for (int i = 0; i < inputs.size(); ++i) {
-        s.setArrayIndex(i);
-        s.setValue(QStringLiteral("name"), QStringLiteral("Stand-in %1").arg(i));
-        s.setValue(QStringLiteral("input"), inputs.at(i));
-    }
-    s.endArray();
+    QList<StandInCameras::Camera> cameras;
+    for (int i = 0; i < inputs.size(); ++i)
+        cameras.append({QStringLiteral("Stand-in %1").arg(i), inputs.at(i)});
+    StandInCameras::write(InstallSettings::filePath(), cameras);
 }
 
 // A graph built the way the preview builds it: input set, preview pin → grabber →
@@ -171,7 +155,7 @@ private slots:
 
         for (const QImage &frame : qAsConst(frames))
             QCOMPARE(frame.size(), QSize(width, height));
-        QVERIFY(hasPattern(frames.first()));
+        QVERIFY(StandInCameras::hasPattern(frames.first()));
         // Paced like a camera, not as fast as the frames decode: five intervals of 40 ms
         // take well over 100 ms even when a busy machine delays the first frame.
         QVERIFY2(times.at(5) - times.at(0) >= 120, qPrintable(QString::number(times.at(5) - times.at(0))));
@@ -224,7 +208,7 @@ private slots:
         const QImage shown = area.grab().toImage();
         if (qEnvironmentVariableIsSet("KOVA_CAMERA_GRAB"))
             shown.save(QString::fromLocal8Bit(qgetenv("KOVA_CAMERA_GRAB")));
-        QVERIFY(hasPattern(shown));
+        QVERIFY(StandInCameras::hasPattern(shown));
         g.window.SetGraph(nullptr);
         QVERIFY(!g.graph.builder()->surface());
     }

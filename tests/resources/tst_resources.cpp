@@ -1,3 +1,4 @@
+#include "camerapreview/PreviewResources.h"
 #include "tests/support/KovaTest.h"
 
 #include <QDirIterator>
@@ -17,6 +18,8 @@ void tst_resources::everyNamedResourceExists()
     const QString root = qEnvironmentVariable("KOVA_SOURCE_DIR");
     QVERIFY(!root.isEmpty());
     Q_INIT_RESOURCE(flashplay);   // the Flash player's page, in its own library
+    // The camera library carries its own pictures.
+    quadrivo::InitPreviewResources();
     const QStringList folders = {"main", "board", "items", "tools", "cloud", "download", "recording",
                                  "store", "desktop", "platform", "bookplayer", "lessonreader",
                                  "flashplay", "updater", "camerapreview", "resources/qss",
@@ -33,7 +36,9 @@ void tst_resources::everyNamedResourceExists()
             const QString text = QString::fromUtf8(f.readAll());
             auto matches = pattern.globalMatch(text);
             while (matches.hasNext()) {
-                const QString path = matches.next().captured(1);
+                // As the compiler reads the literal: an escaped backslash is one.
+                const QString path = matches.next().captured(1).replace(QStringLiteral("\\\\"),
+                                                                        QStringLiteral("\\"));
                 ++seen;
                 if (!QFile::exists(path))
                     missing << path + QStringLiteral(" (") + it.filePath().mid(root.size() + 1) + ')';

@@ -3,6 +3,8 @@
 
 #include "board/BoardView.h"
 
+#include <QList>
+#include <QPixmap>
 #include <QVector>
 
 // A board view whose answers a test sets. Installed as the current view while it lives;
@@ -22,6 +24,11 @@ public:
     int pageIdAt(int index) const override { return pageIds.value(index, -1); }
     QString getLinkTarget(QWidget *parent, int pageCount, const QString &current) const override;
     QImage *inkImage() const override { return ink; }
+    ezPaint *itemWithId(int id) const override { return items.value(id, nullptr); }
+    const QPixmap *backgroundPicture() const override
+    {
+        return background.isNull() ? nullptr : &background;
+    }
 
     QPoint offset;
     int colourMode = 0;
@@ -30,6 +37,9 @@ public:
     int resizeKind = 0;
     QVector<int> pageIds;
     QImage *ink = nullptr;
+    // The board's items by id (their place in the list) and the page background.
+    QList<ezPaint *> items;
+    QPixmap background;
     // The link dialog's scripted answer and the kind it records.
     QString dialogAnswer;
     int dialogLinkKind = 0;
