@@ -14,6 +14,7 @@
 #include "board/ezPaint.h"
 #include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
+#include "BenchMain.h"
 
 #include <QDataStream>
 #include <QGuiApplication>
@@ -145,26 +146,6 @@ struct BenchBoard
     std::unique_ptr<PageMgr> pages;
 };
 
-}
-
-
-// Pixmaps need a GUI application, and it must outlive every pixmap: it lives here
-// instead of in BENCHMARK_MAIN's. The offscreen platform unless one was chosen; widgets
-// want a QApplication as App.
-template <class App = QGuiApplication>
-int runGuiBenchmarks(int argc, char *argv[], QtMessageHandler handler = nullptr)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    App app(argc, argv);
-    if (handler)
-        qInstallMessageHandler(handler);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
 
 #endif

@@ -1,5 +1,6 @@
 // The talking-book player: turning a view of two large JPEG pages decoded from the book
 // and scaled to the labels, and decoding an MP3 span against real time.
+#include "BenchSound.h"
 #include "bookplayer/AbkBook.h"
 #include "bookplayer/VelbrookState.h"
 #include "bookplayer/mp3Player.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -115,12 +115,7 @@ void BM_DecodeSpan(benchmark::State &state)
     const int seconds = Tiny ? 3 : 60;
     QTemporaryDir dir;
     const QString mp3 = dir.filePath(QStringLiteral("speech.mp3"));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                  QStringLiteral("sine=frequency=330:beep_factor=3:duration=%1").arg(seconds),
-                  "-ac", "2", "-ar", "44100", "-b:a", "128k", mp3});
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
+    if (!writeBeepMp3(mp3, seconds)) {
         state.SkipWithError("ffmpeg cannot make the MP3");
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/PcmOutput.h"
 
+#include "platform/AlsaPcmSetup.h"
 #include "platform/InstallSettings.h"
 
 #include <QDebug>
@@ -12,26 +13,6 @@ namespace {
 snd_pcm_t *handle(void *pcm)
 {
     return static_cast<snd_pcm_t *>(pcm);
-}
-
-// Quiet ALSA's own error printing: a missing sound card is an answer, not a fault.
-void silentErrors(const char *, int, const char *, int, const char *, ...) {}
-
-bool configure(snd_pcm_t *pcm, int channels, int rate, int unitBytes, int periods)
-{
-    snd_pcm_hw_params_t *hw = nullptr;
-    snd_pcm_hw_params_alloca(&hw);
-    snd_pcm_uframes_t period = snd_pcm_uframes_t(unitBytes / (2 * channels));
-    snd_pcm_uframes_t buffer = period * snd_pcm_uframes_t(periods);
-    unsigned int exactRate = unsigned(rate);
-    return snd_pcm_hw_params_any(pcm, hw) >= 0
-           && snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0
-           && snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16) >= 0
-           && snd_pcm_hw_params_set_channels(pcm, hw, unsigned(channels)) >= 0
-           && snd_pcm_hw_params_set_rate_near(pcm, hw, &exactRate, nullptr) >= 0
-           && snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, nullptr) >= 0
-           && snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer) >= 0
-           && snd_pcm_hw_params(pcm, hw) >= 0;
 }
 } // namespace
 
@@ -53,16 +34,11 @@ PcmOutput::~PcmOutput()
 bool PcmOutput::open(int channels, int rate, int unitBytes, int periods)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (m_pcm || channels < 1 || channels > 2 || rate <= 0)
+    if (m_pcm)
         return false;
-    snd_lib_error_set_handler(silentErrors);
-    snd_pcm_t *pcm = nullptr;
-    if (snd_pcm_open(&pcm, m_deviceName.toLocal8Bit().constData(), SND_PCM_STREAM_PLAYBACK, 0) < 0)
+    snd_pcm_t *pcm = openAlsaPcm(m_deviceName, SND_PCM_STREAM_PLAYBACK, channels, rate, unitBytes, periods);
+    if (!pcm)
         return false;
-    if (!configure(pcm, channels, rate, unitBytes, periods)) {
-        snd_pcm_close(pcm);
-        return false;
-    }
     m_pcm = pcm;
     m_channels = channels;
     m_rate = rate;
@@ -116,6 +92,55 @@ void PcmOutput::close(bool drain)
     m_pcm = nullptr;
     m_channels = 0;
     m_rate = 0;
+    m_dropped = false;
+}
+
+bool PcmOutput::pause()
+{
+    snd_pcm_t *pcm = handle(m_pcm);
+    if (!pcm)
+        return false;
+    snd_pcm_hw_params_t *hw = nullptr;
+    snd_pcm_hw_params_alloca(&hw);
+    const bool canPause = snd_pcm_hw_params_current(pcm, hw) >= 0 && snd_pcm_hw_params_can_pause(hw);
+    if (snd_pcm_state(pcm) != SND_PCM_STATE_RUNNING)
+        return true;   // nothing is sounding; the next write starts it again
+    if (canPause && snd_pcm_pause(pcm, 1) >= 0)
+        return true;
+    m_dropped = true;
+    return snd_pcm_drop(pcm) >= 0;
+}
+
+bool PcmOutput::restart()
+{
+    snd_pcm_t *pcm = handle(m_pcm);
+    if (!pcm)
+        return false;
+    if (m_dropped) {
+        m_dropped = false;
+        return snd_pcm_prepare(pcm) >= 0;
+    }
+    if (snd_pcm_state(pcm) == SND_PCM_STATE_PAUSED)
+        return snd_pcm_pause(pcm, 0) >= 0;
+    return true;
+}
+
+double PcmOutput::queuedSeconds() const
+{
+    snd_pcm_t *pcm = handle(m_pcm);
+    snd_pcm_sframes_t delay = 0;
+    if (!pcm || m_rate <= 0 || snd_pcm_delay(pcm, &delay) < 0 || delay < 0)
+        return 0.0;
+    return double(delay) / m_rate;
+}
+
+int PcmOutput::freeBytes() const
+{
+    snd_pcm_t *pcm = handle(m_pcm);
+    if (!pcm)
+        return 0;
+    const snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm);
+    return avail < 0 ? 0 : int(avail) * 2 * m_channels;
 }
 
 void PcmOutput::setVolume(uint32_t word)

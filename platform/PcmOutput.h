@@ -36,6 +36,15 @@ public:
     // Plays out what is queued and closes; close(false) drops the queue instead.
     void close(bool drain = true);
 
+    // Holds the queued sound where it is; restart() goes on from there. A device that
+    // cannot pause drops its queue instead and is prepared again on restart.
+    bool pause();
+    bool restart();
+    // Seconds of sound written but not yet played.
+    double queuedSeconds() const;
+    // Bytes the device's queue can take now without blocking.
+    int freeBytes() const;
+
     void setVolume(uint32_t word);
     uint32_t volume() const { return m_volume.load(); }
 
@@ -49,6 +58,7 @@ private:
     std::atomic<uint32_t> m_volume{0xFFFFFFFFu};
     int m_channels = 0;
     int m_rate = 0;
+    bool m_dropped = false;   // paused by dropping the queue
 };
 
 #endif

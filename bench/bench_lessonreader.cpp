@@ -1,0 +1,99 @@
+// The lesson reader: opening a book of the largest size, and decoding a sentence range
+// against real time.
+#include "BenchMain.h"
+#include "BenchSound.h"
+#include "BookFixture.h"
+#include "LessonBookFixture.h"
+#include "lessonreader/Tb3File.h"
+#include "lessonreader/mp3Player.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+const bool Tiny = qEnvironmentVariableIsSet("KOVA_BENCH_TINY");
+
+// 260 sentences in a tree, each with two texts of a few hundred bytes and phonetic marks.
+void BM_OpenBook(benchmark::State &state)
+{
+    using namespace LessonBookFixture;
+    Book book;
+    for (int i = 0; i < Tb3File::MaxSentences; ++i) {
+        Sentence s;
+        s.parentLink = i % 10 ? 24 + 32 * (i - i % 10) : -1;
+        s.nextSiblingLink = i + 1 < Tb3File::MaxSentences ? 24 + 32 * (i + 1) : -1;
+        s.time = uint32_t(i * 300);
+        for (int k = 0; k < 12; ++k)
+            s.text1 += QByteArray("Where is the \x83\x88 library?\r\n");
+        for (int k = 0; k < 12; ++k)
+            s.text2 += QByteArray("\xcd\xbc\xca\xe9\xb9\xdd\xd4\xda\xc4\xc4\xc0\xef\xa3\xbf\r\n");
+        book.sentences << s;
+    }
+    book.blockOffset = 400000;
+    book.audioOffset = 400032;
+    book.audio = BookFixture::silentFrames(20);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("book.cvs")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(write(book)) < 0) {
+        state.SkipWithError("cannot write the book");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        Tb3File opened(testKey());
+        if (opened.openFile(file.fileName()) != 0) {
+            state.SkipWithError("the book did not open");
+            return;
+        }
+        benchmark::DoNotOptimize(opened.sentences().data());
+    }
+}
+BENCHMARK(BM_OpenBook)->Unit(benchmark::kMillisecond);
+
+// A range on ALSA's "null" device, which takes samples at once: the time is the decoder's.
+void BM_DecodeRange(benchmark::State &state)
+{
+    const int seconds = Tiny ? 3 : 60;
+    QTemporaryDir dir;
+    const QString mp3 = dir.filePath(QStringLiteral("lesson.mp3"));
+    if (!writeBeepMp3(mp3, seconds)) {
+        state.SkipWithError("ffmpeg cannot make the MP3");
+        return;
+    }
+    mp3Player player(QStringLiteral("null"));
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    QObject::connect(&player, &mp3Player::snd_end, [&] {
+        std::lock_guard<std::mutex> guard(lock);
+        done = true;
+        ended.notify_all();
+    });
+    for (auto _ : state) {
+        done = false;
+        if (player.play(mp3.toLocal8Bit(), 0, 0xFFFFFFFFu, 0) != 0) {
+            state.SkipWithError("play refused the file");
+            return;
+        }
+        std::unique_lock<std::mutex> wait(lock);
+        ended.wait(wait, [&] { return done; });
+        wait.unlock();
+        player.stop();
+    }
+    const double audio = double(seconds) * state.iterations();
+    state.counters["realtime_x"] = benchmark::Counter(audio, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodeRange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Tiny ? 1 : 5);
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runGuiBenchmarks(argc, argv);
+}
