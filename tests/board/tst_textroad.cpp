@@ -13,6 +13,7 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
 #include "tests/support/WindowMouse.h"
+#include "tests/support/SaveShot.h"
 #include "tools/ActionBar.h"
 #include "tools/OpenLabelBar.h"
 #include "tools/TextEdit.h"
@@ -61,12 +62,6 @@ int inkIn(QWidget &window, const QRect &area)
     return dark;
 }
 
-void saveShot(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("KOVA_SHOT_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(dir + QLatin1Char('/') + name);
-}
 }
 
 void tst_textroad::aPersonWritesOnTheBoard()

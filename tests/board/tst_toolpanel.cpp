@@ -15,6 +15,7 @@
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
+#include "tests/support/SaveShot.h"
 #include "tools/ActionBar.h"
 #include "tools/Deform.h"
 #include "tools/OpenLabelBar.h"
@@ -61,12 +62,6 @@ QAbstractButton *barButton(ActionBar &bar, const QString &name)
     return bar.button(name);
 }
 
-void saveShot(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("KOVA_SHOT_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(dir + QLatin1Char('/') + name);
-}
 }
 
 void tst_toolpanel::shapeSlotTable()

@@ -10,6 +10,7 @@
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
+#include "tests/support/SaveShot.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -55,12 +56,6 @@ void sendMouse(QWidget &w, QEvent::Type type, const QPoint &local, Qt::MouseButt
     QCoreApplication::sendEvent(&w, &e);
 }
 
-void saveShot(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("KOVA_SHOT_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(dir + QLatin1Char('/') + name);
-}
 }
 
 void tst_RichTextEditWin::construction()

@@ -11,6 +11,7 @@
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
+#include "tests/support/SaveShot.h"
 #include "tools/ActionBar.h"
 #include "tools/OpenLabelBar.h"
 
@@ -45,13 +46,6 @@ ezPaint *itemOfType(BoardManage &board, int type)
             return item;
     }
     return nullptr;
-}
-
-void saveShot(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("KOVA_SHOT_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(dir + QLatin1Char('/') + name);
 }
 
 bool isInk(QRgb c)
