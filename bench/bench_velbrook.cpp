@@ -1,5 +1,6 @@
 // The talking-book player: turning a view of two large JPEG pages decoded from the book
 // and scaled to the labels, and decoding an MP3 span against real time.
+#include "BenchMain.h"
 #include "BenchSound.h"
 #include "bookplayer/AbkBook.h"
 #include "bookplayer/VelbrookState.h"
@@ -150,13 +151,5 @@ BENCHMARK(BM_DecodeSpan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv);
 }
