@@ -257,6 +257,10 @@ void tst_smallwindows::resultPressReachesTheParent()
     result.showAtPosition();
     QVERIFY(QTest::qWaitForWindowExposed(&result));
     QCOMPARE(result.pos(), QPoint(120, 80));
+    result.setFont(QFont(QStringLiteral("WenQuanYi Zen Hei")));
+    result.setColor(QColor(24, 110, 190));
+    result.setText(QStringLiteral("中国"));
+    saveShot(result, QStringLiteral("showresult.png"));
 
     WindowMouse::press(&result, QPoint(10, 5));
     const QPoint screen = result.mapToGlobal(QPoint(10, 5));
@@ -343,7 +347,9 @@ void tst_smallwindows::aboutBoxSize()
     const QRect close = box.closeButton()->geometry();
     QCOMPARE(close.size(), QSize(22, 22));
     QVERIFY(close.right() > 528 - 60 && close.top() < 30);
-    QVERIFY(box.rect().contains(box.releaseLabel()->mapTo(&box, box.releaseLabel()->rect().bottomRight())));
+    const QRect release(box.releaseLabel()->mapTo(&box, QPoint()), box.releaseLabel()->size());
+    QCOMPARE(release.left(), 54 + 60);
+    QVERIFY(release.bottom() < 244);
 }
 
 void tst_smallwindows::aboutBoxDrag()
