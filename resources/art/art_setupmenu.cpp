@@ -51,29 +51,19 @@ QImage menuEntry(const QString &text, bool lit)
     return image;
 }
 
-// The version box: a light card with a brand band along its top.
+// The version box: the dialog card with the program's name on its title band.
 QImage versionBack()
 {
     const int w = 528, h = 244;
-    QImage image = canvas(w, h);
+    QImage image = titledPanel(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    panel(p, QRectF(0, 0, w, h), QColor(250, 252, 255), QColor(222, 234, 248), 12);
-    QPainterPath top;
-    top.addRoundedRect(QRectF(1, 1, w - 2, 56), 11, 11);
-    QPainterPath square;
-    square.addRect(QRectF(1, 30, w - 2, 27));
-    const QPainterPath band = top.united(square);
-    QLinearGradient g(0, 0, 0, 57);
-    g.setColorAt(0, Brand.lighter(120));
-    g.setColorAt(1, Brand);
-    p.fillPath(band, g);
     QFont font;
     font.setPixelSize(20);
     font.setBold(true);
     p.setFont(font);
     p.setPen(Light);
-    p.drawText(QRectF(24, 0, 300, 57), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("TZDesk"));
+    p.drawText(QRectF(24, 0, 300, 58), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("TZDesk"));
     p.setPen(QPen(QColor(Brand.red(), Brand.green(), Brand.blue(), 70), 1));
     p.drawLine(QPointF(24, h - 26), QPointF(w - 24, h - 26));
     return image;
@@ -93,20 +83,6 @@ QImage versionLogo()
     p.setPen(QPen(Light, 2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(10, 20), QPointF(36, 17));
     p.drawLine(QPointF(10, 30), QPointF(44, 27));
-    return image;
-}
-
-QImage roundClose(bool lit)
-{
-    QImage image = canvas(22, 22);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(lit ? QColor(200, 60, 50) : QColor(120, 140, 170));
-    p.drawEllipse(QRectF(1, 1, 20, 20));
-    p.setPen(QPen(Light, 2.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(7, 7), QPointF(15, 15));
-    p.drawLine(QPointF(7, 15), QPointF(15, 7));
     return image;
 }
 
@@ -149,7 +125,7 @@ KOVA_ART("images/backstage.png", [] { return menuEntry(QStringLiteral("后台管
 KOVA_ART("images/backstage_h.png", [] { return menuEntry(QStringLiteral("后台管理"), true); });
 KOVA_ART("images/About/b_versioninfo.png", versionBack);
 KOVA_ART("images/About/b_hintwinodwbackimage.png", versionLogo);
-KOVA_ART("images/cirleSetLab/b_cricleclosebutton.png", [] { return roundClose(false); });
-KOVA_ART("images/cirleSetLab/b_cricleclosebutton_h_or_p.png", [] { return roundClose(true); });
+KOVA_ART("images/cirleSetLab/b_cricleclosebutton.png", [] { return closeCross(false); });
+KOVA_ART("images/cirleSetLab/b_cricleclosebutton_h_or_p.png", [] { return closeCross(true); });
 KOVA_ART("images/waitappBar.png", waitBack);
 KOVA_ART_ANIMATION("images/waitapp.gif", 80, waitTurning);
