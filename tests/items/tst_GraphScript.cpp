@@ -349,6 +349,15 @@ void tst_GraphScript::aClickHandsNothingOver()
     QVERIFY(pen.stroke().isEmpty());
     QVERIFY(!place.view.tools.polygonPending());
     QVERIFY(!place.view.tools.circlePending());
+
+    // A pen dropped between its press and its release takes its engine along.
+    {
+        GraphScript dropped(penOfWidth(2), 10, 10);
+        feed(dropped, QEvent::MouseButtonPress, QPoint(10, 10));
+        feed(dropped, QEvent::MouseMove, QPoint(40, 10));
+        QVERIFY(RecognitionEngineHandle);
+    }
+    QVERIFY(!RecognitionEngineHandle);
 }
 
 void tst_GraphScript::strokesHandTheirShapeOver_data()
