@@ -5,21 +5,16 @@
 #include "board/ezItemStore.h"
 #include "board/ezPaint.h"
 #include "board/prepareTmpFolder.h"
-#include "items/ezPaint_circle.h"
 #include "main/ProgramGlobals.h"
 #include "tests/board/BoardRoad.h"
+#include "tests/board/SampleLesson.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/SaveShot.h"
-#include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SketchStrokes.h"
 #include "tests/support/TestAppDir.h"
-#include "tools/ActionBar.h"
-#include "board/BoardFile.h"
-#include "tools/OpenLabelBar.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 
 // A person turns on shape recognition in the tool panel and sketches on the board: a
 // rough circle becomes a circle item, a rough triangle a polygon item, each in the
@@ -58,32 +53,14 @@ void tst_shaperoad::aPersonSketchesShapes()
                         WorkDirPath + QStringLiteral("shape/shk-standard.res")));
 
     // A lesson board with one pen stroke from an earlier lesson, opened from the action bar.
-    const QString lessons = WorkDirPath + QStringLiteral("Courseware");
-    QDir().mkpath(lessons);
-    QString sample;
-    {
-        ScriptedPrompts prompts;
-        Widget window;
-        window.setQuitAction([] {});
-        window.board()->setToolMode(BoardManage::DrawingTools);
-        window.board()->setToolCode(211);
-        dragOn(window, QPoint(30, 30), QPoint(300, 60));
-        prompts.queue(1);
-        prompts.queue(lessons);
-        prompts.queue(0);
-        QVERIFY(window.SaveFile());
-        sample = window.board()->boardFile()->currentFile();
-    }
+    const QString sample = saveSampleLesson();
+    QVERIFY(!sample.isEmpty());
     ScriptedPrompts prompts;
     Widget window;
     window.setQuitAction([] {});
     BoardManage &board = *window.board();
-    ActionBar &bar = *window.actionBar();
     QPanel *panel = window.toolPanel();
-    prompts.queue(sample);
-    if (!bar.filePopup()->isVisible())
-        click(bar.button(QStringLiteral("FileControl")));
-    click(bar.filePopup()->openButton());
+    openFromActionBar(*window.actionBar(), prompts, sample);
     QVERIFY(window.isVisible());
     QVERIFY(panel->isVisible());
     QCOMPARE(board.store()->items().size(), 1);

@@ -139,9 +139,11 @@ void tst_shaperecognizer::sketchesGiveTheirPrimitives()
         double start;
         bool reverse;
         double jitter;
+        double rounding;
     };
-    const QVector<Way> ways{{0.0, false, 0}, {0.13, false, 1.5}, {0.57, true, 2.0},
-                            {0.31, true, 2.5}, {0.82, false, 2.0}, {0.45, true, 4.0}, {0.05, false, 4.0}};
+    const QVector<Way> ways{{0.0, false, 0, 0},      {0.13, false, 1.5, 0},  {0.57, true, 2.0, 0},
+                            {0.31, true, 2.5, 0.05}, {0.82, false, 2.0, 0.1}, {0.45, true, 4.0, 0},
+                            {0.05, false, 4.0, 0.08}};
     int seed = 1;
     for (const Expect &e : shapes) {
         for (const Way &w : ways) {
@@ -149,6 +151,7 @@ void tst_shaperecognizer::sketchesGiveTheirPrimitives()
             s.start = w.start;
             s.reverse = w.reverse;
             s.jitter = w.jitter;
+            s.rounding = w.rounding;
             s.seed = quint32(seed++);
             const QVector<EngineRun::Reading> r = EngineRun::recognise({sketch(e, s)});
             QCOMPARE(r.size(), 1);
@@ -156,7 +159,8 @@ void tst_shaperecognizer::sketchesGiveTheirPrimitives()
             QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 from %2%3, jitter %4: %5")
                                                      .arg(QLatin1String(e.name)).arg(w.start)
                                                      .arg(w.reverse ? " reversed" : "")
-                                                     .arg(w.jitter).arg(fault)));
+                                                     .arg(w.jitter).arg(fault)
+                                                     + QStringLiteral(", rounded %1").arg(w.rounding)));
         }
     }
 }

@@ -19,7 +19,26 @@ struct Sketch
     quint32 seed = 1;
     double step = 5;      // pixels between points
     double overdraw = 0;  // a closed outline drawn this part further past its start
+    double rounding = 0;  // corners cut this part along each side, as a quick hand does
 };
+
+// Each corner replaced by two points `part` along its sides; the ends of an open path stay.
+inline QVector<QPointF> roundCorners(const QVector<QPointF> &corners, bool closed, double part)
+{
+    if (part <= 0)
+        return corners;
+    QVector<QPointF> out;
+    const int n = corners.size();
+    for (int i = 0; i < n; ++i) {
+        if (!closed && (i == 0 || i == n - 1)) {
+            out << corners[i];
+            continue;
+        }
+        const QPointF &c = corners[i];
+        out << c + (corners[(i + n - 1) % n] - c) * part << c + (corners[(i + 1) % n] - c) * part;
+    }
+    return out;
+}
 
 inline QVector<QPointF> alongPath(const QVector<QPointF> &corners, bool closed, const Sketch &s)
 {
@@ -70,12 +89,12 @@ inline QVector<QPointF> ellipse(QPointF centre, double a, double b, double degre
 
 inline QVector<QPointF> polygon(const QVector<QPointF> &corners, const Sketch &s)
 {
-    return alongPath(corners, true, s);
+    return alongPath(roundCorners(corners, true, s.rounding), true, s);
 }
 
 inline QVector<QPointF> polyline(const QVector<QPointF> &corners, const Sketch &s)
 {
-    return alongPath(corners, false, s);
+    return alongPath(roundCorners(corners, false, s.rounding), false, s);
 }
 
 inline QVector<QPointF> regularPolygon(QPointF centre, double r, int sides, const Sketch &s)
