@@ -100,9 +100,11 @@ BoardManage::BoardManage(Widget *owner)
 
     CurrentBoardView = this;
     // A fatal recognition error keeps the program's board before the program ends.
-    setEngineRecoverySave([] {
-        return CurrentBoard ? saveRecoveryBoard(*CurrentBoard->boardFile(), WorkDirPath)
-                            : QString();
+    setEngineRecoverySave([](QString &path) {
+        if (!CurrentBoard)
+            return false;
+        path = saveRecoveryBoard(*CurrentBoard->boardFile(), WorkDirPath);
+        return true;
     });
 }
 

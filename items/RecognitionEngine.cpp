@@ -54,9 +54,13 @@ EngineRecoverySave &recoverySave()
     if (recoverySave()) {
         const EngineRecoverySave save = recoverySave();
         recoverySave() = nullptr;   // a failure while saving must not come back here
-        const QString kept = save();
-        if (!kept.isEmpty())
-            std::fprintf(stderr, "the open board was saved to %s\n", qPrintable(kept));
+        QString kept;
+        if (save(kept)) {
+            if (!kept.isEmpty())
+                std::fprintf(stderr, "the open board was saved to %s\n", qPrintable(kept));
+            else
+                std::fputs("the open board could not be saved\n", stderr);
+        }
         std::fflush(stderr);
     }
     // Nothing else runs: no destructors of a half-finished recognition or of threads.

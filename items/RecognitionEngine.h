@@ -33,10 +33,10 @@ QByteArray expandOriginPath(const QByteArray &path);
 // The name of an engine error code, "<<UNKNOWN>>" for a code the engine does not have.
 const char *engineErrorName(voErrorCode code);
 
-// What writes the open board somewhere safe before a fatal engine error ends the program;
-// it answers the file written, empty when there was nothing to write. The board
-// controller installs it.
-using EngineRecoverySave = std::function<QString()>;
+// What writes the open board somewhere safe before a fatal engine error ends the program:
+// false when there is no board; otherwise path is the file written, empty when the
+// writing failed. The board controller installs it.
+using EngineRecoverySave = std::function<bool(QString &path)>;
 void setEngineRecoverySave(EngineRecoverySave save);
 
 #endif
