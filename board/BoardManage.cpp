@@ -4,6 +4,7 @@
 #include "board/BoardFile.h"
 #include "board/OfficeExport.h"
 #include "board/PageMgr.h"
+#include "board/RecoveryBoard.h"
 #include "board/Widget.h"
 #include "board/Work.h"
 #include "board/ezCanvas.h"
@@ -11,6 +12,7 @@
 #include "board/ezPaint.h"
 #include "board/ezReview.h"
 #include "items/EditMenu.h"
+#include "items/RecognitionEngine.h"
 #include "items/RichTextEditWin.h"
 #include "items/TextEditMenu.h"
 #include "main/ProgramGlobals.h"
@@ -97,6 +99,13 @@ BoardManage::BoardManage(Widget *owner)
     m_cutPending = false;
 
     CurrentBoardView = this;
+    // A fatal recognition error keeps the program's board before the program ends.
+    setEngineRecoverySave([](QString &path) {
+        if (!CurrentBoard)
+            return false;
+        path = saveRecoveryBoard(*CurrentBoard->boardFile(), WorkDirPath);
+        return true;
+    });
 }
 
 // The program keeps its board for good; tests make and drop boards, so nothing may be left

@@ -149,6 +149,8 @@ public:
     QString boardFilePath() const override;
     ezPaint *itemWithId(int id) const override;
     const QPixmap *backgroundPicture() const override;
+    QColor penColour() const override { return m_penStyle.colour; }
+    ezToolsMgr *recognitionTools() const override { return m_tools.get(); }
 
     // SelectionHost.
     Work &history() override { return *m_history; }

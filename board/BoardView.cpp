@@ -89,3 +89,13 @@ void resetBoardView()
 {
     CurrentBoardView = nullptr;
 }
+
+QColor BoardView::penColour() const
+{
+    return Qt::black;
+}
+
+ezToolsMgr *BoardView::recognitionTools() const
+{
+    return nullptr;
+}

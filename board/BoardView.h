@@ -9,6 +9,7 @@ class QImage;
 class QPixmap;
 class ezPaint;
 class QWidget;
+class ezToolsMgr;
 
 // What board items read of the board around them. The board controller provides it;
 // with none installed, items see the resting values below, so they work without a
@@ -48,6 +49,11 @@ public:
     virtual ezPaint *itemWithId(int id) const;
     // The drawing surface's page background, or null when there is no surface.
     virtual const QPixmap *backgroundPicture() const;
+    // The board pen's colour (black without a controller).
+    virtual QColor penColour() const;
+    // The teaching-tool manager that makes a recognised shape into an item; null without
+    // a controller.
+    virtual ezToolsMgr *recognitionTools() const;
 };
 
 // The view of the board the items consult; null until the board controller exists.

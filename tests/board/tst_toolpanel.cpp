@@ -12,6 +12,7 @@
 #include "main/ProgramGlobals.h"
 #include "main/Startup.h"
 #include "tests/board/BoardRoad.h"
+#include "tests/board/SampleLesson.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
@@ -289,22 +290,8 @@ void tst_toolpanel::aPersonUsesTheTools()
     const int W = 800;
     const int H = 600;
     Place place(W, H);
-    const QString lessons = WorkDirPath + QStringLiteral("Courseware");
-    QDir().mkpath(lessons);
-    QString sample;
-    {
-        ScriptedPrompts prompts;
-        Widget window;
-        window.setQuitAction([] {});
-        window.board()->setToolMode(100);
-        window.board()->setToolCode(211);
-        dragOn(window, QPoint(30, 30), QPoint(300, 120));
-        prompts.queue(1);
-        prompts.queue(lessons);
-        prompts.queue(0);
-        QVERIFY(window.SaveFile());
-        sample = window.board()->boardFile()->currentFile();
-    }
+    const QString sample = saveSampleLesson();
+    QVERIFY(!sample.isEmpty());
 
     ScriptedPrompts prompts;
     Widget window;
@@ -312,10 +299,7 @@ void tst_toolpanel::aPersonUsesTheTools()
     BoardManage &b = *window.board();
     ActionBar &bar = *window.actionBar();
     QPanel *panel = window.toolPanel();
-    prompts.queue(sample);
-    if (!bar.filePopup()->isVisible())
-        click(barButton(bar, QStringLiteral("FileControl")));
-    click(bar.filePopup()->openButton());
+    openFromActionBar(bar, prompts, sample);
     QVERIFY(window.isVisible());
     QVERIFY(panel->isVisible());
     QCOMPARE(b.store()->items().size(), 1);

@@ -8,6 +8,7 @@
 #include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
 #include "tests/board/BoardRoad.h"
+#include "tests/board/SampleLesson.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
@@ -79,24 +80,9 @@ void tst_eraserroad::aPersonErasesAndKeepsIt()
     ScreenWidth = 800;
     ScreenHeight = 600;
     prepareTmpFolder(WorkDirPath);
-    const QString lessons = WorkDirPath + QStringLiteral("Courseware");
-    QDir().mkpath(lessons);
-
     // A lesson board with one pen stroke, from an earlier lesson.
-    QString sample;
-    {
-        ScriptedPrompts prompts;
-        Widget window;
-        window.setQuitAction([] {});
-        window.board()->setToolMode(BoardManage::DrawingTools);
-        window.board()->setToolCode(211);
-        dragOn(window, QPoint(30, 30), QPoint(300, 120));
-        prompts.queue(1);
-        prompts.queue(lessons);
-        prompts.queue(0);
-        QVERIFY(window.SaveFile());
-        sample = window.board()->boardFile()->currentFile();
-    }
+    const QString sample = saveSampleLesson();
+    QVERIFY(!sample.isEmpty());
 
     ScriptedPrompts prompts;
     Widget window;
@@ -104,8 +90,7 @@ void tst_eraserroad::aPersonErasesAndKeepsIt()
     BoardManage &board = *window.board();
     ActionBar &bar = *window.actionBar();
     QPanel *panel = window.toolPanel();
-    prompts.queue(sample);
-    fileCommand(bar, &OpenLabelBar::openButton);
+    openFromActionBar(bar, prompts, sample);
     QVERIFY(window.isVisible());
     QVERIFY(panel->isVisible());
     QCOMPARE(board.store()->items().size(), 1);

@@ -1,0 +1,46 @@
+#ifndef SAMPLELESSON_H
+#define SAMPLELESSON_H
+
+#include "board/BoardFile.h"
+#include "board/BoardManage.h"
+#include "board/Widget.h"
+#include "main/ProgramGlobals.h"
+#include "tests/board/BoardRoad.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tools/ActionBar.h"
+#include "tools/OpenLabelBar.h"
+
+#include <QDir>
+#include <QPushButton>
+
+// A lesson board from an earlier lesson: one pen stroke from (30, 30) to (300, 120),
+// saved by a board window of its own into "Courseware" of the working folder. Its path,
+// empty when the save failed.
+inline QString saveSampleLesson()
+{
+    const QString lessons = WorkDirPath + QStringLiteral("Courseware");
+    QDir().mkpath(lessons);
+    ScriptedPrompts prompts;
+    Widget window;
+    window.setQuitAction([] {});
+    window.board()->setToolMode(BoardManage::DrawingTools);
+    window.board()->setToolCode(211);
+    dragOn(window, QPoint(30, 30), QPoint(300, 120));
+    prompts.queue(1);
+    prompts.queue(lessons);
+    prompts.queue(0);
+    if (!window.SaveFile())
+        return QString();
+    return window.board()->boardFile()->currentFile();
+}
+
+// Opens a board file through the action bar's file pop-up, as a person does.
+inline void openFromActionBar(ActionBar &bar, ScriptedPrompts &prompts, const QString &path)
+{
+    prompts.queue(path);
+    if (!bar.filePopup()->isVisible())
+        click(bar.button(QStringLiteral("FileControl")));
+    click(bar.filePopup()->openButton());
+}
+
+#endif
