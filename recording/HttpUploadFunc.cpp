@@ -117,6 +117,12 @@ int HttpUploadFunc::pauseUpload()
         return -10;
     writeLog(m_localPath + QStringLiteral(" pause Upload "));
     m_pauseRequested = true;
+    if (!m_awaiting) {
+        // No answer to wait for (the video is complete, say): the pause holds at once,
+        // instead of running out of time and reading as a failure.
+        QMetaObject::invokeMethod(this, &HttpUploadFunc::pauseSuccess, Qt::QueuedConnection);
+        return 0;
+    }
     m_pauseTimer.start(s_timeoutMs);
     return 0;
 }

@@ -166,8 +166,12 @@ void tst_httpupload::lessonGoesUpInChunksAtTheServersOffsets()
     QByteArray held;
     QVERIFY(m_cloud->uploaded(last.remote, &held));
     QCOMPARE(held, m_place->content(QStringLiteral("lesson.flv")));
-    // Complete: nothing more is sent.
-    QTest::qWait(50);
+    // Complete: nothing more is sent, and a pause now holds at once.
+    QCOMPARE(m_up->pauseUpload(), 0);
+    QTRY_COMPARE(results(*m_reports).size(), 5);
+    QCOMPARE(reportAt(*m_reports, 4).result, 1);
+    QCOMPARE(reportAt(*m_reports, 4).fraction, 1.0f);
+    QVERIFY(m_errors->isEmpty());
     QCOMPARE(m_place->uploads().size(), 4);
 }
 
