@@ -3,6 +3,7 @@
 // posting the same bytes in one request after the same init. Bytes are compared.
 // KOVA_BENCH_TINY=1 shrinks the file so CI only checks that it still runs.
 #include "bench/BenchCloud.h"
+#include "bench/BenchMain.h"
 #include "cloud/MonitorThread.h"
 #include "cloud/USERINFO.h"
 #include "main/ProgramGlobals.h"
@@ -199,9 +200,5 @@ BENCHMARK(BM_UploadAgainstCurl)->UseManualTime()->Iterations(tiny() ? 1 : 6)->Un
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks<QCoreApplication>(argc, argv);
 }
