@@ -46,12 +46,18 @@ public:
     // POST /__fault with a query such as "function=F&kind=K&…"; true when it was taken.
     bool setFault(const QString &query) const
     {
+        return post("/__fault?" + query.toUtf8());
+    }
+    // POST /__reset: the log, the faults and the uploads kept are forgotten.
+    bool reset() const { return post("/__reset"); }
+    bool post(const QByteArray &target) const
+    {
         QTcpSocket socket;
         const QUrl url(m_url);
         socket.connectToHost(url.host(), quint16(url.port()));
         if (!socket.waitForConnected(5000))
             return false;
-        socket.write("POST /__fault?" + query.toUtf8()
+        socket.write("POST " + target
                      + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
         socket.waitForBytesWritten(5000);
         QByteArray reply;

@@ -6,6 +6,7 @@
 #include "cloud/RESOURCES_INFO.h"
 #include "cloud/USERINFO.h"
 #include "cloud/UserInfoWin.h"
+#include "recording/UploadOwner.h"
 
 #include <QLabel>
 #include <QList>
@@ -87,7 +88,7 @@ void setRunsUnderWow64ForTest(bool wow64);
 
 // The always-on-top desktop panel of the cloud side: title bar, three tabs, tray icon,
 // bubble tips, update badge, docking and the floating button.
-class DeskTopWidget : public QLabel, public DeskPanel
+class DeskTopWidget : public QLabel, public DeskPanel, public UploadOwner
 {
     Q_OBJECT
 public:
@@ -166,6 +167,18 @@ public:
     bool isLocalLogin() const override { return localLogin; }
     void setLocalLogin(bool local) override { localLogin = local; }
     void showTrayMessage(const QString &title, const QString &text, int ms) override;
+
+    // UploadOwner: the upload state and the list of uploading files.
+    bool isUploadIdle() const override { return m_uploadIdle; }
+    bool isUploading() const override { return m_uploading; }
+    void setUploadState(bool idle, bool uploading) override;
+    void showUploadTip() override { uploadBubbleTip(); }
+    QStringList uploadingFiles() const override { return m_uploadingFiles; }
+    void addUploadingFile(const QString &path) override;
+    void clearUploadingFiles() { m_uploadingFiles.clear(); }
+    // True, after telling the teacher, while a lesson upload runs: logging out then would
+    // leave it half done.
+    bool refuseLogoutWhileUploading();
 
     // Frame operations.
     // Also run by the set-up pop-up's version button.
@@ -341,6 +354,10 @@ private:
     bool m_syncAllCheckState = true;
     bool m_hiddenForClientUpdate = false;
     bool m_updateCheckAgain = false;
+
+    bool m_uploadIdle = true;
+    bool m_uploading = false;
+    QStringList m_uploadingFiles;
 };
 
 #endif

@@ -257,6 +257,8 @@ void DeskTopWidget::openMyschool()
 
 void DeskTopWidget::UserLogout()
 {
+    if (refuseLogoutWhileUploading())
+        return;
     auto *box = new deskMsgBar(this, 1, m_msgBarPicture, tr("\n\n  Confirm the log out?\n"), false);
     PromptService::exec(box, box->text());
     const int answer = box->result;

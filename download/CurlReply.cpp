@@ -126,6 +126,16 @@ void CurlReply::release()
 
 bool CurlReply::start(const QUrl &url, const Headers &headers)
 {
+    return begin(url, headers, nullptr);
+}
+
+bool CurlReply::post(const QUrl &url, const Headers &headers, const QByteArray &body)
+{
+    return begin(url, headers, &body);
+}
+
+bool CurlReply::begin(const QUrl &url, const Headers &headers, const QByteArray *body)
+{
     release();
     m_url = url;
     m_status = 0;
@@ -142,9 +152,20 @@ bool CurlReply::start(const QUrl &url, const Headers &headers)
     }
     for (const auto &header : headers)
         m_headerList = curl_slist_append(m_headerList, (header.first + ": " + header.second).constData());
+    if (body) {
+        // A body goes at once: no wait for a "100 Continue" the server may never send.
+        m_headerList = curl_slist_append(m_headerList, "Expect:");
+    }
     const QByteArray address = url.toEncoded();
     curl_easy_setopt(m_easy, CURLOPT_URL, address.constData());
-    curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+    if (body) {
+        m_body = *body;
+        curl_easy_setopt(m_easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_body.size()));
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.constData());
+    } else {
+        curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -258,6 +279,8 @@ void CurlReply::done(CURLcode result)
 void CurlReply::finish(QNetworkReply::NetworkError error)
 {
     m_finished = true;
+    // curl is done with the body: the sender may reuse its buffer without a copy.
+    m_body = QByteArray();
     m_error = error;
     QPointer<CurlReply> alive(this);
     if (error != QNetworkReply::NoError)

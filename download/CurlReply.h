@@ -20,9 +20,10 @@ QNetworkReply::NetworkError networkErrorOfCurl(CURLcode result);
 // The error an HTTP status of 400 or more stands for; NoError below 400.
 QNetworkReply::NetworkError networkErrorOfStatus(int status);
 
-// One HTTP GET on its own easy handle, run by the program's multi handle. It streams:
-// every piece of the body is handed to readyRead() listeners while curl holds it (read
-// it with readAll() from there) and is gone afterwards. Redirections are not followed.
+// One HTTP GET or POST on its own easy handle, run by the program's multi handle. It
+// streams: every piece of the body is handed to readyRead() listeners while curl holds it
+// (read it with readAll() from there) and is gone afterwards. Redirections are not
+// followed.
 class CurlReply : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     // False when the transfer could not be handed to curl (then it has already finished
     // with an error).
     bool start(const QUrl &url, const Headers &headers);
+    // A POST of body (kept until the transfer ends) with exactly these headers, in order.
+    bool post(const QUrl &url, const Headers &headers, const QByteArray &body);
     // Cancels a running transfer: errorOccurred(OperationCanceledError), then finished().
     // Nothing happens once it has finished.
     void abort();
@@ -69,6 +72,7 @@ private:
     void done(CURLcode result);
     void finish(QNetworkReply::NetworkError error);
     void release();
+    bool begin(const QUrl &url, const Headers &headers, const QByteArray *body);
 
     CURL *m_easy = nullptr;
     curl_slist *m_headerList = nullptr;
@@ -77,6 +81,7 @@ private:
     int m_status = 0;
     QMap<QByteArray, QByteArray> m_headers;   // names lower-case
     QByteArray m_chunk;
+    QByteArray m_body;
     qint64 m_received = 0;
     bool m_progressPending = false;
     bool m_finished = false;

@@ -2,6 +2,7 @@
 
 #include "localcloud/CloudData.h"
 #include "localcloud/FileServing.h"
+#include "localcloud/UploadStore.h"
 #include "localcloud/WsapiCall.h"
 
 #include <QJsonArray>
@@ -185,17 +186,33 @@ void CloudServer::upload(const httplib::Request &req, httplib::Response &res)
     entry.insert(QStringLiteral("bodySize"), double(req.body.size()));
     m_log.append(entry);
 
-    const Fault fault = m_faults.find(QStringLiteral("upload"));
+    const QString operation = text(req.get_header_value("operate_type"));
+    const Fault fault = m_faults.takeUpload(operation);
     if (fault.kind == QLatin1String("no-answer")) {
         m_faults.holdWithoutAnswer();
         res.status = 503;
         return;
     }
-    const QByteArray body(req.body.data(), int(req.body.size()));
-    QByteArray reply = m_uploads.handle(
-        [&req](const char *name) { return text(req.get_header_value(name)); }, body);
-    if (fault.isSet())
-        reply = fault.apply(reply, QStringLiteral("root"));
+    if (fault.kind == QLatin1String("late") && m_faults.waitForStop(fault.interval)) {
+        res.status = 503;
+        return;
+    }
+    QByteArray reply;
+    if (fault.kind == QLatin1String("server-error")) {
+        reply = UploadStore::errorReply(fault.code.isEmpty() ? QStringLiteral("3001") : fault.code,
+                                        fault.message);
+    } else if (fault.kind == QLatin1String("not-xml")) {
+        reply = "upload service busy\n";
+    } else {
+        const QByteArray body(req.body.data(), int(req.body.size()));
+        UploadStore::Twist twist;
+        twist.kind = fault.kind;
+        twist.back = fault.after;
+        reply = m_uploads.handle([&req](const char *name) { return text(req.get_header_value(name)); }, body,
+                                 twist);
+        if (fault.isSet() && !UploadStore::isTwist(fault.kind) && fault.kind != QLatin1String("late"))
+            reply = fault.apply(reply, QStringLiteral("root"));
+    }
     res.set_content(bytes(reply), "text/xml; charset=utf-8");
 }
 
@@ -290,6 +307,9 @@ void CloudServer::setFault(const httplib::Request &req, httplib::Response &res)
     fault.location = text(req.get_param_value("location"));
     fault.contentType = text(req.get_param_value("type"));
     fault.times = text(req.get_param_value("times")).toInt();
+    fault.operation = text(req.get_param_value("op"));
+    fault.skip = text(req.get_param_value("skip")).toInt();
+    fault.message = text(req.get_param_value("msg"));
     fault.body = QByteArray(req.body.data(), int(req.body.size()));
     m_faults.set(function, fault);
     res.set_content("ok\n", "text/plain");

@@ -36,7 +36,10 @@ bool Fault::isKnownKind(const QString &kind)
         QStringLiteral("empty"), QStringLiteral("no-answer"), QStringLiteral("reply"),
         QStringLiteral("stall"), QStringLiteral("trickle"), QStringLiteral("cut"),
         QStringLiteral("status"), QStringLiteral("redirect"), QStringLiteral("whole-file"),
-        QStringLiteral("range-416"), QStringLiteral("type"), QStringLiteral("no-length")};
+        QStringLiteral("range-416"), QStringLiteral("type"), QStringLiteral("no-length"),
+        QStringLiteral("late"), QStringLiteral("server-error"), QStringLiteral("other-name"),
+        QStringLiteral("not-xml"), QStringLiteral("short-offset"), QStringLiteral("no-complete"),
+        QStringLiteral("no-code")};
     return kinds.contains(kind);
 }
 
@@ -80,6 +83,25 @@ Fault FaultTable::take(const QString &function)
     if (fault.times > 0 && --found.value().times == 0)
         m_faults.erase(found);
     return fault;
+}
+
+Fault FaultTable::takeUpload(const QString &operation)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_faults.find(QStringLiteral("upload"));
+    if (found == m_faults.end())
+        return Fault();
+    Fault &fault = found.value();
+    if (!fault.operation.isEmpty() && fault.operation != operation)
+        return Fault();
+    if (fault.skip > 0) {
+        --fault.skip;
+        return Fault();
+    }
+    const Fault taken = fault;
+    if (fault.times > 0 && --fault.times == 0)
+        m_faults.erase(found);
+    return taken;
 }
 
 bool FaultTable::waitForStop(int ms)

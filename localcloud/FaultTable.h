@@ -25,6 +25,11 @@ struct Fault
     QString location;   // redirect: the Location sent (the same address when empty)
     QString contentType;   // type: the Content-Type sent with the file
     int times = 0;      // > 0: only the next that many requests meet the fault
+    // Upload faults: late (interval ms), server-error (code, message), other-name,
+    // not-xml, short-offset (after: bytes taken back), no-complete, no-code.
+    QString operation;  // only requests of this operate_type meet it (any when empty)
+    int skip = 0;       // that many matching requests pass before it applies
+    QString message;    // server-error: the "msg" sent
 
     bool isSet() const { return !kind.isEmpty(); }
     // The reply a faulty server gives in place of the right one (not for no-answer).
@@ -41,6 +46,9 @@ public:
     Fault find(const QString &function) const;
     // find() that counts one request against a fault limited to a number of requests.
     Fault take(const QString &function);
+    // take() for the upload server: a fault of another operate_type, or one still
+    // letting requests pass, leaves the request alone.
+    Fault takeUpload(const QString &operation);
     // Waits up to ms; true when the server is stopping.
     bool waitForStop(int ms);
 

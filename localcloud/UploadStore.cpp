@@ -8,28 +8,39 @@ namespace {
 const QString ServerId = QStringLiteral("1");
 }
 
-QByteArray UploadStore::handle(const HeaderReader &header, const QByteArray &body)
+bool UploadStore::isTwist(const QString &kind)
+{
+    return kind == QLatin1String("short-offset") || kind == QLatin1String("no-complete")
+        || kind == QLatin1String("other-name") || kind == QLatin1String("no-code");
+}
+
+QByteArray UploadStore::errorReply(const QString &code, const QString &msg)
+{
+    return reply(code, msg, nullptr, QString(), Twist());
+}
+
+QByteArray UploadStore::handle(const HeaderReader &header, const QByteArray &body, const Twist &twist)
 {
     const QString operation = header("operate_type");
     std::lock_guard<std::mutex> lock(m_mutex);
     if (operation == QLatin1String("init"))
-        return init(header);
+        return init(header, twist);
     if (operation == QLatin1String("get_offset"))
-        return offsetOf(header);
+        return offsetOf(header, twist);
     if (operation == QLatin1String("upload"))
-        return append(header, body);
+        return append(header, body, twist);
     if (operation == QLatin1String("cancel"))
         return cancel(header);
-    return reply(QStringLiteral("3001"), QStringLiteral("unknown operate_type"), nullptr, QString());
+    return reply(QStringLiteral("3001"), QStringLiteral("unknown operate_type"), nullptr, QString(), Twist());
 }
 
-QByteArray UploadStore::init(const HeaderReader &header)
+QByteArray UploadStore::init(const HeaderReader &header, const Twist &twist)
 {
     bool sizeOk = false;
     const qint64 size = header("filesize").toLongLong(&sizeOk);
     const QString fileName = header("filename");
     if (!sizeOk || size < 0 || fileName.isEmpty() || header("user_id").isEmpty())
-        return reply(QStringLiteral("3003"), QStringLiteral("bad request"), nullptr, QString());
+        return reply(QStringLiteral("3003"), QStringLiteral("bad request"), nullptr, QString(), Twist());
     Session session;
     session.fileName = fileName;
     session.userId = header("user_id");
@@ -43,28 +54,28 @@ QByteArray UploadStore::init(const HeaderReader &header)
     m_sessions.insert(serverName, session);
     const bool complete = size == 0;
     return reply(complete ? QStringLiteral("4002") : QStringLiteral("4001"),
-                 QStringLiteral("ready"), &m_sessions[serverName], serverName);
+                 QStringLiteral("ready"), &m_sessions[serverName], serverName, twist);
 }
 
-QByteArray UploadStore::offsetOf(const HeaderReader &header)
+QByteArray UploadStore::offsetOf(const HeaderReader &header, const Twist &twist)
 {
     const QString serverName = header("new_filename");
     auto it = m_sessions.find(serverName);
     if (it == m_sessions.end())
-        return reply(QStringLiteral("3004"), QStringLiteral("no such file"), nullptr, QString());
+        return reply(QStringLiteral("3004"), QStringLiteral("no such file"), nullptr, QString(), Twist());
     const bool complete = it->offset == it->size;
     return reply(complete ? QStringLiteral("4002") : QStringLiteral("4001"),
-                 QStringLiteral("offset"), &*it, serverName);
+                 QStringLiteral("offset"), &*it, serverName, twist);
 }
 
-QByteArray UploadStore::append(const HeaderReader &header, const QByteArray &body)
+QByteArray UploadStore::append(const HeaderReader &header, const QByteArray &body, const Twist &twist)
 {
     const QString serverName = header("new_filename");
     auto it = m_sessions.find(serverName);
     if (it == m_sessions.end())
-        return reply(QStringLiteral("3004"), QStringLiteral("no such file"), nullptr, QString());
+        return reply(QStringLiteral("3004"), QStringLiteral("no such file"), nullptr, QString(), Twist());
     if (it->offset + body.size() > it->size)
-        return reply(QStringLiteral("3005"), QStringLiteral("more bytes than announced"), &*it, serverName);
+        return reply(QStringLiteral("3005"), QStringLiteral("more bytes than announced"), &*it, serverName, Twist());
     if (it->kept && m_keptBytes + body.size() <= MaxKeptBytes) {
         it->bytes += body;
         m_keptBytes += body.size();
@@ -74,9 +85,18 @@ QByteArray UploadStore::append(const HeaderReader &header, const QByteArray &bod
         it->bytes.clear();
     }
     it->offset += body.size();
-    const bool complete = it->offset == it->size;
+    if (twist.kind == QLatin1String("short-offset")) {
+        const qint64 back = qMin(qMax<qint64>(twist.back, 1), it->offset);
+        it->offset -= back;
+        if (it->kept) {
+            it->bytes.chop(int(back));
+            m_keptBytes -= back;
+        }
+        return reply(QStringLiteral("4002"), QStringLiteral("complete"), &*it, serverName, Twist());
+    }
+    const bool complete = it->offset == it->size && twist.kind != QLatin1String("no-complete");
     return reply(complete ? QStringLiteral("4002") : QStringLiteral("4001"),
-                 complete ? QStringLiteral("complete") : QStringLiteral("continue"), &*it, serverName);
+                 complete ? QStringLiteral("complete") : QStringLiteral("continue"), &*it, serverName, twist);
 }
 
 QByteArray UploadStore::cancel(const HeaderReader &header)
@@ -87,18 +107,22 @@ QByteArray UploadStore::cancel(const HeaderReader &header)
         m_keptBytes -= it->bytes.size();
         m_sessions.erase(it);
     }
-    return reply(QStringLiteral("4004"), QStringLiteral("cancelled"), nullptr, serverName);
+    return reply(QStringLiteral("4004"), QStringLiteral("cancelled"), nullptr, serverName, Twist());
 }
 
 QByteArray UploadStore::reply(const QString &code, const QString &msg, const Session *session,
-                              const QString &serverName)
+                              const QString &serverName, const Twist &twist)
 {
     XmlText xml(QStringLiteral("root"));
-    xml.plain(QStringLiteral("code"), code).plain(QStringLiteral("msg"), msg);
+    if (twist.kind != QLatin1String("no-code"))
+        xml.plain(QStringLiteral("code"), code);
+    xml.plain(QStringLiteral("msg"), msg);
     if (session)
         xml.plain(QStringLiteral("offset"), QString::number(session->offset));
-    if (!serverName.isEmpty())
-        xml.plain(QStringLiteral("new_filename"), serverName);
+    if (!serverName.isEmpty()) {
+        const bool other = twist.kind == QLatin1String("other-name");
+        xml.plain(QStringLiteral("new_filename"), other ? serverName + QStringLiteral(".other") : serverName);
+    }
     xml.plain(QStringLiteral("server_id"), ServerId);
     return xml.finish();
 }

@@ -16,7 +16,18 @@ class UploadStore
 public:
     using HeaderReader = std::function<QString(const char *name)>;
 
-    QByteArray handle(const HeaderReader &header, const QByteArray &body);
+    // A server that answers slightly wrong: short-offset takes `back` bytes back and still
+    // says 4002; no-complete says 4001 when the size is reached; other-name names another
+    // server file; no-code leaves the code out.
+    struct Twist
+    {
+        QString kind;
+        qint64 back = 0;
+    };
+    static bool isTwist(const QString &kind);
+
+    QByteArray handle(const HeaderReader &header, const QByteArray &body, const Twist &twist);
+    static QByteArray errorReply(const QString &code, const QString &msg);
     // The bytes received for a server file name; false when unknown or not kept.
     bool received(const QString &serverName, QByteArray *bytes) const;
     void reset();
@@ -35,12 +46,12 @@ private:
         bool kept = true;
     };
 
-    QByteArray init(const HeaderReader &header);
-    QByteArray offsetOf(const HeaderReader &header);
-    QByteArray append(const HeaderReader &header, const QByteArray &body);
+    QByteArray init(const HeaderReader &header, const Twist &twist);
+    QByteArray offsetOf(const HeaderReader &header, const Twist &twist);
+    QByteArray append(const HeaderReader &header, const QByteArray &body, const Twist &twist);
     QByteArray cancel(const HeaderReader &header);
     static QByteArray reply(const QString &code, const QString &msg, const Session *session,
-                            const QString &serverName);
+                            const QString &serverName, const Twist &twist);
 
     mutable std::mutex m_mutex;
     QMap<QString, Session> m_sessions;

@@ -27,7 +27,12 @@ const char *Description =
     "Faults of one file: function=files&path=/files/...&kind=K, K one of stall (after=N\n"
     "bytes), trickle (after=N bytes every interval=MS), cut (after=N bytes), status\n"
     "(status=S), redirect (location=L, status=3xx), whole-file (200 to a Range), range-416,\n"
-    "type (type=T), no-length (chunked); the request body is the body sent; times=N limits it to N requests.";
+    "type (type=T), no-length (chunked); the request body is the body sent; times=N limits it to N requests.\n"
+    "Faults of the upload server: function=upload&kind=K[&op=O][&skip=N][&times=N], O an\n"
+    "operate_type (init, get_offset, upload, cancel), skip=N lets N such requests pass first;\n"
+    "K one of no-answer, late (interval=MS), server-error (code=3xxx&msg=M), other-name,\n"
+    "not-xml, short-offset (after=N bytes taken back, still 4002), no-complete (4001 at the\n"
+    "size), no-code, or the general ones above.";
 
 }
 

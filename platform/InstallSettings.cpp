@@ -13,6 +13,8 @@ const QHash<QString, QString> &defaults()
     static const QHash<QString, QString> d = {
         // The development cloud started by the README's run command.
         {QStringLiteral("DefaultPortalUrl"), QStringLiteral("http://127.0.0.1:8765")},
+        // The upload server's domain for a user without a web address of their own.
+        {QStringLiteral("UploadDomain"), QStringLiteral("http://127.0.0.1:8765")},
         {QStringLiteral("AudioDevice"), QStringLiteral("default")},
         {QStringLiteral("PlayerProgram"), QStringLiteral("mplayer")},
         {QStringLiteral("PlayerVideoOutput"), QStringLiteral("xv")},

@@ -972,4 +972,17 @@ It is shown now, but it will be missing when the page is opened again.</source>
         <translation>发布日期  2013年12月30日</translation>
     </message>
 </context>
+<context>
+    <name>DeskTopWidget</name>
+    <message>
+        <source>
+
+Courseware are uploaded, please you in courseware upload again after the completion of cancellation.
+</source>
+        <translation>
+
+课件正在上传，请在课件上传完成后再注销。
+</translation>
+    </message>
+</context>
 </TS>

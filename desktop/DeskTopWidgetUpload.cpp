@@ -1,0 +1,23 @@
+// The panel's side of the lesson uploads: its upload state and its list of uploading files.
+#include "desktop/DeskTopWidget.h"
+
+void DeskTopWidget::setUploadState(bool idle, bool uploading)
+{
+    m_uploadIdle = idle;
+    m_uploading = uploading;
+}
+
+void DeskTopWidget::addUploadingFile(const QString &path)
+{
+    if (!m_uploadingFiles.contains(path))
+        m_uploadingFiles.append(path);
+}
+
+bool DeskTopWidget::refuseLogoutWhileUploading()
+{
+    if (!m_uploading)
+        return false;
+    showPanelMessage(tr("\n\nCourseware are uploaded, please you in courseware upload again after the "
+                        "completion of cancellation.\n"));
+    return true;
+}
