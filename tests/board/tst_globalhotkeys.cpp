@@ -150,9 +150,9 @@ void tst_globalhotkeys::grabsWorkUnderLocksAndGoWhenReleased()
 
 void tst_globalhotkeys::recordKeyStartsTheRecording()
 {
+    TestAppDir dir;
     ScreenWidth = 800;
     ScreenHeight = 600;
-    TestAppDir dir;
     writeShortcuts(QStringLiteral("info.ini"), {{HotKey::RecordS, "Ctrl+F8"}});
     ScriptedPrompts prompts;
     Widget window;
