@@ -4,6 +4,7 @@
 #include "main/ProgramGlobals.h"
 #include "platform/GlobalHotKeys.h"
 #include "recording/CloudUpLoad.h"
+#include "tests/support/ProcessOutput.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
 #include "tools/HotKey.h"
@@ -22,9 +23,6 @@ private slots:
     void programTakesItsScreenCaptureKey();
     void grabsWorkUnderLocksAndGoWhenReleased();
     void recordKeyStartsTheRecording();
-
-private:
-    bool waitForOutput(QProcess &p, const QByteArray &text, int timeoutMs = 20000);
 };
 
 namespace {
@@ -56,23 +54,6 @@ void tst_globalhotkeys::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
 }
 
-bool tst_globalhotkeys::waitForOutput(QProcess &p, const QByteArray &text, int timeoutMs)
-{
-    QByteArray seen;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        if (p.waitForReadyRead(200))
-            seen += p.readAll();
-        if (seen.contains(text))
-            return true;
-        if (p.state() == QProcess::NotRunning && !p.bytesAvailable())
-            break;
-    }
-    qWarning() << "output so far:" << seen.right(2000);
-    return false;
-}
-
 void tst_globalhotkeys::programTakesItsScreenCaptureKey()
 {
     QTemporaryDir work;
@@ -89,7 +70,7 @@ void tst_globalhotkeys::programTakesItsScreenCaptureKey()
     program.setProgram(qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/TZDesk"));
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start();
-    QVERIFY(waitForOutput(program, "[startup] ready"));
+    QVERIFY(waitForProcessOutput(program, "[startup] ready"));
 
     // The key is the program's now: another client cannot take it, and does not crash.
     Seen seen;
@@ -100,7 +81,7 @@ void tst_globalhotkeys::programTakesItsScreenCaptureKey()
 
     QVERIFY(press(QStringLiteral("ctrl+F7")));
     // 786 with F7's virtual-key code in the high word.
-    QVERIFY(waitForOutput(program, "[hotkey] 118"));
+    QVERIFY(waitForProcessOutput(program, "[hotkey] 118"));
     QVERIFY(seen.wParams.isEmpty());
 
     program.terminate();
