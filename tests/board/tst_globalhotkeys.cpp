@@ -136,13 +136,22 @@ void tst_globalhotkeys::recordKeyStartsTheRecording()
     ScreenHeight = 600;
     writeShortcuts(QStringLiteral("info.ini"), {{HotKey::RecordS, "Ctrl+F8"}});
     ScriptedPrompts prompts;
-    Widget window;
-    window.setQuitAction([] {});
-    QCOMPARE(window.hotKey()->recordSKey, 0x77);
-    QCOMPARE(window.globalHotKeys()->grabbedCount(), 1);
-    QVERIFY(!window.upLoad()->startDebounceRunning());
-    QVERIFY(press(QStringLiteral("ctrl+F8")));
-    QTRY_VERIFY(window.upLoad()->startDebounceRunning());
+    {
+        Widget window;
+        window.setQuitAction([] {});
+        QCOMPARE(window.hotKey()->recordSKey, 0x77);
+        QCOMPARE(window.globalHotKeys()->grabbedCount(), 1);
+        QVERIFY(!window.upLoad()->startDebounceRunning());
+        QVERIFY(press(QStringLiteral("ctrl+F8")));
+        QTRY_VERIFY(window.upLoad()->startDebounceRunning());
+
+        // "default" renews the grabs from the keys it works out.
+        window.hotKey()->on_default_btn_clicked();
+        QCOMPARE(window.globalHotKeys()->grabbedCount(), 1);
+    }
+    // The board window let its keys go at its end.
+    GlobalHotKeys after([](quint32, qint64, qint64) {});
+    QVERIFY(after.grab(1, 0x77, Qt::ControlModifier));
 }
 
 KOVA_TEST_MAIN(tst_globalhotkeys)
