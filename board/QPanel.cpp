@@ -230,6 +230,13 @@ void QPanel::buildFooter()
     row->addWidget(colour);
     row->addWidget(language);
     row->addWidget(exit);
+    // The shortcut window and the pen colour palette.
+    QToolButton *shortcut = makeButton(QStringLiteral("shortcut"), tr("Shortcuts"), false);
+    connect(shortcut, &QToolButton::clicked, owner, &Widget::showShortcutWindow);
+    QToolButton *palette = makeButton(QStringLiteral("palette"), tr("Pen palette"), false);
+    connect(palette, &QToolButton::clicked, owner, &Widget::showPenPalette);
+    row->addWidget(shortcut);
+    row->addWidget(palette);
     row->addStretch();
 }
 

@@ -107,6 +107,7 @@ Widget::Widget(QWidget *parent)
             winEvent(message, wParam, lParam);
         }))
         qWarning() << "[Widget] cannot take private messages";
+    setUpHotKeys();
 }
 
 Widget::~Widget()

@@ -20,6 +20,7 @@ class CloudUpLoad;
 class DeskTopWidget;
 class EquationWidget;
 class FileOperateManger;
+class GlobalHotKeys;
 class HWRMainWin;
 class HotKey;
 class Liangjiaoqi;
@@ -257,6 +258,18 @@ public slots:
     void respond_PrintScreen(QString file);
     void reTransLange();
     bool mShortcutChange();
+
+    // Shortcut window, global hot keys and the pen colour palette.
+public:
+    GlobalHotKeys *globalHotKeys() const { return m_globalKeys; }
+public slots:
+    void showShortcutWindow();
+    void showPenPalette();
+    void sltPenColorParams(QColor colour);
+    void renewHotKeys();
+private:
+    void setUpHotKeys();
+    GlobalHotKeys *m_globalKeys = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

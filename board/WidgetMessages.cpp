@@ -11,7 +11,6 @@
 #include "main/ProgramGlobals.h"
 #include "platform/MessageBus.h"
 #include "recording/CloudUpLoad.h"
-#include "tools/HotKey.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -113,26 +112,6 @@ bool Widget::winEvent(quint32 message, qint64 wParam, qint64 lParam)
 bool Widget::outsideMessagesAllowed() const
 {
     return ::outsideMessagesAllowed(isVisible(), m_board->toolMode(), m_board->toolCode());
-}
-
-void Widget::handleHotKey(qint64 lParam)
-{
-    if (QWidget *modal = QApplication::activeModalWidget()) {
-        QApplication::beep();
-        shakeWindow(modal);
-        return;
-    }
-    const int key = int((lParam >> 16) & 0xFFFF);
-    if (key == m_hotKey->boardToolsKey) {
-        if (m_hotKey->isVisible())
-            m_hotKey->close();
-        if (m_panel && MessageBoxCount == 0)
-            m_panel->showBoardTools();
-    }
-    if (key == m_hotKey->recordKey)
-        m_upLoad->respond_StartAVIRecord();
-    if (key == m_hotKey->pauseKey)
-        m_upLoad->respond_PauseAVIRecord();
 }
 
 QMouseEvent Widget::screenMouseEvent(int type, int x, int y) const

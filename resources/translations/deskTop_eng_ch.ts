@@ -282,6 +282,14 @@ Delete this page will not be able to reply, whether to delete?
 <context>
     <name>QPanel</name>
     <message>
+        <source>Shortcuts</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>Pen palette</source>
+        <translation>笔颜色</translation>
+    </message>
+    <message>
         <source>Circle</source>
         <translation>圆</translation>
     </message>
@@ -898,6 +906,144 @@ It is shown now, but it will be missing when the page is opened again.</source>
     <message>
         <source>&amp;Color...</source>
         <translation>颜色(&amp;C)...</translation>
+    </message>
+</context>
+<context>
+    <name>HotKey</name>
+    <message>
+        <source>copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>pasteData</source>
+        <translation>粘贴文本</translation>
+    </message>
+    <message>
+        <source>pasteImage</source>
+        <translation>粘贴图片</translation>
+    </message>
+    <message>
+        <source>cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>clone</source>
+        <translation>克隆</translation>
+    </message>
+    <message>
+        <source>delobject</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>combinobject</source>
+        <translation>组合</translation>
+    </message>
+    <message>
+        <source>recordS</source>
+        <translation>开始/停止录制</translation>
+    </message>
+    <message>
+        <source>recordP</source>
+        <translation>暂停/继续录制</translation>
+    </message>
+    <message>
+        <source>screencap</source>
+        <translation>板书工具</translation>
+    </message>
+    <message>
+        <source>reEditRichText</source>
+        <translation>重新编辑富文本</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>超链接</translation>
+    </message>
+    <message>
+        <source>PaintReview</source>
+        <translation>笔迹回放</translation>
+    </message>
+    <message>
+        <source>MediaPlay</source>
+        <translation>媒体播放</translation>
+    </message>
+    <message>
+        <source>OpenOffice</source>
+        <translation>打开文档</translation>
+    </message>
+    <message>
+        <source>Dict</source>
+        <translation>词典</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>圆心</translation>
+    </message>
+    <message>
+        <source>lock</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>top</source>
+        <translation>置顶</translation>
+    </message>
+    <message>
+        <source>flushleft</source>
+        <translation>左对齐</translation>
+    </message>
+    <message>
+        <source>flushmiddle</source>
+        <translation>居中对齐</translation>
+    </message>
+    <message>
+        <source>flushright</source>
+        <translation>右对齐</translation>
+    </message>
+    <message>
+        <source>addtrans</source>
+        <translation>增加透明度</translation>
+    </message>
+    <message>
+        <source>subtrans</source>
+        <translation>减少透明度</translation>
+    </message>
+    <message>
+        <source>setShortCut</source>
+        <translation>设置快捷键</translation>
+    </message>
+    <message>
+        <source>exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>          Seq                               Function                                                             Hotkey</source>
+        <translation>          序号                              功能                                                                 快捷键</translation>
+    </message>
+    <message>
+        <source>set hotkey enter keyboard immediately</source>
+        <translation>请直接按下新的快捷键</translation>
+    </message>
+</context>
+<context>
+    <name>MyLineEdit</name>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>shortcut is exist, please reset</source>
+        <translation>快捷键已存在，请重新设置</translation>
+    </message>
+    <message>
+        <source>this shortcut has a error, please reset</source>
+        <translation>快捷键有误，请重新设置</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "recording/CloudUpLoad.h"
 #include "recording/ScreenCapWid.h"
 #include "tests/board/WidgetFixture.h"
+#include "tests/support/ShortcutCapture.h"
 #include "tools/ActionBar.h"
 #include "tools/HotKey.h"
 #include "tools/Liangjiaoqi.h"
@@ -724,18 +725,34 @@ void tst_Widget::hotKeys()
     CloudUpLoad *upLoad = w.upLoad();
     auto hotKey = [&](int key) { m_f->send(WmHotKey, 0, qint64(key) << 16 | 0x0002); };
 
+    // No command has a global key at first: no message acts.
     keys->show();
-    hotKey(keys->boardToolsKey);
+    hotKey(0);
+    QVERIFY(keys->isVisible());
+    QVERIFY(!upLoad->startDebounceRunning());
+
+    // The three keys as a teacher sets them; they count after "default".
+    typeShortcut(*keys, HotKey::ScreenCap, Qt::ControlModifier, Qt::Key_F9);
+    typeShortcut(*keys, HotKey::RecordS, Qt::ControlModifier, Qt::Key_F10);
+    typeShortcut(*keys, HotKey::RecordP, Qt::ControlModifier, Qt::Key_F11);
+    keys->on_default_btn_clicked();
+    QCOMPARE(keys->screencapKey, 0x78);
+    QCOMPARE(keys->recordSKey, 0x79);
+    QCOMPARE(keys->recordPKey, 0x7A);
+
+    hotKey(keys->screencapKey);
     QVERIFY(keys->isHidden());
+    // Closing through the hot key saves the list.
+    QVERIFY(QFile::exists(QStringLiteral("info.ini")));
     QVERIFY(!upLoad->startDebounceRunning());
 
     // Pause waits for a running recording.
-    hotKey(keys->pauseKey);
+    hotKey(keys->recordPKey);
     QVERIFY(!upLoad->pauseTimerRunning());
-    hotKey(keys->recordKey);
+    hotKey(keys->recordSKey);
     QVERIFY(upLoad->startDebounceRunning());
     upLoad->recording = true;
-    hotKey(keys->pauseKey);
+    hotKey(keys->recordPKey);
     QVERIFY(upLoad->pauseTimerRunning());
 
     // A key the window does not hold does nothing; the hot keys work on a hidden board.
@@ -768,9 +785,12 @@ void tst_Widget::hotKeyWhileAModalDialogOnlyShakesIt()
     watch.places = &places;
     box.installEventFilter(&watch);
 
+    typeShortcut(*w.hotKey(), HotKey::ScreenCap, Qt::ControlModifier, Qt::Key_F9);
+    typeShortcut(*w.hotKey(), HotKey::RecordS, Qt::ControlModifier, Qt::Key_F10);
+    w.hotKey()->on_default_btn_clicked();
     w.hotKey()->show();
-    m_f->send(WmHotKey, 0, qint64(w.hotKey()->recordKey) << 16);
-    m_f->send(WmHotKey, 0, qint64(w.hotKey()->boardToolsKey) << 16);
+    m_f->send(WmHotKey, 0, qint64(w.hotKey()->recordSKey) << 16);
+    m_f->send(WmHotKey, 0, qint64(w.hotKey()->screencapKey) << 16);
     QVERIFY(!w.upLoad()->startDebounceRunning());
     QVERIFY(w.hotKey()->isVisible());
     QVERIFY(places.size() >= 2 * 24);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QTimer>
 #include <QMimeData>
 
 // The board window's pointer input, drops and context menu.
@@ -115,6 +116,9 @@ void tst_WidgetInput::pressHidesThePenColourPopUp()
     Widget &w = m_f->window;
     w.penColorLab()->show();
     sendMouse(QEvent::MouseButtonPress, QPoint(30, 40), Qt::RightButton, Qt::RightButton);
+    // It hides after its short pause, on the event loop.
+    QVERIFY(w.penColorLab()->closingTimer()->isActive());
+    QMetaObject::invokeMethod(w.penColorLab()->closingTimer(), "timeout");
     QVERIFY(w.penColorLab()->isHidden());
     QVERIFY(!w.isPressed());
 }

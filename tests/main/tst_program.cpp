@@ -1,6 +1,7 @@
 #include "tests/support/KovaTest.h"
 
 #include "platform/MessageBus.h"
+#include "tests/support/ProcessOutput.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -46,19 +47,7 @@ void tst_program::setUp(QProcess &p)
 
 bool tst_program::waitForOutput(QProcess &p, const QByteArray &text, int timeoutMs)
 {
-    QByteArray seen;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        if (p.waitForReadyRead(200))
-            seen += p.readAll();
-        if (seen.contains(text))
-            return true;
-        if (p.state() == QProcess::NotRunning && !p.bytesAvailable())
-            break;
-    }
-    qWarning() << "output so far:" << seen;
-    return false;
+    return waitForProcessOutput(p, text, timeoutMs);
 }
 
 void tst_program::secondStartIsRefused()
