@@ -117,6 +117,8 @@ void DownloadManage::sltDownloadAppOver(QString file, QString id)
             runningTargets.insert(id, packageFile(app));
             files->startDownload(urls.first(), true, packageFile(app), id, QString(), true);
         }
+        // The archive's file is free again: an item waiting for it may start.
+        startNextWaiting();
         return;
     }
     emit sigBeginExtract(app.application_id);
