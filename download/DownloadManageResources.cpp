@@ -175,8 +175,11 @@ void DownloadManage::recordResource(const QString &file, const QString &id, cons
     bool sizeOk = false;
     const int size = res.main_size.toInt(&sizeOk);
     {
+        // One transaction: the row and the removal reach the disk together.
         dataBaseConn conn;
-        QSqlQuery insert(conn.database());
+        QSqlDatabase db = conn.database();
+        db.transaction();
+        QSqlQuery insert(db);
         insert.prepare(QStringLiteral(
             "insert into LOCAL_RESOURCES(resource_id,resource_title,image_path,resource_path,introduction,"
             "user_name,keyword,resource_size,resource_type) values(?,?,?,?,?,?,?,?,?)"));
@@ -184,10 +187,11 @@ void DownloadManage::recordResource(const QString &file, const QString &id, cons
                                      currentUserId(), res.main_tag, formatFileSize(sizeOk ? size : 0), kind})
             insert.addBindValue(value);
         insert.exec();
-        QSqlQuery remove(conn.database());
+        QSqlQuery remove(db);
         remove.prepare(QStringLiteral("delete from INTERRUPT_FILE where FILE_ID=?"));
         remove.addBindValue(res.id);
         remove.exec();
+        db.commit();
     }
     const QString shown = deskWidget->currentResourceListKind();
     if (shown == kind)
