@@ -88,6 +88,11 @@ void tst_downloadwalk::applicationsAndResourceThroughThePanelsEngine()
     }
     QCOMPARE(lesson.id, QStringLiteral("r0001"));
 
+    // The synchronisation check left the archive application and the resource to fetch.
+    desk.sltJudgeSyncInfo({lesson}, {archiveApp});
+    desk.updateSyncMapOnClose({{archiveApp.application_id, archiveApp}});
+    desk.setSyncResMap({{lesson.id, lesson}});
+
     QStringList over, errors, resources;
     QObject::connect(engine, &DownloadManage::sigDownloadAppOver, [&](QString id) { over << id; });
     QObject::connect(engine, &DownloadManage::sigInstallAppError, [&](QString id) { errors << id; });
@@ -122,6 +127,13 @@ void tst_downloadwalk::applicationsAndResourceThroughThePanelsEngine()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), m_cloud->request("GET", QUrl(lesson.main_url).path()).body);
     QVERIFY(engine->runningIds().isEmpty());
+    // Both settled in the panel's synchronisation state.
+    QVERIFY(desk.pendingSyncAppList().isEmpty());
+    QVERIFY(desk.syncAppMap().isEmpty());
+    QVERIFY(desk.appsSettled());
+    QVERIFY(desk.pendingSyncResourceList().isEmpty());
+    QVERIFY(desk.syncResMap().isEmpty());
+    QVERIFY(desk.resourcesSettled());
     GlobalInstallProcessManage = nullptr;
 }
 
