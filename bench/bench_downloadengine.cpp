@@ -24,26 +24,10 @@
 
 namespace {
 
-bool tiny()
-{
-    return qEnvironmentVariableIntValue("KOVA_BENCH_TINY") == 1;
-}
-
 BenchCloud &cloud()
 {
     static BenchCloud c;
     return c;
-}
-
-int runCurl(const QStringList &arguments)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("curl"), arguments);
-    if (!p.waitForStarted() || !p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return p.exitCode();
 }
 
 // Seconds until every resource is recorded; -1 when one failed.
@@ -84,7 +68,7 @@ double throughCurl(const QStringList &urls, const QString &folder)
         arguments << QStringLiteral("-o") << folder + QStringLiteral("/curl%1.bin").arg(i) << urls.at(i);
     QElapsedTimer clock;
     clock.start();
-    if (runCurl(arguments) != 0)
+    if (runBenchProgram(QStringLiteral("curl"), arguments) != 0)
         return -1;
     return clock.nsecsElapsed() / 1e9;
 }
@@ -99,13 +83,13 @@ bool sameBytes(const QString &a, const QString &b)
 
 static void BM_HundredResources(benchmark::State &state)
 {
-    if (cloud().url().isEmpty() || runCurl({QStringLiteral("--version")}) != 0) {
+    if (cloud().url().isEmpty() || runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}) != 0) {
         state.SkipWithError("localcloud or curl missing");
         return;
     }
     CloudApi::setDomainName(cloud().url());
-    const int items = tiny() ? 10 : 100;
-    const qint64 size = tiny() ? 16 * 1024 : 1024 * 1024;
+    const int items = benchTiny() ? 10 : 100;
+    const qint64 size = benchTiny() ? 16 * 1024 : 1024 * 1024;
     QStringList urls;
     for (int i = 0; i < items; ++i)
         urls << cloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
@@ -142,7 +126,7 @@ static void BM_HundredResources(benchmark::State &state)
     state.counters["ratio"] = oursBest / curlBest;
     state.counters["cost_ms_per_item"] = costBest;
 }
-BENCHMARK(BM_HundredResources)->UseManualTime()->Iterations(tiny() ? 1 : 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HundredResources)->UseManualTime()->Iterations(benchTiny() ? 1 : 5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

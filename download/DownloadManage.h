@@ -150,6 +150,7 @@ private:
     void runInstaller(const APPLICATION &app, const QString &file);
     void installerEnded(const QString &id, QProcess::ExitStatus status);
     void failInstall(const QString &id);
+    void releaseApp(const QString &id);
     void recordResource(const QString &file, const QString &id, const QString &kind);
     QString currentUserId() const;
 

@@ -92,6 +92,15 @@ void DownloadManage::failInstall(const QString &id)
     emit sigInstallAppError(id);
 }
 
+// The application leaves the transfers; the next waiting item may start.
+void DownloadManage::releaseApp(const QString &id)
+{
+    dropRunning(id);
+    appRecords.remove(id);
+    downloadUrls.remove(id);
+    startNextWaiting();
+}
+
 void DownloadManage::sltDownloadAppOver(QString file, QString id)
 {
     APPLICATION app = appRecords.value(id);
@@ -107,10 +116,7 @@ void DownloadManage::sltDownloadAppOver(QString file, QString id)
             failInstall(id);
             emit sigDownloadFinished(id);
             finishSyncApp(app, false);
-            dropRunning(id);
-            appRecords.remove(id);
-            downloadUrls.remove(id);
-            startNextWaiting();
+            releaseApp(id);
             return;
         }
         if (NetDLFiles *files = runningDownloads.value(id)) {
@@ -134,10 +140,7 @@ void DownloadManage::sltDownloadAppOver(QString file, QString id)
         qWarning() << "[download] unknown package kind" << kind << "of" << id;
         failInstall(id);
         emit sigDownloadFinished(id);
-        dropRunning(id);
-        appRecords.remove(id);
-        downloadUrls.remove(id);
-        startNextWaiting();
+        releaseApp(id);
     }
     finishSyncApp(app, false);
 }
@@ -157,10 +160,7 @@ void DownloadManage::sltDownloadAppOver2(QString file, QString id)
         failInstall(id);
         emit sigDownloadFinished(id);
     }
-    dropRunning(id);
-    appRecords.remove(id);
-    downloadUrls.remove(id);
-    startNextWaiting();
+    releaseApp(id);
     finishSyncApp(app, false);
 }
 
@@ -169,10 +169,7 @@ void DownloadManage::runInstaller(const APPLICATION &app, const QString &file)
     const QString id = app.application_id;
     CloudApi::countResAndApp(id, QStringLiteral("app"));
     emit sigDownloadFinished(id);
-    dropRunning(id);
-    appRecords.remove(id);
-    downloadUrls.remove(id);
-    startNextWaiting();
+    releaseApp(id);
     if (!GlobalInstallProcessManage) {
         qWarning() << "[download] no installer manager for" << id;
         failInstall(id);
@@ -296,8 +293,5 @@ void DownloadManage::sltExtractEnd(APPLICATION app)
         failInstall(id);
     }
     emit sigDownloadFinished(id);
-    dropRunning(id);
-    appRecords.remove(id);
-    downloadUrls.remove(id);
-    startNextWaiting();
+    releaseApp(id);
 }
