@@ -75,4 +75,23 @@ private:
     QString m_url;
 };
 
+// KOVA_BENCH_TINY=1: CI's one short run of a benchmark.
+inline bool benchTiny()
+{
+    return qEnvironmentVariableIntValue("KOVA_BENCH_TINY") == 1;
+}
+
+// Runs a program to its end, its output dropped: its exit code, or -1 when it could not
+// start, crashed or outlived the time.
+inline int runBenchProgram(const QString &program, const QStringList &arguments, int timeoutMs = 600000)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, arguments);
+    if (!p.waitForStarted() || !p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return p.exitCode();
+}
+
 #endif

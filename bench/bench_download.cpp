@@ -29,11 +29,6 @@
 
 namespace {
 
-bool tiny()
-{
-    return qEnvironmentVariableIntValue("KOVA_BENCH_TINY") == 1;
-}
-
 BenchCloud &cloud()
 {
     static BenchCloud c;
@@ -45,20 +40,9 @@ QString blob(qint64 size)
     return QStringLiteral("/files/blob/%1.bin").arg(size);
 }
 
-int runProgram(const QString &program, const QStringList &arguments, int timeoutMs = 600000)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(program, arguments);
-    if (!p.waitForStarted() || !p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return p.exitCode();
-}
-
 bool curlAvailable()
 {
-    return runProgram(QStringLiteral("curl"), {QStringLiteral("--version")}, 10000) == 0;
+    return runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}, 10000) == 0;
 }
 
 // Five transfers on the GUI thread's event loop; seconds until all are over, -1 on failure.
@@ -92,7 +76,7 @@ double fiveThroughCurl(const QStringList &urls, const QString &folder)
         arguments << QStringLiteral("-o") << folder + QStringLiteral("/curl%1.bin").arg(i) << urls.at(i);
     QElapsedTimer clock;
     clock.start();
-    if (runProgram(QStringLiteral("curl"), arguments) != 0)
+    if (runBenchProgram(QStringLiteral("curl"), arguments) != 0)
         return -1;
     return clock.nsecsElapsed() / 1e9;
 }
@@ -132,7 +116,7 @@ static void BM_FiveFilesAtOnce(benchmark::State &state)
         state.SkipWithError("localcloud or curl missing");
         return;
     }
-    const qint64 size = tiny() ? 256 * 1024 : 64 * 1024 * 1024;
+    const qint64 size = benchTiny() ? 256 * 1024 : 64 * 1024 * 1024;
     QStringList urls;
     for (int i = 0; i < 5; ++i)
         urls << cloud().url() + blob(size - i);
@@ -165,7 +149,7 @@ static void BM_FiveFilesAtOnce(benchmark::State &state)
     state.counters["curl_MBps"] = curlBest;
     state.counters["ratio"] = oursBest / curlBest;
 }
-BENCHMARK(BM_FiveFilesAtOnce)->UseManualTime()->Iterations(tiny() ? 1 : 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiveFilesAtOnce)->UseManualTime()->Iterations(benchTiny() ? 1 : 5)->Unit(benchmark::kMillisecond);
 
 static void BM_KillAndResume(benchmark::State &state)
 {
@@ -173,19 +157,19 @@ static void BM_KillAndResume(benchmark::State &state)
         state.SkipWithError("localcloud or curl missing");
         return;
     }
-    const qint64 size = tiny() ? 1024 * 1024 : 32 * 1024 * 1024;
-    const int kills = tiny() ? 3 : 20;
+    const qint64 size = benchTiny() ? 1024 * 1024 : 32 * 1024 * 1024;
+    const int kills = benchTiny() ? 3 : 20;
     const QString path = blob(size);
     const QString url = cloud().url() + path;
     QTemporaryDir folder;
     const QString reference = folder.filePath(QStringLiteral("reference.bin"));
-    if (runProgram(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("--fail"), QStringLiteral("-o"),
+    if (runBenchProgram(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("--fail"), QStringLiteral("-o"),
                                             reference, url}) != 0) {
         state.SkipWithError("reference download failed");
         return;
     }
     // Slow the file down so the kills fall inside the transfer, not after it.
-    const int piece = tiny() ? 16384 : 65536;
+    const int piece = benchTiny() ? 16384 : 65536;
     cloud().setFault(QStringLiteral("function=files&path=%1&kind=trickle&after=%2&interval=2").arg(path).arg(piece));
 
     std::mt19937 random(20261217u);
@@ -234,7 +218,7 @@ BENCHMARK(BM_KillAndResume)->UseManualTime()->Iterations(1)->Unit(benchmark::kMi
 static void BM_ExtractArchive(benchmark::State &state)
 {
     const bool compressed = state.range(0) == 1;
-    const qint64 archiveBytes = tiny() ? 2 * 1024 * 1024 : 200 * 1024 * 1024;
+    const qint64 archiveBytes = benchTiny() ? 2 * 1024 * 1024 : 200 * 1024 * 1024;
     const qint64 total = compressed ? archiveBytes * 2 : archiveBytes;
     // In memory when the machine has it, so the disk's write-back does not decide.
     const bool inMemory = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
@@ -282,7 +266,7 @@ static void BM_ExtractArchive(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         const int result = ours ? extractArchive(archive, target)
-                                : runProgram(QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-y"), archive,
+                                : runBenchProgram(QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-y"), archive,
                                                                     QStringLiteral("-o") + target});
         const double seconds = clock.nsecsElapsed() / 1e9;
         return result == 0 ? seconds : -1.0;
@@ -310,7 +294,7 @@ static void BM_ExtractArchive(benchmark::State &state)
     state.counters["7z_MBps"] = plainBest;
     state.counters["ratio"] = oursBest / plainBest;
 }
-BENCHMARK(BM_ExtractArchive)->Arg(0)->Arg(1)->UseManualTime()->Iterations(tiny() ? 1 : 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractArchive)->Arg(0)->Arg(1)->UseManualTime()->Iterations(benchTiny() ? 1 : 10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

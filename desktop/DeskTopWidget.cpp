@@ -94,6 +94,8 @@ DeskTopWidget::~DeskTopWidget()
     // nowhere and the thread releases itself once its call has returned.
     abandon(m_appLoader.release());
     abandon(m_syncLoader.release());
+    // The engine is owned by the panel without being its child.
+    delete m_downloadManage;
 }
 
 void DeskTopWidget::abandon(QThread *loader)
@@ -129,7 +131,6 @@ void DeskTopWidget::connectNeighbours()
     connect(this, &DeskTopWidget::loadBtnOver, this, &DeskTopWidget::RunAppSLot, Qt::QueuedConnection);
     connect(m_downloadManage, &DownloadManage::sigChangeAppState, this, &DeskTopWidget::sltChangeAppState);
     connect(m_downloadManage, &DownloadManage::sigUpdateOver, this, &DeskTopWidget::sltUpdateVersion);
-    connect(m_downloadManage, &DownloadManage::sigSetNetmanageType, this, &DeskTopWidget::sltSetNetmanageType);
     connect(m_downloadManage, &DownloadManage::sigClientUpdateFailed, this,
             &DeskTopWidget::showAfterFailedClientUpdate);
     connect(m_appWin, &MyAppWin::sigUpdateVersion, this, &DeskTopWidget::sltGetUpdateInfo);

@@ -6,6 +6,7 @@
 #include "cloud/RESOURCES_INFO.h"
 #include "cloud/USERINFO.h"
 #include "cloud/UserInfoWin.h"
+#include "download/DownloadPanel.h"
 #include "recording/UploadOwner.h"
 
 #include <QLabel>
@@ -88,7 +89,7 @@ void setRunsUnderWow64ForTest(bool wow64);
 
 // The always-on-top desktop panel of the cloud side: title bar, three tabs, tray icon,
 // bubble tips, update badge, docking and the floating button.
-class DeskTopWidget : public QLabel, public DeskPanel, public UploadOwner
+class DeskTopWidget : public QLabel, public DeskPanel, public UploadOwner, public DownloadPanel
 {
     Q_OBJECT
 public:
@@ -201,6 +202,33 @@ public:
     static const int ReloginDelayMs = 5000;
     static const int UserInfoCheckMs = 1500;
     static const int MailboxPollMs = 2000;
+
+    // What the download engine reads and changes of the panel (DeskTopWidgetDownloads.cpp).
+    QWidget *downloadPanelWidget() override { return this; }
+    QString messageBoxPicture() const override { return m_msgBarPicture; }
+    QList<APPLICATION> syncAppList() const override { return pendingSyncApps; }
+    void removeSyncAppListEntry(int index) override;
+    QList<RESOURCES_INFO> syncResList() const override { return pendingSyncResources; }
+    QStringList pendingSyncIds() const override { return m_syncedFileIds; }
+    QMap<QString, RESOURCES_INFO> syncResMap() const override { return pendingSyncResMap; }
+    void setSyncResMap(const QMap<QString, RESOURCES_INFO> &resources) { pendingSyncResMap = resources; }
+    void removeSyncApp(const QString &id) override;
+    void setAppsSettled() override { m_syncAppsSettled = true; }
+    void setResourcesSettled() override { m_syncResSettled = m_syncResSettledShown = true; }
+    bool appsSettled() const { return m_syncAppsSettled; }
+    bool resourcesSettled() const { return m_syncResSettled && m_syncResSettledShown; }
+    bool isSyncWindowOpen() const override { return m_syncWin != nullptr; }
+    QMap<QString, APPLICATION> syncWindowAppRecords() const override;
+    void syncWindowAddAppRecord(const APPLICATION &app) override;
+    bool syncWindowIsSyncingRes(const QString &id) const override;
+    void syncWindowTakeResource(const RESOURCES_INFO &res) override;
+    void syncWindowResFinished(const QString &id, bool done) override;
+    QString currentResourceListKind() const override;
+    void refreshResourceList(const QString &kind) override;
+    void closeBoardWindow() override;
+    void handwritingPackageSettled() override;
+    void sltmoveOneResSysnc(int index) override;
+    void sltRemoveRes(QString id) override;
 
 signals:
     void exitMainWin();
@@ -358,6 +386,12 @@ private:
     bool m_uploadIdle = true;
     bool m_uploading = false;
     QStringList m_uploadingFiles;
+
+    // Synchronisation state the download engine settles.
+    QMap<QString, RESOURCES_INFO> pendingSyncResMap;
+    bool m_syncAppsSettled = false;
+    bool m_syncResSettled = false;
+    bool m_syncResSettledShown = false;
 };
 
 #endif

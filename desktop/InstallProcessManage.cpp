@@ -1,35 +1,38 @@
 #include "desktop/InstallProcessManage.h"
 
-#include "desktop/ProcessManage.h"
-
 InstallProcessManage::InstallProcessManage(QObject *parent)
-    : QObject(parent)
-    , m_processes(new ProcessManage(this))
+    : ProcessManage(parent)
 {
+}
+
+void InstallProcessManage::addInstallingApp(const APPLICATION &app)
+{
+    if (!isInstalling(app.application_id))
+        m_installing << app;
 }
 
 void InstallProcessManage::addInstalling(const QString &appId)
 {
-    if (!m_appIds.contains(appId))
-        m_appIds << appId;
-}
-
-void InstallProcessManage::removeInstalling(const QString &appId)
-{
-    m_appIds.removeAll(appId);
+    APPLICATION app;
+    app.clear();
+    app.application_id = appId;
+    addInstallingApp(app);
 }
 
 bool InstallProcessManage::isInstalling(const QString &appId) const
 {
-    return m_appIds.contains(appId);
+    for (const APPLICATION &app : m_installing) {
+        if (app.application_id == appId)
+            return true;
+    }
+    return false;
 }
 
-void InstallProcessManage::addProcess(const QString &appId, QProcess *process)
+void InstallProcessManage::sltInstallAppOver(QString id)
 {
-    m_processes->addProcess(appId, process);
-}
-
-void InstallProcessManage::killAll()
-{
-    m_processes->killAll();
+    removeProcess(id);
+    for (int i = m_installing.size() - 1; i >= 0; --i) {
+        if (m_installing.at(i).application_id == id)
+            m_installing.removeAt(i);
+    }
 }

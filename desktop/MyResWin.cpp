@@ -35,3 +35,8 @@ void MyResWin::setRemoveFlag(const QString &flag)
     DeskPageSpy::note(QStringLiteral("MyResWin::setRemoveFlag ") + flag);
     m_removeFlag = flag;
 }
+
+void MyResWin::refreshResourceList(const QString &kind)
+{
+    selectLocalResourceList(kind, m_searchText);
+}

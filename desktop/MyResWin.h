@@ -21,12 +21,19 @@ public:
     void setRemoveFlag(const QString &flag);
     QString removeFlag() const { return m_removeFlag; }
 
+    // The kind of resources the list shows ("allRes" at first) and its reload.
+    QString currentListKind() const { return m_currentKind; }
+    void setCurrentListKind(const QString &kind) { m_currentKind = kind; }
+    void refreshResourceList(const QString &kind);
+
 signals:
     void checkSyncListExist(QString id);
 
 private:
     QString m_userId;
     QString m_removeFlag;
+    QString m_currentKind = QStringLiteral("allRes");
+    QString m_searchText;
 };
 
 #endif

@@ -10,6 +10,13 @@ ProcessManage::~ProcessManage()
     killAll();
 }
 
+QProcess *ProcessManage::addProcess(const QString &appId)
+{
+    auto *process = new QProcess(this);
+    m_processes.insert(appId, process);
+    return process;
+}
+
 void ProcessManage::addProcess(const QString &appId, QProcess *process)
 {
     m_processes.insert(appId, process);
@@ -18,6 +25,25 @@ void ProcessManage::addProcess(const QString &appId, QProcess *process)
 QProcess *ProcessManage::process(const QString &appId) const
 {
     return m_processes.value(appId);
+}
+
+QStringList ProcessManage::processIds() const
+{
+    QStringList ids;
+    for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
+        if (it.value())
+            ids << it.key();
+    }
+    return ids;
+}
+
+QString ProcessManage::idOf(const QProcess *process) const
+{
+    for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
+        if (process && it.value() == process)
+            return it.key();
+    }
+    return QString();
 }
 
 void ProcessManage::removeProcess(const QString &appId)

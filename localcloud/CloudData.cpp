@@ -7,6 +7,22 @@ const char *CloudData::ClientAppId = "9667a51b0b196077a7d755249dbe0a9be8";
 const char *CloudData::HandwritingPackagePath =
     "/group4/M00/29/47/Clk8eFHvb5GAVpkKCC9Hvz_1NPA360.zip";
 
+QByteArray CloudData::installerScript(const QString &name, int variant)
+{
+    // Installers record themselves with the registry tool the client puts on their PATH:
+    // 0 writes the value named after the application, 1 writes "demo" instead, 2 writes
+    // nothing, 3 writes the value and then fails with exit code 3.
+    const QByteArray key = "'HKEY_LOCAL_MACHINE\\SOFTWARE\\" + name.toUtf8() + "'";
+    QByteArray script = "#!/bin/sh\n# installer of " + name.toUtf8() + "\n";
+    switch (variant) {
+    case 0: script += "kova-reg set " + key + " '" + name.toUtf8() + "' installed || exit 1\nexit 0\n"; break;
+    case 1: script += "kova-reg set " + key + " demo installed || exit 1\nexit 0\n"; break;
+    case 2: script += "exit 0\n"; break;
+    default: script += "kova-reg set " + key + " '" + name.toUtf8() + "' installed\nexit 3\n"; break;
+    }
+    return script;
+}
+
 QString CloudUser::passwordHash() const
 {
     return QString::fromLatin1(
@@ -282,10 +298,15 @@ void CloudData::addApps()
         files.insert(folder + QStringLiteral("shot.png"), shot);
 
         FixtureFile archive;
-        archive.bytes = FixtureFiles::zip({
-            {QStringLiteral("readme.txt"), (app.name + QStringLiteral("\n")).toUtf8()},
-            {app.mainProgram, QByteArray("#!/bin/sh\necho ") + app.mainProgram.toUtf8() + "\n"},
-        });
+        // Every second archive holds one top folder with a sub-folder, as packers make them.
+        const QString top = n % 2 == 0 ? QStringLiteral("pkg%1/").arg(n, 2, 10, QLatin1Char('0')) : QString();
+        QList<QPair<QString, QByteArray>> entries = {
+            {top + QStringLiteral("readme.txt"), (app.name + QStringLiteral("\n")).toUtf8()},
+            {top + app.mainProgram, QByteArray("#!/bin/sh\necho ") + app.mainProgram.toUtf8() + "\n"},
+        };
+        if (!top.isEmpty())
+            entries.append({top + QStringLiteral("data/info.txt"), QByteArray("data\n")});
+        archive.bytes = FixtureFiles::zip(entries);
         archive.contentType = QStringLiteral("application/zip");
         app.zipPath = folder + QStringLiteral("res.zip");
         app.zipSize = archive.bytes.size();
@@ -300,8 +321,10 @@ void CloudData::addApps()
             app.packageSize = package.bytes.size();
             files.insert(app.packagePath, package);
         } else {
-            app.packageSize = 65536 + n * 128;
-            addPatternFile(app.packagePath, app.packageSize, quint32(n + 500));
+            FixtureFile installer;
+            installer.bytes = installerScript(app.name, n / 4 % 4);
+            app.packageSize = installer.bytes.size();
+            files.insert(app.packagePath, installer);
         }
         apps << app;
     }
@@ -460,16 +483,35 @@ void CloudData::addResources()
         resources << r;
     }
 
+    // Not in any list: a title with every character a file name cannot hold and no
+    // thumbnail, and a plain one with a thumbnail.
+    CloudResource marks;
+    marks.id = QStringLiteral("r0901");
+    marks.title = QStringLiteral("课件 a?b/c\\d:e*f\"g<h>i|j");
+    marks.suffix = QStringLiteral("mp4");
+    marks.type = QStringLiteral("34");
+    marks.listed = false;
+    resources << marks;
+    CloudResource plain;
+    plain.id = QStringLiteral("r0902");
+    plain.title = QStringLiteral("看图说话");
+    plain.suffix = QStringLiteral("doc");
+    plain.type = QStringLiteral("4");
+    plain.listed = false;
+    resources << plain;
+
     for (int i = 0; i < resources.size(); ++i) {
         CloudResource &r = resources[i];
         r.tag = r.title.section(QLatin1Char(' '), 0, 0);
         r.content = QStringLiteral("%1。适合课堂展示与课后复习。").arg(r.title);
         r.property = QStringLiteral("公开");
-        r.thumbPath = QStringLiteral("/files/thumbs/%1.png").arg(r.id);
-        FixtureFile thumb;
-        thumb.bytes = FixtureFiles::picture(121, 91, quint32(i + 300));
-        thumb.contentType = QStringLiteral("image/png");
-        files.insert(r.thumbPath, thumb);
+        if (r.id != QLatin1String("r0901")) {
+            r.thumbPath = QStringLiteral("/files/thumbs/%1.png").arg(r.id);
+            FixtureFile thumb;
+            thumb.bytes = FixtureFiles::picture(121, 91, quint32(i + 300));
+            thumb.contentType = QStringLiteral("image/png");
+            files.insert(r.thumbPath, thumb);
+        }
 
         if (r.isVideo == QLatin1String("1")) {
             r.filePath = QStringLiteral("/files/video/%1.flv").arg(r.vId);
@@ -496,6 +538,8 @@ void CloudData::addResources()
             addPatternFile(r.filePath, r.size, quint32(i + 600));
         }
     }
+    // A lesson file of its own name, for the resource path rules.
+    addPatternFile(QStringLiteral("/files/res/lesson.mp4"), 30000, 801);
 }
 
 void CloudData::addChaptersAndSync()

@@ -68,6 +68,7 @@ struct CloudResource
     QString ownerId;                // who uploaded it; cannot collect it
     bool recommended = false;
     bool videoResolvable = true;
+    bool listed = true;             // shown in the store lists
     QString filePath, thumbPath;
     qint64 size = 0;
 
@@ -112,6 +113,8 @@ public:
 
     static const char *ClientAppId;
     static const char *HandwritingPackagePath;
+    // The shell installer of a kind "2" package; variant 0–3 (see the definition).
+    static QByteArray installerScript(const QString &name, int variant);
 
 private:
     CloudData();

@@ -391,7 +391,7 @@ void WsapiService::writeResource(XmlText &xml, const CloudResource &r, const QSt
         .coded(QStringLiteral("main_suffix"), r.suffix)
         .coded(QStringLiteral("main_tag"), r.tag)
         .coded(QStringLiteral("main_content"), r.content)
-        .coded(QStringLiteral("thumbnail"), url(host, r.thumbPath))
+        .coded(QStringLiteral("thumbnail"), r.thumbPath.isEmpty() ? QString() : url(host, r.thumbPath))
         // A video's own address is its portal page; its file comes from getVideoURL.
         .coded(QStringLiteral("main_url"), video ? url(host, QStringLiteral("/video/") + r.vId)
                                                  : url(host, r.filePath))
@@ -451,8 +451,10 @@ QByteArray WsapiService::resourcePage(const WsapiCall &call, const QList<const C
 QByteArray WsapiService::getUserAllRes(const WsapiCall &call)
 {
     QList<const CloudResource *> all;
-    for (const CloudResource &r : CloudData::instance().resources)
-        all << &r;
+    for (const CloudResource &r : CloudData::instance().resources) {
+        if (r.listed)
+            all << &r;
+    }
     return resourcePage(call, all);
 }
 
@@ -460,7 +462,7 @@ QByteArray WsapiService::getUserRecommandRes(const WsapiCall &call)
 {
     QList<const CloudResource *> all;
     for (const CloudResource &r : CloudData::instance().resources) {
-        if (r.recommended)
+        if (r.recommended && r.listed)
             all << &r;
     }
     return resourcePage(call, all);
@@ -624,7 +626,7 @@ QByteArray WsapiService::getSyncRes(const WsapiCall &call)
         .coded(QStringLiteral("property"), r->property)
         .coded(QStringLiteral("title"), r->title)
         .coded(QStringLiteral("suffix"), r->suffix)
-        .coded(QStringLiteral("thumbnail"), url(call.host, r->thumbPath))
+        .coded(QStringLiteral("thumbnail"), r->thumbPath.isEmpty() ? QString() : url(call.host, r->thumbPath))
         .coded(QStringLiteral("url"), url(call.host, r->filePath))
         .coded(QStringLiteral("size"), QString::number(r->size))
         .close(QStringLiteral("dataItem"));

@@ -106,6 +106,27 @@ Error,try again!</source>
     </message>
 </context>
 <context>
+    <name>DownloadManage</name>
+    <message>
+        <source>
+
+ Cloud client upgrade failure.
+</source>
+        <translation>
+
+ 云客户端升级失败。
+</translation>
+    </message>
+    <message>
+        <source>
+&quot;%1&quot; Download failed, please try again.
+</source>
+        <translation>
+“%1”下载失败，请重试。
+</translation>
+    </message>
+</context>
+<context>
     <name>deskMsgBar</name>
     <message>
         <source>Duvidudoz avovo</source>

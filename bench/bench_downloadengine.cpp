@@ -1,0 +1,141 @@
+// 100 resources of 1 MB through the download engine (five at once, the rest queued, each
+// recorded in the local database and counted with the cloud) against curl --parallel
+// --parallel-max 5 on the same addresses, on loopback against localcloud.
+// Counters: both throughputs, their ratio, and the engine's cost per item (its extra time
+// over curl, spread over the items). KOVA_BENCH_TINY=1 shrinks it for CI.
+#include "bench/BenchCloud.h"
+#include "cloud/CloudApi.h"
+#include "download/DownloadManage.h"
+#include "main/ProgramGlobals.h"
+#include "main/ProgramResources.h"
+#include "platform/InstallSettings.h"
+#include "tests/support/FakeDownloadPanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+BenchCloud &cloud()
+{
+    static BenchCloud c;
+    return c;
+}
+
+// Seconds until every resource is recorded; -1 when one failed.
+double throughEngine(const QStringList &urls, const QString &folder)
+{
+    AppDirPath = folder;
+    WorkDirPath = folder + QLatin1Char('/');
+    FakeDownloadPanel panel;
+    DownloadManage engine(&panel);
+    GlobalDownloadManage = &engine;
+    int over = 0;
+    int failed = 0;
+    QObject::connect(&engine, &DownloadManage::sigDownloadResOver, [&over] { ++over; });
+    QObject::connect(&engine, &DownloadManage::sigDownload_Stop, [&failed] { ++failed; });
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < urls.size(); ++i) {
+        RESOURCES_INFO res;
+        res.clear();
+        res.id = QStringLiteral("b%1").arg(i, 3, 10, QLatin1Char('0'));
+        res.main_title = QStringLiteral("item");
+        res.main_url = urls.at(i);
+        res.main_size = QStringLiteral("1048576");
+        engine.beginResourceDownload(res, QStringLiteral("resource"));
+    }
+    while (over + failed < urls.size())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    GlobalDownloadManage = nullptr;
+    return failed == 0 ? seconds : -1;
+}
+
+double throughCurl(const QStringList &urls, const QString &folder)
+{
+    QStringList arguments = {QStringLiteral("-s"), QStringLiteral("--no-progress-meter"), QStringLiteral("--fail"),
+                             QStringLiteral("--parallel"), QStringLiteral("--parallel-max"), QStringLiteral("5")};
+    for (int i = 0; i < urls.size(); ++i)
+        arguments << QStringLiteral("-o") << folder + QStringLiteral("/curl%1.bin").arg(i) << urls.at(i);
+    QElapsedTimer clock;
+    clock.start();
+    if (runBenchProgram(QStringLiteral("curl"), arguments) != 0)
+        return -1;
+    return clock.nsecsElapsed() / 1e9;
+}
+
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.readAll() == fb.readAll();
+}
+
+}
+
+static void BM_HundredResources(benchmark::State &state)
+{
+    if (cloud().url().isEmpty() || runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}) != 0) {
+        state.SkipWithError("localcloud or curl missing");
+        return;
+    }
+    CloudApi::setDomainName(cloud().url());
+    const int items = benchTiny() ? 10 : 100;
+    const qint64 size = benchTiny() ? 16 * 1024 : 1024 * 1024;
+    QStringList urls;
+    for (int i = 0; i < items; ++i)
+        urls << cloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
+    double megabytes = 0;
+    for (int i = 0; i < items; ++i)
+        megabytes += double(size + i) / 1e6;
+    double oursBest = 0, curlBest = 0, costBest = 1e9;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        QTemporaryDir ours, theirs;
+        oursFirst = !oursFirst;   // neither side always meets a warm server
+        double oursSeconds = oursFirst ? throughEngine(urls, ours.path()) : 0;
+        const double curlSeconds = throughCurl(urls, theirs.path());
+        if (!oursFirst)
+            oursSeconds = throughEngine(urls, ours.path());
+        if (oursSeconds < 0 || curlSeconds < 0) {
+            state.SkipWithError("a download failed");
+            return;
+        }
+        for (int i = 0; i < items; i += items / 5) {
+            const QString mine = ours.path() + QStringLiteral("/kovaResource/T10002/resource/b%1item.bin").arg(i, 3, 10, QLatin1Char('0'));
+            if (!sameBytes(mine, theirs.filePath(QStringLiteral("curl%1.bin").arg(i)))) {
+                state.SkipWithError("the engine and curl fetched different bytes");
+                return;
+            }
+        }
+        state.SetIterationTime(oursSeconds);
+        oursBest = std::max(oursBest, megabytes / oursSeconds);
+        curlBest = std::max(curlBest, megabytes / curlSeconds);
+        costBest = std::min(costBest, (oursSeconds - curlSeconds) * 1000.0 / items);
+    }
+    state.counters["engine_MBps"] = oursBest;
+    state.counters["curl_MBps"] = curlBest;
+    state.counters["ratio"] = oursBest / curlBest;
+    state.counters["cost_ms_per_item"] = costBest;
+}
+BENCHMARK(BM_HundredResources)->UseManualTime()->Iterations(benchTiny() ? 1 : 5)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerProgramResources();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
