@@ -42,10 +42,10 @@ QRect userInfoPlace(const QRect &panel)
     return QRect(QPoint(panel.x() + panel.width() + 1, panel.y() + 43), size);
 }
 
-bool userInfoKeepsOpen(const QPoint &cursor, const QRect &popup, const QPoint &panelPos)
+bool userInfoKeepsOpen(const QPoint &cursor, const QRect &popup, const QPoint &panelPos, const QRect &picture)
 {
-    const QRect picture(panelPos + QPoint(12, 42), panelPos + QPoint(59, 89));
-    return popup.contains(cursor) || picture.contains(cursor);
+    const QRect pictureArea(panelPos + QPoint(12, 42), panelPos + QPoint(59, 89));
+    return popup.contains(cursor) || pictureArea.contains(cursor) || picture.contains(cursor);
 }
 
 QString portalAddress(const QString &pageTemplate, const QString &base, const USERINFO &user)
@@ -54,7 +54,7 @@ QString portalAddress(const QString &pageTemplate, const QString &base, const US
                             QString::fromLatin1(QUrl::toPercentEncoding(user.UserPwd)));
 }
 
-bool isWebAddress(const QString &address)
+bool isWebPageAddress(const QString &address)
 {
     const QUrl url(address.trimmed(), QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();

@@ -27,13 +27,15 @@ QPoint cloudWindowCentre(int screenW, int screenH);
 // The user pop-up (299 x 134) left or right of the panel, level with its picture.
 QRect userInfoPlace(const QRect &panel);
 // The pop-up stays while the cursor rests on it or on the panel's user picture (edges
-// included).
-bool userInfoKeepsOpen(const QPoint &cursor, const QRect &popup, const QPoint &panelPos);
+// included): the picture's place in the panel's first layout, and where the card
+// really shows it (`picture`, global; empty without a card).
+bool userInfoKeepsOpen(const QPoint &cursor, const QRect &popup, const QPoint &panelPos,
+                       const QRect &picture = QRect());
 
 // A portal page: %1 the base, %2 the user id, %3 the password digest, both
 // percent-encoded so that neither can add a field to the query.
 QString portalAddress(const QString &pageTemplate, const QString &base, const USERINFO &user);
 // Addresses handed over by the cloud open only as web pages.
-bool isWebAddress(const QString &address);
+bool isWebPageAddress(const QString &address);
 
 #endif

@@ -4,7 +4,9 @@
 
 #include "cloud/CheckNetThread.h"
 #include "cloud/LoginDialog.h"
+#include "cloud/UserIconWidget.h"
 #include "cloud/UserInfoWin.h"
+#include "cloud/UserWidget.h"
 #include "cloud/dataBaseConn.h"
 #include "desktop/ClickedLabel.h"
 #include "desktop/DeskNavigation.h"
@@ -175,7 +177,7 @@ void DeskTopWidget::openMyschool()
         return;
     }
     // The school's address comes from the cloud: only a web page is opened.
-    if (!isWebAddress(m_userInfo.SiteUrl)) {
+    if (!isWebPageAddress(m_userInfo.SiteUrl)) {
         qWarning() << "[desk] the school's address is not a web address; not opened";
         return;
     }
@@ -194,7 +196,12 @@ void DeskTopWidget::LookUserInfo()
 
 void DeskTopWidget::checkUserInfoWinSlot()
 {
-    if (m_userInfoWin && userInfoKeepsOpen(QCursor::pos(), m_userInfoWin->geometry(), pos()))
+    QRect picture;
+    if (m_userWidget && m_userWidget->isVisible()) {
+        const QWidget *shown = m_userWidget->pictureButton();
+        picture = QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+    }
+    if (m_userInfoWin && userInfoKeepsOpen(QCursor::pos(), m_userInfoWin->geometry(), pos(), picture))
         return;
     closeUserInfoWin();
 }
