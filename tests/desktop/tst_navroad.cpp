@@ -57,11 +57,12 @@ void installOldApp(const QString &user)
 
 void tst_navroad::popUpPortalAndLostNetwork()
 {
+    LoginPlace place;
+    QVERIFY2(place.cloud.isRunning(), qPrintable(place.cloud.errorText()));
+    // After the place: its fresh folder resets the program-wide values.
     ScreenWidth = 1280;
     ScreenHeight = 1024;
     ScreenAvailableHeight = 984;
-    LoginPlace place;
-    QVERIFY2(place.cloud.isRunning(), qPrintable(place.cloud.errorText()));
     installOldApp(QStringLiteral("10002"));
     UrlCatcher catcher;
     place.openDesk();

@@ -53,11 +53,12 @@ void grabModalBox(const QString &name, QRect *where)
 void tst_navshots::cloudWindowsAndBoxesOnScreen()
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    LoginPlace place;
+    QVERIFY2(place.cloud.isRunning(), qPrintable(place.cloud.errorText()));
+    // After the place: its fresh folder resets the program-wide values.
     ScreenWidth = screen.width();
     ScreenHeight = screen.height();
     ScreenAvailableHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
-    LoginPlace place;
-    QVERIFY2(place.cloud.isRunning(), qPrintable(place.cloud.errorText()));
     place.openDesk();
     DeskTopWidget *desk = place.desk();
     QTRY_VERIFY(desk->isVisible());
