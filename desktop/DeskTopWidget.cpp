@@ -77,6 +77,7 @@ DeskTopWidget::DeskTopWidget(QWidget *parent)
 
     createTimers();
     connectNeighbours();
+    connectNavigation();
     setAutoStart();
     applyTabStyle();
     createEdgeTimers();

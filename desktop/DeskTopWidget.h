@@ -363,6 +363,7 @@ public slots:
     void hint_and_show_login();
     void sltDeleteCheckThread();
 private:
+    void connectNavigation();
     bool mayOpenCloudWindow(bool needsSyncData);
     void placeCloudWindow(QLabel *window);
     void openAddress(const QString &address);

@@ -43,6 +43,12 @@ void bringBack(QWidget *window)
 
 }
 
+void DeskTopWidget::connectNavigation()
+{
+    // The login learnt the school's address: the role desktop loads its tiles again.
+    connect(m_loginDialog, &LoginDialog::sigSetAreaIp, this, &DeskTopWidget::sltSetMyDeskUrl);
+}
+
 QTimer *DeskTopWidget::navTimer(QTimer *&timer, void (DeskTopWidget::*slot)())
 {
     if (!timer) {

@@ -1,10 +1,12 @@
 #include "cloud/CheckNetThread.h"
+#include "cloud/LoginDialog.h"
 #include "cloud/UserInfoWin.h"
 #include "cloud/dataBaseConn.h"
 #include "desktop/ClickedLabel.h"
 #include "desktop/DeskNavigation.h"
 #include "desktop/DeskTopWidget.h"
 #include "desktop/deskMsgBar.h"
+#include "desktop/myDesktop.h"
 #include "main/ProgramGlobals.h"
 #include "platform/PromptService.h"
 #include "store/CloudStore.h"
@@ -52,6 +54,7 @@ private slots:
     void schoolPage();
 
     void popupClosesOnlyWhenThePointerLeft();
+    void schoolAddressReloadsTheRoleDesktop();
     void reachabilityLogsInOnceAfterTheWait();
     void netWatchEndsWhenTheCloudAnswers();
     void updateChecksSendTheirUsersVersions();
@@ -381,6 +384,15 @@ void tst_desknav::popupClosesOnlyWhenThePointerLeft()
     QCursor::setPos(desk()->pos() + QPoint(12, 42));
     desk()->LookUserInfo();
     QCOMPARE(desk()->userInfoWin()->geometry(), QRect(200 + 224 + 1, 143, 299, 134));
+}
+
+void tst_desknav::schoolAddressReloadsTheRoleDesktop()
+{
+    logIn();
+    const int loads = desk()->myDesktopPage()->loadCount();
+    emit desk()->loginDialog()->sigSetAreaIp();
+    QCOMPARE(desk()->myDesktopPage()->loadCount(), loads + 1);
+    QCOMPARE(desk()->myDesktopPage()->loadedUser().UserID, QStringLiteral("10002"));
 }
 
 void tst_desknav::reachabilityLogsInOnceAfterTheWait()
