@@ -1,12 +1,20 @@
 // Cold start of TZDesk to its first shown window: a fresh working folder and fresh
 // shared-memory names for every start, timed from the process start to the desktop
 // panel's first show. Each repetition is one start; the median is the figure.
+#include "BenchCloud.h"
+#include "cloud/dataBaseConn.h"
+#include "main/ProgramGlobals.h"
+#include "main/ProgramResources.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSqlQuery>
 #include <QThread>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +41,8 @@ double anonymousKb(qint64 pid)
 // Set by startOnce: the anonymous memory 3 s after the first window was shown.
 double lastAnonymousKb = -1;
 
-double startOnce(int run, bool measureMemory = false)
+// programFolder: a folder holding its own copy of TZDesk (the default: the build's).
+double startOnce(int run, bool measureMemory = false, const QString &programFolder = QString())
 {
     QTemporaryDir work;
     QProcess program;
@@ -50,7 +59,7 @@ double startOnce(int run, bool measureMemory = false)
     program.setWorkingDirectory(work.path());
     program.setProcessChannelMode(QProcess::MergedChannels);
     const QString bin = qEnvironmentVariable("KOVA_BIN_DIR", QStringLiteral(KOVA_BIN_DIR_DEFAULT));
-    program.setProgram(bin + QStringLiteral("/TZDesk"));
+    program.setProgram((programFolder.isEmpty() ? bin : programFolder) + QStringLiteral("/TZDesk"));
 
     QElapsedTimer clock;
     clock.start();
@@ -114,6 +123,55 @@ static void BM_AnonymousMemoryAfterStart(benchmark::State &state)
         state.counters["anonMB"] = total / counted / 1024.0;
 }
 BENCHMARK(BM_AnonymousMemoryAfterStart)->Iterations(tiny() ? 1 : 3)->Unit(benchmark::kMillisecond);
+
+// Start to the panel shown once localcloud answered the start-up update check: a
+// program folder of its own whose portal is the cloud and whose client row the check
+// asks about.
+static void BM_ColdStartWithUpdateCheck(benchmark::State &state)
+{
+    BenchCloud cloud;
+    QTemporaryDir folder;
+    const QString bin = qEnvironmentVariable("KOVA_BIN_DIR", QStringLiteral(KOVA_BIN_DIR_DEFAULT));
+    if (cloud.url().isEmpty() || !QFile::copy(bin + QStringLiteral("/TZDesk"), folder.filePath(QStringLiteral("TZDesk")))) {
+        state.SkipWithError("no localcloud or no TZDesk");
+        return;
+    }
+    QFile domain(folder.filePath(QStringLiteral("DOMAINNAME.ini")));
+    if (!domain.open(QIODevice::WriteOnly) || domain.write(QUrl(cloud.url()).authority().toUtf8()) < 0) {
+        state.SkipWithError("no DOMAINNAME.ini");
+        return;
+    }
+    domain.close();
+    AppDirPath = folder.path();
+    registerProgramResources();
+    {
+        dataBaseConn conn;
+        QSqlQuery row(conn.database());
+        row.prepare(QStringLiteral("insert into MNG_APPS_LIST(APP_ID,USER_NAME,APP_NAME,VERSION,FLAG) "
+                                   "values(?,'default','TZDesk',?,'1')"));
+        row.addBindValue(ClientAppId);
+        row.addBindValue(AppVersion);
+        if (!row.exec()) {
+            state.SkipWithError("no client row");
+            return;
+        }
+    }
+    static int run = 2000;
+    for (auto _ : state) {
+        const double seconds = startOnce(++run, false, folder.path());
+        if (seconds < 0) {
+            state.SkipWithError("TZDesk did not show its first window");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_ColdStartWithUpdateCheck)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(tiny() ? 1 : 9)
+    ->ReportAggregatesOnly(!tiny())
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -64,7 +64,7 @@ DeskTopWidget::DeskTopWidget(QWidget *parent)
     m_bubbleTip = new BubbleTip(this, this);
     layOut();
 
-    m_appLoader = std::make_unique<LoadThread>(QStringLiteral("app"));
+    m_appLoader = std::make_unique<LoadThread>(this, QStringLiteral("app"));
     m_syncLoader = std::make_unique<SysncLoadThread>(QStringLiteral("res"));
     qRegisterMetaType<QList<APPLICATION>>("QList<APPLICATION>");
     qRegisterMetaType<QList<RESOURCES_INFO>>("QList<RESOURCES_INFO>");
@@ -77,6 +77,7 @@ DeskTopWidget::DeskTopWidget(QWidget *parent)
 
     createTimers();
     connectNeighbours();
+    connectNavigation();
     setAutoStart();
     applyTabStyle();
     createEdgeTimers();
@@ -92,7 +93,7 @@ DeskTopWidget::~DeskTopWidget()
     delete m_mailboxTimer;
     // A check still waiting for the cloud is abandoned, not waited for: its result goes
     // nowhere and the thread releases itself once its call has returned.
-    abandon(m_appLoader.release());
+    m_appLoader.release()->release();
     abandon(m_syncLoader.release());
     // The engine is owned by the panel without being its child.
     delete m_downloadManage;

@@ -23,6 +23,7 @@
 
 class BubbleTip;
 class ClickedLabel;
+class CheckNetThread;
 class CloudStore;
 class DownloadManage;
 class LoadThread;
@@ -294,7 +295,6 @@ private:
     bool decideClientUpdate(const QList<APPLICATION> &apps);
     bool askClientUpdate(const APPLICATION &app);
     void hideForClientUpdate();
-    void startUpdateCheck();
     void startTokenRenewal();
     void prepareFirstLogin();
     void resumeFailedInstalls();
@@ -392,6 +392,42 @@ private:
     bool m_syncAppsSettled = false;
     bool m_syncResSettled = false;
     bool m_syncResSettledShown = false;
+
+    // Navigation: the cloud windows, the portal pages, the login prompt, the user
+    // pop-up, the network watch and the update checks.
+public:
+    void openSyncWindow(int tab);
+    void openUrlFallback(const QString &url);
+    void startNetWatch();
+    void loadInstalledVersions(const QString &user);
+    void startUserUpdateCheck();
+    CheckNetThread *netWatch() const { return m_checkNetThread; }
+    QString installedVersions() const { return m_installedVersions; }
+    // Tests shorten the waits. The start-up check's bound is the setting
+    // "StartupCheckWaitMs".
+    void setUserInfoCheckMs(int ms) { m_userInfoCheckMs = ms; }
+    void setNetWatchIntervalMs(int ms) { m_netWatchIntervalMs = ms; }
+    void setStartupCheckWaitMs(int ms) { m_startupCheckWaitMs = ms; }
+    static int startupCheckWaitMs();
+    static const int DefaultStartupCheckWaitMs = 5000;
+public slots:
+    void openResList();
+    void hint_and_show_login();
+    void sltDeleteCheckThread();
+private:
+    void connectNavigation();
+    bool mayOpenCloudWindow(bool needsSyncData);
+    void placeCloudWindow(QLabel *window);
+    void openAddress(const QString &address);
+    void reloginAfterNetReturn();
+    void startupCheckOverdue();
+    QTimer *navTimer(QTimer *&timer, void (DeskTopWidget::*slot)());
+    CheckNetThread *m_checkNetThread = nullptr;
+    QTimer *m_reloginTimer = nullptr;
+    QTimer *m_startupCheckTimer = nullptr;
+    int m_userInfoCheckMs = UserInfoCheckMs;
+    int m_netWatchIntervalMs = 1000;
+    int m_startupCheckWaitMs = startupCheckWaitMs();
 };
 
 #endif

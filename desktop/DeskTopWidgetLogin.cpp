@@ -1,5 +1,5 @@
-// The panel's side of the login: the login dialog and the user card, the tray, the
-// user pop-up, the portal pages and the logout.
+// The panel's side of the login: the login dialog and the user card, the tray and
+// the logout.
 #include "desktop/DeskTopWidget.h"
 
 #include "cloud/CloudApi.h"
@@ -21,9 +21,7 @@
 #include "tools/topToolButton.h"
 
 #include <QComboBox>
-#include <QCursor>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMovie>
 #include <QSqlError>
@@ -31,18 +29,6 @@
 #include <QTabWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QUrl>
-
-namespace {
-
-// The user's id and password digest travel in the address, never in the clear.
-QString portalAddress(const QString &page, const QString &base, const USERINFO &user)
-{
-    return page.arg(base, QString::fromLatin1(QUrl::toPercentEncoding(user.UserID)),
-                    QString::fromLatin1(QUrl::toPercentEncoding(user.UserPwd)));
-}
-
-}
 
 void DeskTopWidget::checkLogonState()
 {
@@ -55,7 +41,7 @@ void DeskTopWidget::checkLogonState()
     if (m_netState)
         startTokenRenewal();
     prepareFirstLogin();
-    startUpdateCheck();
+    startUserUpdateCheck();
     DeskPageSpy::note(QStringLiteral("loadBtnOver"));
     emit loadBtnOver();
     m_userWidget->setUserInfo(m_userInfo, localLogin);
@@ -141,11 +127,6 @@ void DeskTopWidget::startSyncCheck()
     DeskPageSpy::note(QStringLiteral("startSyncCheck"));
 }
 
-void DeskTopWidget::sltSetMyDeskUrl()
-{
-    m_myDesktop->loadDesk(m_userInfo, m_userInfo.UserType);
-}
-
 void DeskTopWidget::forcedLogout()
 {
     // The user is gone on the cloud's side: no question, the local logout at once.
@@ -171,43 +152,10 @@ void DeskTopWidget::logOutLocally()
     checkLogOutState();
 }
 
-void DeskTopWidget::sltCenterNetState(bool reachable)
-{
-    if (!reachable)
-        return;
-    if (!m_netState && !m_userInfo.UserID.isEmpty()) {
-        QTimer::singleShot(m_reloginDelayMs, this, [this] {
-            if (!m_userInfo.UserID.isEmpty())
-                m_loginDialog->startLogin(m_userInfo.UserEmail, m_userInfo.UserPwd, false);
-        });
-    }
-    m_netState = true;
-}
-
 void DeskTopWidget::sltRefreshFalure(bool reachable)
 {
     // What a lost token does to the login belongs to the panel's logout handling.
     qInfo() << "[login] the token renewal failed; the cloud was" << (reachable ? "reachable" : "unreachable");
-}
-
-void DeskTopWidget::LookUserInfo()
-{
-    if (!m_userInfoWin) {
-        m_userInfoWin = new UserInfoWin(this, m_userInfo, localLogin);
-        const QPoint at = x() > 299 ? QPoint(x() - 300, y() + 43) : QPoint(x() + width() + 1, y() + 43);
-        m_userInfoWin->setGeometry(QRect(at, QSize(299, 134)));
-    }
-    m_userInfoWin->show();
-    m_userInfoTimer->start();
-}
-
-void DeskTopWidget::checkUserInfoWinSlot()
-{
-    const QPoint cursor = QCursor::pos();
-    const QRect picture(x() + 12, y() + 42, 48, 48);
-    if (m_userInfoWin && (m_userInfoWin->geometry().contains(cursor) || picture.contains(cursor)))
-        return;
-    closeUserInfoWin();
 }
 
 void DeskTopWidget::closeUserInfoWin()
@@ -225,34 +173,6 @@ void DeskTopWidget::showPanelMessage(const QString &text)
     auto *box = new deskMsgBar(this, 0, m_msgBarPicture, text, false);
     PromptService::exec(box, text);
     delete box;
-}
-
-void DeskTopWidget::openPortal(const QString &loggedOutPage, const QString &base, const QString &loggedInPage)
-{
-    const QString address = m_loggedIn ? portalAddress(loggedInPage, PortalBaseUrl, m_userInfo)
-                                     : loggedOutPage.arg(base);
-    if (!QDesktopServices::openUrl(QUrl(address)))
-        showPanelMessage(tr("\n\nPlease choose the appropriate browser.\n"));
-}
-
-void DeskTopWidget::openPersonalRoom()
-{
-    openPortal(tr("%1/sns/"), PortalBaseUrl, tr(qPrintable(PortalUrlUserSpace)));
-}
-
-void DeskTopWidget::openHomepage()
-{
-    openPortal(tr("%1/"), DefaultPortalUrl, tr(qPrintable(PortalUrlDefault)));
-}
-
-void DeskTopWidget::openMyschool()
-{
-    if (m_userInfo.SiteUrl.isEmpty() || !m_netState) {
-        showPanelMessage(tr("\n\n   You don't have to join the school.\n"));
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl(m_userInfo.SiteUrl)))
-        showPanelMessage(tr("\n\nPlease choose the appropriate browser.\n"));
 }
 
 void DeskTopWidget::UserLogout()

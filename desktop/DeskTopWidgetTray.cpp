@@ -3,6 +3,7 @@
 
 #include "desktop/BubbleTip.h"
 #include "desktop/ClickedLabel.h"
+#include "desktop/DeskNavigation.h"
 #include "download/netManager.h"
 #include "main/ProgramGlobals.h"
 #include "store/CloudStore.h"
@@ -34,9 +35,7 @@ BadgeLook badgeLook(int count)
 
 QString videoPageAddress(const QString &portal, const USERINFO &user)
 {
-    return QObject::tr(qPrintable(PortalUrlTVideoMy))
-        .arg(portal, QString::fromLatin1(QUrl::toPercentEncoding(user.UserID)),
-             QString::fromLatin1(QUrl::toPercentEncoding(user.UserPwd)));
+    return portalAddress(QObject::tr(qPrintable(PortalUrlTVideoMy)), portal, user);
 }
 
 void DeskTopWidget::createTrayIcon()
@@ -134,13 +133,4 @@ void DeskTopWidget::sltopenUpdatetab()
     if (m_appStore)
         m_appStore->tabWidget()->setCurrentIndex(1);
     m_infoUpdateAppLabel->hide();
-}
-
-void DeskTopWidget::openAppList()
-{
-    // The store window itself comes with the panel's navigation; an open one is raised.
-    if (m_appStore) {
-        m_appStore->show();
-        m_appStore->raise();
-    }
 }

@@ -43,27 +43,6 @@ QString DeskTopWidget::clientUpdateFlag()
     return flag;
 }
 
-void DeskTopWidget::startAppListLoad()
-{
-    firstUpdateCheck = true;
-    m_installedVersions = dataBaseConn().installedAppVersions(QStringLiteral("default"));
-    m_appLoader->setRequest(LoadThread::UpdateRequest, QStringLiteral("default"), m_installedVersions);
-    m_appLoader->start();
-}
-
-void DeskTopWidget::startUpdateCheck()
-{
-    DeskPageSpy::note(QStringLiteral("startUpdateCheck"));
-    if (m_appLoader->isRunning()) {
-        // One check at a time: the running one's list is followed by this user's.
-        m_updateCheckAgain = true;
-        return;
-    }
-    m_installedVersions = dataBaseConn().installedAppVersions(m_userInfo.UserID);
-    m_appLoader->setRequest(LoadThread::UpdateRequest, m_userInfo.UserID, m_installedVersions);
-    m_appLoader->start();
-}
-
 void DeskTopWidget::sltReadUpdateXml(QList<APPLICATION> apps)
 {
     pendingUpdates.clear();
@@ -71,7 +50,7 @@ void DeskTopWidget::sltReadUpdateXml(QList<APPLICATION> apps)
     pendingUpdates = apps;
     if (m_updateCheckAgain) {
         m_updateCheckAgain = false;
-        QMetaObject::invokeMethod(this, &DeskTopWidget::startUpdateCheck, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &DeskTopWidget::startUserUpdateCheck, Qt::QueuedConnection);
     }
     if (mailboxLogin)
         return;

@@ -4,17 +4,24 @@
 #include "cloud/APPLICATION.h"
 #include "cloud/RESOURCES_INFO.h"
 
+#include <QLabel>
 #include <QMap>
 #include <QStringList>
-#include <QWidget>
 
-// The synchronisation window. So far only the window; its pages and runs come with the
-// synchronisation.
-class Sysnc : public QWidget
+class DeskTopWidget;
+class QTabWidget;
+
+// The synchronisation window, a top-level window the desktop panel opens. So far its
+// shell: the two tabs (applications, resources) and the closing it reports; its pages
+// and runs come with the synchronisation.
+class Sysnc : public QLabel
 {
     Q_OBJECT
 public:
-    explicit Sysnc(QWidget *parent = nullptr);
+    explicit Sysnc(DeskTopWidget *panel = nullptr, QWidget *parent = nullptr);
+
+    QTabWidget *tabWidget() const { return m_tabWidget; }
+    DeskTopWidget *panel() const { return m_panel; }
 
     // What the download engine reads and settles.
     QMap<QString, APPLICATION> appRecordMap() const { return m_appRecords; }
@@ -23,12 +30,21 @@ public:
     QStringList downloadList() const { return m_downloadList; }
     void setDownloadList(const QStringList &ids) { m_downloadList = ids; }
 
+signals:
+    void sigCloseDownload(QString kind);
+
 public slots:
     void sltGetResSysnc(RESOURCES_INFO res);
     void resSyncFinished(QString id, bool done);
     void sltRemoveAppDownList(QString id, bool done);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    DeskTopWidget *m_panel = nullptr;
+    QTabWidget *m_tabWidget = nullptr;
+
     QMap<QString, APPLICATION> m_appRecords;
     QMap<QString, RESOURCES_INFO> m_pendingRes;
     QMap<QString, RESOURCES_INFO> m_selectedRes;

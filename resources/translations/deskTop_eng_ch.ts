@@ -1151,5 +1151,42 @@ Courseware are uploaded, please you in courseware upload again after the complet
 课件正在上传，请在课件上传完成后再注销。
 </translation>
     </message>
+    <message>
+        <source>
+
+The current network is not available, please check the network status.
+</source>
+        <translation>
+
+当前网络不可用，请检查网络状态。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Is to get the data. Please try again later!
+</source>
+        <translation>
+
+正在获取数据，请稍后再试！
+</translation>
+    </message>
+    <message>
+        <source>
+
+ Please log in first, and then perform the operation.
+</source>
+        <translation>
+
+ 请先登录，再进行操作。
+</translation>
+    </message>
+</context>
+<context>
+    <name>CloudStore</name>
+    <message>
+        <source>Duvidudoz avovo treasure</source>
+        <translation>云宝库</translation>
+    </message>
 </context>
 </TS>

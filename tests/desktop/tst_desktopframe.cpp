@@ -214,9 +214,9 @@ void tst_desktopframe::closeDownloadForgetsOnlyItsWindow()
     QFETCH(bool, resKept);
     QFETCH(bool, syncKept);
     DeskTopWidget *desk = openDesk();
-    CloudStore app(QStringLiteral("app"));
-    CloudStore res(QStringLiteral("res"));
-    Sysnc sync;
+    CloudStore app(nullptr, QStringLiteral("app"));
+    CloudStore res(nullptr, QStringLiteral("res"));
+    Sysnc sync(nullptr);
     desk->setAppStore(&app);
     desk->setResStore(&res);
     desk->setSyncWindow(&sync);

@@ -48,6 +48,11 @@ LocalCloud::LocalCloud()
 
 LocalCloud::~LocalCloud()
 {
+    stop();
+}
+
+void LocalCloud::stop()
+{
     if (m_process->state() == QProcess::NotRunning)
         return;
     m_process->terminate();

@@ -21,6 +21,8 @@ public:
     ~LocalCloud();
 
     bool isRunning() const;
+    // The cloud goes away as a lost network would take it.
+    void stop();
     QString errorText() const { return m_error; }
     int port() const { return m_port; }
     QString host() const;   // "127.0.0.1:port"
