@@ -100,7 +100,11 @@ void tst_BoardManage::startingValues()
     QCOMPARE(QSize(c.width, c.height), m_f->window.size());
     QCOMPARE(QSize(c.width, c.height), QSize(BoardFixture::Width, BoardFixture::Height));
     QCOMPARE(QPoint(c.pressX, c.pressY), QPoint(0, 0));
+    // The board is built hidden behind the desktop panel: its screen-size layers wait
+    // for their first use.
+    QVERIFY(c.layer->isNull());
     QCOMPARE(c.layer, b.canvas()->drawingLayer());
+    QVERIFY(!c.layer->isNull());
     QVERIFY(!c.textEdit);
     QVERIFY(c.character);
     QCOMPARE(c.character->parentWidget(), static_cast<QWidget *>(&m_f->window));
