@@ -31,6 +31,7 @@ private slots:
     void startingValues();
     void workingParts();
     void isTheBoardViewWhileItLives();
+    void layersWaitForTheirFirstUse();
 
     void panModeMovesThePage();
     void resetPanKeepsTheMode();
@@ -100,11 +101,7 @@ void tst_BoardManage::startingValues()
     QCOMPARE(QSize(c.width, c.height), m_f->window.size());
     QCOMPARE(QSize(c.width, c.height), QSize(BoardFixture::Width, BoardFixture::Height));
     QCOMPARE(QPoint(c.pressX, c.pressY), QPoint(0, 0));
-    // The board is built hidden behind the desktop panel: its screen-size layers wait
-    // for their first use.
-    QVERIFY(c.layer->isNull());
     QCOMPARE(c.layer, b.canvas()->drawingLayer());
-    QVERIFY(!c.layer->isNull());
     QVERIFY(!c.textEdit);
     QVERIFY(c.character);
     QCOMPARE(c.character->parentWidget(), static_cast<QWidget *>(&m_f->window));
@@ -176,6 +173,17 @@ void tst_BoardManage::workingParts()
         QVERIFY(w->isHidden());
     }
     QVERIFY(!b.richTextEditor()->creatingNew);
+}
+
+// The board window is built at start behind the desktop panel: a board that has not been
+// drawn on holds no screen-size layers yet.
+void tst_BoardManage::layersWaitForTheirFirstUse()
+{
+    auto window = std::make_unique<CommandWindow>();
+    const ToolContext &c = window->board()->context();
+    QVERIFY(c.layer->isNull());
+    QCOMPARE(c.layer, window->board()->canvas()->drawingLayer());
+    QCOMPARE(c.layer->size(), QSize(BoardFixture::Width, BoardFixture::Height));
 }
 
 void tst_BoardManage::isTheBoardViewWhileItLives()
