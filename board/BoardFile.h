@@ -1,11 +1,13 @@
 #ifndef BOARDFILE_H
 #define BOARDFILE_H
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 class BoardUnpacker;
@@ -92,14 +94,15 @@ private:
     int convertPages(int version, int n);
     bool handToPresentation(const QString &path) const;
     int readIndex(QIODevice &file, bool note, Index &index) const;
-    int unpack(QIODevice &file, const Index &index, bool note, const QStringList &later = {});
+    int unpack(QIODevice &file, Index &index, bool note, const QStringList &later = {});
     // Unpacks the pages of a file whose index was read, then brings pages of an older
     // version up to this one. False, reported when the pages are damaged, on failure.
-    bool takePages(QIODevice &file, const Index &index, bool note, const QString &path);
+    bool takePages(QIODevice &file, Index &index, bool note, const QString &path);
     bool unpackRecord(QIODevice &file, const QString &target, qint64 offset, qint64 length) const;
     void takeRecording(const QString &path) const;
     void showSnapshots() const;
-    bool unpackFirstPage(QIODevice &file, const Index &index, const QString &path);
+    std::shared_future<QImage> decodeFirstBackground(QIODevice &file, const Index &index) const;
+    bool unpackFirstPage(QIODevice &file, Index &index, const QString &path);
     void unpackFinished(BoardUnpacker *unpacker);
 
     int m_officePageCount = 0;

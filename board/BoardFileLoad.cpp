@@ -1,5 +1,6 @@
 // Reading a board or note file. The file is read through once to check it before the
-// open board is given up; then its history is read and its records unpacked into "tmp/".
+// open board is given up; then the history read with it is taken over and its records
+// unpacked into "tmp/".
 #include "board/BoardFile.h"
 
 #include "board/BoardUnpacker.h"
@@ -18,6 +19,9 @@
 #include <QRegularExpression>
 #include <QVector>
 #include <QtDebug>
+
+#include <future>
+#include <memory>
 
 namespace {
 enum IndexResult { IndexRead = 0, WrongMagic, NewerVersion, Damaged };
@@ -78,7 +82,8 @@ struct BoardFile::Index
 
     int version = 0;
     QString officeSuffix;
-    qint64 historyAt = 0;
+    // Read once, while the file is checked; the board takes it over when unpacked.
+    std::unique_ptr<Work> history = std::make_unique<Work>();
     int pageCount = 0;
     int nextPageId = 0;
     QStringList names;
@@ -101,9 +106,7 @@ int BoardFile::readIndex(QIODevice &file, bool note, Index &index) const
                  || (!index.officeSuffix.isEmpty() && !isPlainSuffix(index.officeSuffix))))
         return Damaged;
 
-    index.historyAt = file.pos();
-    Work history;
-    history.read(in);
+    index.history->read(in);
     qint32 pageCount = 0;
     qint32 nextPageId = 0;
     quint32 nameCount = 0;
@@ -165,14 +168,9 @@ bool BoardFile::unpackRecord(QIODevice &file, const QString &target, qint64 offs
     return true;
 }
 
-int BoardFile::unpack(QIODevice &file, const Index &index, bool note, const QStringList &later)
+int BoardFile::unpack(QIODevice &file, Index &index, bool note, const QStringList &later)
 {
-    // The history was checked with the rest; read again, it cannot fail.
-    if (!file.seek(index.historyAt))
-        return Failed;
-    QDataStream in(&file);
-    prepareStream(in);
-    m_pages->history()->read(in);
+    m_pages->history()->takeRecords(*index.history);
     m_pages->setSavedHistorySize(m_pages->history()->count());
 
     for (const Index::Record &record : index.records) {
@@ -194,7 +192,7 @@ int BoardFile::unpack(QIODevice &file, const Index &index, bool note, const QStr
 // A current board with much in its other pages shows the first page once that page's
 // files are out; the other pages' files follow on the unpacker's thread, and everything
 // that needs them waits for it.
-bool BoardFile::unpackFirstPage(QIODevice &file, const Index &index, const QString &path)
+bool BoardFile::unpackFirstPage(QIODevice &file, Index &index, const QString &path)
 {
     QStringList later;
     QVector<BoardUnpacker::Record> laterRecords;
@@ -272,6 +270,30 @@ void BoardFile::showSnapshots() const
         strip->SetModel(m_snapshotFiles.at(k), k, 0);
 }
 
+// The background picture of the first page, decoded on its own thread from the record
+// that becomes "tmp/background<id>.png"; not valid when the board has none.
+std::shared_future<QImage> BoardFile::decodeFirstBackground(QIODevice &file, const Index &index) const
+{
+    // Older boards have their pages converted after unpacking.
+    if (index.version != FileVersion || index.names.isEmpty())
+        return {};
+    PageEntry first(index.names.first(), m_workDir, false);
+    first.keepFile();
+    const QString name = QStringLiteral("background%1.png").arg(first.id);
+    // A name written twice ends up as its last record.
+    const Index::Record *found = nullptr;
+    for (const Index::Record &record : index.records) {
+        if (record.name == name)
+            found = &record;
+    }
+    if (!found || found->length <= 0 || !file.seek(found->offset))
+        return {};
+    const QByteArray bytes = file.read(found->length);
+    if (bytes.size() != found->length)
+        return {};
+    return std::async(std::launch::async, [bytes] { return QImage::fromData(bytes, "PNG"); }).share();
+}
+
 int BoardFile::load(const QString &path)
 {
     if (!m_currentFile.isEmpty() && path == m_currentFile)
@@ -288,6 +310,9 @@ int BoardFile::load(const QString &path)
         return Failed;
     }
 
+    // Page 1's background is decoded from the board file while the open board gives way
+    // and the files are unpacked.
+    std::shared_future<QImage> background = decodeFirstBackground(file, index);
     // From here on the open board gives way.
     waitForUnpack();
     m_pages->waitForPictures();
@@ -299,7 +324,7 @@ int BoardFile::load(const QString &path)
         qDebug("[end loadfile] error");
         return Failed;
     }
-    m_pages->showPage(0);
+    m_pages->showPage(0, [&background] { return background.valid() ? background.get() : QImage(); });
     showSnapshots();
     takeRecording(path);
     m_currentFile = path;
@@ -307,7 +332,7 @@ int BoardFile::load(const QString &path)
     return 0;
 }
 
-bool BoardFile::takePages(QIODevice &file, const Index &index, bool note, const QString &path)
+bool BoardFile::takePages(QIODevice &file, Index &index, bool note, const QString &path)
 {
     // A board shows its first page while the others come out in the background.
     const bool unpacked = note ? unpack(file, index, true) == 0 : unpackFirstPage(file, index, path);

@@ -79,7 +79,9 @@ BoardManage::BoardManage(Widget *owner)
 
     m_context.width = owner ? owner->width() : -1;
     m_context.height = owner ? owner->height() : -1;
-    m_context.layer = m_canvas->drawingLayer();
+    // The board starts hidden behind the desktop panel: its screen-size layers are made
+    // when first drawn on, not here.
+    m_context.layer = m_canvas->drawingLayerPlace();
     m_context.eraserSize = 15;
     m_context.textEdit = nullptr;
     m_character = new Character(QString(), owner);

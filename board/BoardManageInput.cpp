@@ -177,6 +177,8 @@ void BoardManage::feedPress(QMouseEvent *event)
 
 void BoardManage::startItem(int code, bool smallEraser)
 {
+    // A fill reads the drawing layer through the tool context.
+    m_canvas->drawingLayer();
     m_store->createForTool(code, &m_context, &m_penStyle, smallEraser);
 }
 

@@ -92,7 +92,9 @@ public:
     // and the page counts as changed.
     int flushPage(int index, bool freeItems);
     // Reads page index on the reader thread and waits, then sets the page background.
-    int showPage(int index);
+    // decodedBackground, when given, answers the page's background picture in place of
+    // decoding its file (the same bytes, decoded ahead).
+    int showPage(int index, const std::function<QImage()> &decodedBackground = {});
     // The writer and reader thread bodies: 0, a QFile error code or one of the codes above.
     // The writer only writes the copies; flushPage frees them afterwards on the GUI
     // thread, where the items were made.

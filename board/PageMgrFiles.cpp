@@ -132,7 +132,7 @@ int PageMgr::storePage(int index, bool freeItems)
     return 0;
 }
 
-int PageMgr::showPage(int index)
+int PageMgr::showPage(int index, const std::function<QImage()> &decodedBackground)
 {
     const PageEntry *entry = page(index);
     QString background;
@@ -146,7 +146,9 @@ int PageMgr::showPage(int index)
     reader.start();
     // Decoded while the page file is read; a missing file gives a null picture, which
     // the surface shows as the page colour.
-    const QImage picture = background.isEmpty() ? QImage() : QImage(background);
+    const QImage picture = background.isEmpty() ? QImage()
+                           : decodedBackground   ? decodedBackground()
+                                                 : QImage(background);
     reader.wait();
     if (entry)
         m_canvas->setBackground(QPixmap::fromImage(picture), false);

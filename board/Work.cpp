@@ -2,10 +2,31 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QRunnable>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <utility>
 
 namespace {
+
+// A board's history can hold tens of thousands of records; freeing them would hold up
+// the next board, so a long tail is freed on a worker.
+void dropRecordsAfterFirst(std::vector<std::unique_ptr<WorkRecord>> &records)
+{
+    const size_t keep = 1;
+    if (records.size() < 1024) {
+        records.resize(keep);
+        return;
+    }
+    auto tail = std::make_shared<std::vector<std::unique_ptr<WorkRecord>>>();
+    tail->reserve(records.size() - keep);
+    std::move(records.begin() + keep, records.end(), std::back_inserter(*tail));
+    records.resize(keep);
+    QThreadPool::globalInstance()->start(QRunnable::create([tail] { tail->clear(); }));
+}
 
 // pageId, start, end, item count, action, prev, next
 const qint64 MinRecordBytes = 7 * 4;
@@ -251,12 +272,19 @@ void Work::reset()
     if (m_records.empty()) {
         startHistory();
     } else {
-        m_records.resize(1);
+        dropRecordsAfterFirst(m_records);
         m_records.front()->next = -1;
     }
     m_current = 0;
     m_lessonFlag = 0;
     m_pageMarks.clear();
+}
+
+void Work::takeRecords(Work &other)
+{
+    std::swap(m_records, other.m_records);
+    std::swap(m_current, other.m_current);
+    std::swap(m_pageMarks, other.m_pageMarks);
 }
 
 QVector<WorkRecord> Work::snapshot() const

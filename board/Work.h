@@ -70,6 +70,10 @@ public:
     void removePage(int pageId, bool keepCreation);
     void reset();
 
+    // Takes the records, head and page marks of another history (one just read); that
+    // one is left with these.
+    void takeRecords(Work &other);
+
     void write(QDataStream &out) const;
     // On a bad or short stream the status becomes ReadCorruptData and the history is kept.
     void read(QDataStream &in);

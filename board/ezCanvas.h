@@ -108,6 +108,9 @@ public:
 
     const QPixmap &background() const { return *this; }
     QPixmap *drawingLayer() { ensureLayers(); return &m_drawingLayer; }
+    // Where the drawing layer lives for the surface's life, without making its pixels:
+    // holders of the address call drawingLayer() before they read it.
+    QPixmap *drawingLayerPlace() { return &m_drawingLayer; }
     const QPixmap &composedLayer() const { ensureLayers(); return m_composedLayer; }
     const QImage &upperImage() const { ensureLayers(); return m_upperImage; }
     QImage *inkImage() { ensureLayers(); return &m_inkImage; }

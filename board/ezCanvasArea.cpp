@@ -5,6 +5,7 @@
 
 #include "board/BoardItemOrder.h"
 #include "board/ItemPaintBounds.h"
+#include "board/ReleaseLayer.h"
 #include "board/ezPaint.h"
 
 #include <QPainter>
@@ -34,7 +35,7 @@ void ezCanvas::redrawArea(const QRegion &area)
     ensureLayers();
     const QRegion inside = area.intersected(QRect(QPoint(0, 0), m_size));
     if (!m_composedFull && m_drawingFull) {
-        m_composedLayer = m_drawingLayer;
+        assignLayer(m_composedLayer, m_drawingLayer);
         m_composedFull = true;
     }
     if (!m_composedFull || background().isNull()) {
@@ -45,7 +46,7 @@ void ezCanvas::redrawArea(const QRegion &area)
     m_belowSelection.clear();
     drawItemsWithin(&m_composedLayer, BoardItemOrder, inside);
     clearUpperImage();
-    m_drawingLayer = m_composedLayer;
+    assignLayer(m_drawingLayer, m_composedLayer);
     m_drawingFull = true;
 }
 
@@ -68,7 +69,7 @@ bool ezCanvas::finishSelectionRedraw()
     }
     drawItemsOnto(&m_composedLayer, order.mid(below.size()));
     clearUpperImage();
-    m_drawingLayer = m_composedLayer;
+    assignLayer(m_drawingLayer, m_composedLayer);
     m_composedFull = m_drawingFull = true;
     return true;
 }

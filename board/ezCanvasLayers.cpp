@@ -3,6 +3,7 @@
 #include "board/ezCanvas.h"
 
 #include "board/BoardItemOrder.h"
+#include "board/ReleaseLayer.h"
 #include "board/ezPaint.h"
 #include "main/ProgramGlobals.h"
 
@@ -58,8 +59,8 @@ void ezCanvas::clear()
     ensureLayers();
     forgetItems();
     forgetComposition();
-    m_composedLayer = background();
-    m_drawingLayer = background();
+    assignLayer(m_composedLayer, background());
+    assignLayer(m_drawingLayer, background());
     clearUpperImage();
     clearInkImage();
     BoardItemOrder.clear();
@@ -74,9 +75,9 @@ void ezCanvas::clearToPageColour()
     QPixmap page(m_size);
     if (!page.isNull())
         page.fill(m_pageColour);
-    QPixmap::operator=(page);
-    m_composedLayer = background();
-    m_drawingLayer = background();
+    assignLayer(*this, page);
+    assignLayer(m_composedLayer, background());
+    assignLayer(m_drawingLayer, background());
     clearUpperImage();
     BoardItemOrder.clear();
     m_localItems.clear();
@@ -89,8 +90,8 @@ void ezCanvas::resetLayers()
     ensureLayers();
     m_localItems.clear();
     forgetItems();
-    m_composedLayer = background();
-    m_drawingLayer = background();
+    assignLayer(m_composedLayer, background());
+    assignLayer(m_drawingLayer, background());
     clearUpperImage();
     forgetComposition();
     m_composedFull = m_drawingFull = BoardItemOrder.isEmpty();
@@ -111,7 +112,7 @@ void ezCanvas::setBackground(const QPixmap &picture, bool local)
         if (!source.isNull())
             source.fill(m_pageColour);
     }
-    QPixmap::operator=(source.isNull() ? QPixmap()
+    assignLayer(*this, source.isNull() ? QPixmap()
                                        : source.scaled(m_size, Qt::IgnoreAspectRatio,
                                                        Qt::FastTransformation));
     redraw(local);
@@ -120,7 +121,7 @@ void ezCanvas::setBackground(const QPixmap &picture, bool local)
 void ezCanvas::saveLayer()
 {
     ensureLayers();
-    m_composedLayer = m_drawingLayer;
+    assignLayer(m_composedLayer, m_drawingLayer);
     m_composedFull = m_drawingFull;
     m_belowSelectionKept = false;
     // The ink image is empty when an item starts: the drawing layer shows the composed
@@ -136,11 +137,11 @@ void ezCanvas::redraw(bool local)
     forgetComposition();
     const QList<ezPaint *> &items = local ? m_localItems : BoardItemOrder;
     if (!composeInBands(items)) {
-        m_composedLayer = background();
+        assignLayer(m_composedLayer, background());
         drawItemsOnto(&m_composedLayer, items);
     }
     clearUpperImage();
-    m_drawingLayer = m_composedLayer;
+    assignLayer(m_drawingLayer, m_composedLayer);
     m_composedFull = m_drawingFull = !local;
 }
 
@@ -154,7 +155,7 @@ void ezCanvas::redrawAroundSelection(bool local)
     if (!local && redrawAroundSelectionArea(items, at))
         return;
     forgetComposition();
-    m_composedLayer = background();
+    assignLayer(m_composedLayer, background());
     clearUpperImage();
     if (at < 0) {
         drawItemsOnto(&m_composedLayer, items);
@@ -183,7 +184,7 @@ void ezCanvas::paintAllToUpperImage()
 void ezCanvas::finishStroke()
 {
     ensureLayers();
-    m_drawingLayer = m_composedLayer;
+    assignLayer(m_drawingLayer, m_composedLayer);
     // The stroke, committed last, completes the page only when the layer under it did.
     m_drawingFull = m_composedFull && m_currentItem && !BoardItemOrder.isEmpty()
                     && BoardItemOrder.last() == m_currentItem;

@@ -5,6 +5,7 @@
 #include "board/ezCanvas.h"
 
 #include "board/ItemPaintBounds.h"
+#include "board/ReleaseLayer.h"
 #include "board/ezPaint.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,6 @@ bool ezCanvas::composeInBands(const QList<ezPaint *> &items)
         }));
     }
     done.acquire(bandCount);
-    m_composedLayer = QPixmap::fromImage(std::move(page));
+    assignLayer(m_composedLayer, QPixmap::fromImage(std::move(page)));
     return true;
 }

@@ -231,6 +231,7 @@ private slots:
     void roundTripReproducesTmp_data();
     void roundTripReproducesTmp();
     void savePacksPicturesStillOnTheirWay();
+    void loadShowsTheFirstPagesBackground();
     void unchangedBoard_data();
     void unchangedBoard();
     void failedSaveKeepsThePreviousFile_data();
@@ -490,6 +491,36 @@ void tst_BoardFile::roundTripReproducesTmp()
     QCOMPARE(b.itemTexts(), (QStringList{"a", "b"}));
     QVERIFY(b.mgr.switchPage(1));
     QCOMPARE(b.itemTexts(), QStringList{"c"});
+}
+
+// Page 1's background is decoded from the board file while the rest is unpacked: what
+// is shown must be the picture "tmp/" gets, not the old board's nor a plain page.
+void tst_BoardFile::loadShowsTheFirstPagesBackground()
+{
+    ScriptedPrompts prompts;
+    FileBoard b;
+    const int Width = FileBoard::Width;
+    const int Height = FileBoard::Height;
+    QImage pattern(Width, Height, QImage::Format_RGB32);
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x)
+            pattern.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    }
+    b.canvas.setBackground(QPixmap::fromImage(pattern), false);
+    b.drawThreePages();
+    const QString path = b.dir.file(QStringLiteral("lesson.wbb"));
+    QCOMPARE(b.file.save(path), 0);
+    QVERIFY(QFileInfo::exists(b.tmpFolder() + QStringLiteral("/background0.png")));
+
+    QPixmap other(Width, Height);
+    other.fill(Qt::green);
+    b.canvas.setBackground(other, false);
+    b.file.reset();
+    QCOMPARE(b.file.load(path), 0);
+    const QImage shown = b.canvas.background().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, pattern);
+    QCOMPARE(shown, QImage(b.tmpFolder() + QStringLiteral("/background0.png")).convertToFormat(QImage::Format_RGB32));
+    QVERIFY(prompts.asked().isEmpty());
 }
 
 void tst_BoardFile::savePacksPicturesStillOnTheirWay()

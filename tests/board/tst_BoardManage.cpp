@@ -31,6 +31,7 @@ private slots:
     void startingValues();
     void workingParts();
     void isTheBoardViewWhileItLives();
+    void layersWaitForTheirFirstUse();
 
     void panModeMovesThePage();
     void resetPanKeepsTheMode();
@@ -172,6 +173,17 @@ void tst_BoardManage::workingParts()
         QVERIFY(w->isHidden());
     }
     QVERIFY(!b.richTextEditor()->creatingNew);
+}
+
+// The board window is built at start behind the desktop panel: a board that has not been
+// drawn on holds no screen-size layers yet.
+void tst_BoardManage::layersWaitForTheirFirstUse()
+{
+    auto window = std::make_unique<CommandWindow>();
+    const ToolContext &c = window->board()->context();
+    QVERIFY(c.layer->isNull());
+    QCOMPARE(c.layer, window->board()->canvas()->drawingLayer());
+    QCOMPARE(c.layer->size(), QSize(BoardFixture::Width, BoardFixture::Height));
 }
 
 void tst_BoardManage::isTheBoardViewWhileItLives()
