@@ -230,6 +230,7 @@ void QPanel::buildFooter()
     row->addWidget(colour);
     row->addWidget(language);
     row->addWidget(exit);
+    addCaptureButton(row);
     row->addStretch();
 }
 
