@@ -37,7 +37,7 @@ QPixmap grabX11(const QRect &area)
     // Blue, green, red, unused: the layout of QImage::Format_RGB32 on this machine.
     const QImage frame(grabber.pixels(), wanted.width(), wanted.height(), wanted.width() * 4,
                        QImage::Format_RGB32);
-    return QPixmap::fromImage(frame.copy());
+    return QPixmap::fromImage(frame.copy(), Qt::NoFormatConversion);
 }
 
 // xcb reports a window that no longer exists as an error reply, never by ending the

@@ -231,9 +231,12 @@ void frmMain::grabDesktop()
 {
     const QSize size(selection->boundWidth(), selection->boundHeight());
     const QPixmap desktop = DesktopGrab::grab(QRect(QPoint(0, 0), size));
-    screenShot = QPixmap(size.isEmpty() ? QSize(1, 1) : size);
-    screenShot.fill(Qt::darkGray);
-    if (!desktop.isNull()) {
+    if (!desktop.isNull() && desktop.size() == size) {
+        screenShot = desktop;
+    } else {
+        // A screen smaller than the desktop size the program knows: the rest stays grey.
+        screenShot = QPixmap(size.isEmpty() ? QSize(1, 1) : size);
+        screenShot.fill(Qt::darkGray);
         QPainter p(&screenShot);
         p.drawPixmap(0, 0, desktop);
     }

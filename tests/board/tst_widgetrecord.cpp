@@ -312,13 +312,22 @@ void tst_widgetrecord::cancelledPrintPrintsNothing()
 void tst_widgetrecord::cancelledExportStartsNothing()
 {
     Widget &w = m_f->window;
-    // A mail export marked for mailing, then a plain export whose dialog is cancelled.
     m_f->prompts.queue(QString());
     w.sltSaveAsPowerPoint();
     QVERIFY(!w.exportThread()->isRunning());
     QVERIFY(!w.exportThread()->isFinished());
     QCOMPARE(m_f->prompts.asked().at(0).title, QStringLiteral("Save As PowerPoint"));
     QCOMPARE(m_f->prompts.asked().at(0).filter, QStringLiteral("PowerPoint 2007(*.pptx)"));
+
+    // A mail export under way, then a plain export cancelled: nothing is mailed.
+    w.sltSaveAsPowerPointAndWxportEmail();
+    m_f->prompts.queue(QString());
+    w.sltSaveAsPowerPoint();
+    finishExport();
+    QCOMPARE(w.exportThread()->result(), 0);
+    for (const PromptRequest &asked : m_f->prompts.asked())
+        QVERIFY2(!asked.text.contains(QStringLiteral("email")), qPrintable(asked.text));
+    QFile::remove(Widget::mailExportFile());
 }
 
 void tst_widgetrecord::exportReportsAFailure()
