@@ -1,7 +1,9 @@
 #include "cloud/isNetworkReachable.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -26,13 +28,27 @@ bool isNetworkReachable(const QString &address, int timeoutMs, const std::functi
         return false;
     const int port = url.port(defaultPort(url.scheme().toLower()));
     QTcpSocket socket;
-    socket.connectToHost(url.host(), quint16(port));
-    const QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
     bool connected = false;
-    // A refused connection leaves the socket unconnected at once.
-    while (!connected && socket.state() != QAbstractSocket::UnconnectedState
-           && !deadline.hasExpired() && !(cancelled && cancelled()))
-        connected = socket.waitForConnected(int(qMin<qint64>(CancelPollMs, deadline.remainingTime())));
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
+        connected = true;
+        loop.quit();
+    });
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    // Waiting in slices with waitForConnected would not do: a slice that times out
+    // drops the attempt, so any server slower than one slice looked unreachable.
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer poll;
+    poll.setInterval(int(qBound<qint64>(1, timeoutMs, CancelPollMs)));
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (deadline.hasExpired() || (cancelled && cancelled()))
+            loop.quit();
+    });
+    socket.connectToHost(url.host(), quint16(port));
+    if (socket.state() != QAbstractSocket::UnconnectedState && !(cancelled && cancelled())) {
+        poll.start();
+        loop.exec();
+    }
     socket.abort();
     return connected;
 }

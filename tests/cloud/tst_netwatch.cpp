@@ -14,6 +14,10 @@
 #include <atomic>
 #include <memory>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 // A loopback port nobody listens on.
@@ -31,6 +35,43 @@ QString closedUrl()
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
 }
+
+// A loopback listener that never accepts and whose queue is full: the kernel drops
+// further connection requests, so a connect to it hangs as to a silent server.
+class FullListener
+{
+public:
+    FullListener()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), length) != 0
+            || ::listen(m_fd, 0) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        for (int &filler : m_fillers) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr *>(&address), length);
+        }
+    }
+    ~FullListener()
+    {
+        for (int filler : m_fillers)
+            ::close(filler);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    int m_fillers[4] = {-1, -1, -1, -1};
+};
 
 void traceCheck(CheckNetThread &thread, SignalTrace &trace)
 {
@@ -65,6 +106,7 @@ private slots:
     void checkFindsCloudWithoutSleeping();
     void checkKeepsTestingClosedPortUntilStopped();
     void checkStopsDuringWait();
+    void checkStopsDuringProbe();
 
     void renewalWait_data();
     void renewalWait();
@@ -211,6 +253,27 @@ void tst_netwatch::checkStopsDuringWait()
     QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(50);
     QCOMPARE(trace.entries(), QStringList{QStringLiteral("finish 0")});
+}
+
+void tst_netwatch::checkStopsDuringProbe()
+{
+    FullListener silent;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(isNetworkReachable(silent.url(), 300), false);
+    QVERIFY2(clock.elapsed() >= 290, qPrintable(QString::number(clock.elapsed())));
+
+    auto thread = std::make_unique<CheckNetThread>();   // the program's own probe
+    SignalTrace trace;
+    traceCheck(*thread, trace);
+    thread->setUrl(silent.url());
+    thread->start();
+    QTest::qWait(200);   // well inside the probe's five seconds
+    clock.restart();
+    thread.reset();
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(50);
+    QCOMPARE(trace.entries(), QStringList());
 }
 
 void tst_netwatch::renewalWait_data()
