@@ -168,8 +168,9 @@ public:
     void showTrayMessage(const QString &title, const QString &text, int ms) override;
 
     // Frame operations.
-    void closeSetupMenu();
-    // Also run by the floating button on every press.
+    // Also run by the set-up pop-up's version button.
+    Q_INVOKABLE void closeSetupMenu();
+    // Also run by the floating button at every drag step.
     Q_INVOKABLE void updateScreenSize();
     void moveToFloatButton();
     void placeFloatButton();

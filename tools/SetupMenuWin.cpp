@@ -1,20 +1,53 @@
 #include "tools/SetupMenuWin.h"
 
+#include "main/ProgramGlobals.h"
+#include "tools/QAboutSoftWare.h"
+
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SetupMenuWin::SetupMenuWin(QWidget *panel)
-    : QWidget(panel)
+SetupMenuWin::SetupMenuWin(QWidget *owner)
+    : QLabel(owner)
+    , owner(owner)
 {
     setObjectName(QStringLiteral("SetupMenuWin"));
-    setFixedSize(120, 44);
-    setAttribute(Qt::WA_StyledBackground);
-    m_manageBtn = new QPushButton(tr("management"), this);
-    m_manageBtn->setObjectName(QStringLiteral("m_manageBtn"));
-    m_manageBtn->setFocusPolicy(Qt::NoFocus);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(m_manageBtn);
-    if (panel)
-        connect(m_manageBtn, SIGNAL(clicked()), panel, SLOT(sltShowBMsurface()));
+    setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    setFixedSize(91, 93);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setPixmap(QPixmap(QStringLiteral(":/images/setupBk.png")));
+
+    // Their pictures come from the application style sheet, by object name.
+    versionButton = pictureButton("m_versionBtn");
+    backstageButton = pictureButton("m_backstageBtn");
+    layout = new QVBoxLayout(this);
+    layout->setContentsMargins(21, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(backstageButton);
+    layout->addSpacing(5);
+    layout->addWidget(versionButton);
+    layout->addSpacing(15);
+    layout->addSpacing(13);
+
+    aboutBox = new QAboutSoftWare(this);
+    connect(versionButton, &QPushButton::clicked, this, &SetupMenuWin::slotShowVersion);
+    if (owner)
+        connect(backstageButton, SIGNAL(clicked()), owner, SLOT(sltShowBMsurface()));
+}
+
+QPushButton *SetupMenuWin::pictureButton(const char *name)
+{
+    auto *button = new QPushButton(this);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(49, 13);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void SetupMenuWin::slotShowVersion()
+{
+    aboutBox->move((ScreenWidth - aboutBox->width()) / 2, (ScreenHeight - aboutBox->height()) / 2);
+    aboutBox->show();
+    if (owner)
+        QMetaObject::invokeMethod(owner, "closeSetupMenu");
 }

@@ -1,22 +1,36 @@
 #ifndef SETUPMENUWIN_H
 #define SETUPMENUWIN_H
 
-#include <QWidget>
+#include <QLabel>
 
+class QAboutSoftWare;
 class QPushButton;
+class QVBoxLayout;
 
-// The desktop panel's set-up pop-up. So far only its management button, which shows
-// the transfer window; the version box comes with the board controls.
-class SetupMenuWin : public QWidget
+// The desktop panel's set-up pop-up: a picture with the management button and the
+// version button. The owner is the panel: it answers sltShowBMsurface() and
+// closeSetupMenu().
+class SetupMenuWin : public QLabel
 {
     Q_OBJECT
 public:
-    explicit SetupMenuWin(QWidget *panel);
+    explicit SetupMenuWin(QWidget *owner);
 
-    QPushButton *manageButton() const { return m_manageBtn; }
+    QPushButton *manageButton() const { return backstageButton; }
+    QPushButton *versionBtn() const { return versionButton; }
+    QAboutSoftWare *versionBox() const { return aboutBox; }
+
+public slots:
+    void slotShowVersion();
 
 private:
-    QPushButton *m_manageBtn = nullptr;
+    QPushButton *pictureButton(const char *name);
+
+    QPushButton *versionButton = nullptr;
+    QPushButton *backstageButton = nullptr;
+    QVBoxLayout *layout = nullptr;
+    QAboutSoftWare *aboutBox = nullptr;
+    QWidget *owner = nullptr;
 };
 
 #endif

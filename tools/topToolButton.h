@@ -5,30 +5,43 @@
 #include <QPoint>
 #include <QToolButton>
 
-// The floating button the desktop panel docks into: a small frameless window on top
-// showing its picture. A click asks the owner to show its main window again; the
-// button can be dragged.
+// Where a drag puts the floating button: the pointer's screen position minus the grab
+// offset, kept inside the screen.
+QPoint topToolButtonPlace(const QPoint &wanted, int screenW, int screenH);
+// The button's window opacity: opaque only while the pointer is over an enabled button.
+qreal topToolButtonOpacity(bool hovered, bool enabled);
+
+// The always-on-top button the desktop panel docks into. A click brings the panel
+// back; a drag moves the button anywhere on the screen and never counts as a click.
 class topToolButton : public QToolButton
 {
     Q_OBJECT
 public:
     static const int ButtonWidth = 60;
 
+    // The owner is the desktop panel: it answers showMainWindow() and updateScreenSize().
     topToolButton(const QPixmap &picture, QWidget *owner, QWidget *parent);
+
+    bool isNotHovered() const { return notHovered; }
 
 signals:
     void showMainwin();
 
 protected:
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    QWidget *m_owner;
-    QPoint m_pressPos;
-    bool m_pressed = false;
-    bool m_moved = false;
+    QPixmap picture;
+    bool notHovered = true;
+    bool pressed = false;
+    bool moved = false;
+    QPoint pressOffset;
+    QWidget *owner;
 };
 
 #endif

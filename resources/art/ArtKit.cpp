@@ -71,4 +71,37 @@ QImage pointedPanel(int w, int h, qreal body, qreal pointerX, qreal pointerHalfW
     p.drawPath(shape);
     return image;
 }
+
+QImage titledPanel(int w, int h)
+{
+    QImage image = canvas(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    panel(p, QRectF(0, 0, w, h), QColor(250, 252, 255), QColor(226, 236, 248), 12);
+    // A title band the close cross sits on.
+    QPainterPath band;
+    band.addRoundedRect(QRectF(2, 2, w - 4, 56), 11, 11);
+    QPainterPath lower;
+    lower.addRect(QRectF(2, 30, w - 4, 28));
+    QLinearGradient g(0, 2, 0, 58);
+    g.setColorAt(0, Brand);
+    g.setColorAt(1, BrandDark);
+    p.fillPath(band.united(lower), g);
+    return image;
+}
+
+QImage closeCross(bool hover)
+{
+    const int size = 22;
+    QImage image = canvas(size, size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(hover ? QColor(210, 60, 50) : QColor(255, 255, 255, 60));
+    p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+    p.setPen(QPen(Light, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(7, 7), QPointF(15, 15));
+    p.drawLine(QPointF(15, 7), QPointF(7, 15));
+    return image;
+}
 }

@@ -23,6 +23,10 @@ void panel(QPainter &p, const QRectF &r, const QColor &top, const QColor &bottom
 // A floating panel whose body ends at `body` with a pointer under it, centred on
 // pointerX, down to the picture's bottom edge.
 QImage pointedPanel(int w, int h, qreal body, qreal pointerX, qreal pointerHalfWidth);
+// A light dialog card with a brand title band 58 pixels high across its top.
+QImage titledPanel(int w, int h);
+// The round close cross of 22 x 22 that sits on a title band; red when hovered.
+QImage closeCross(bool hover);
 
 struct Entry
 {

@@ -814,13 +814,6 @@ Duvidudoz avovo detection to new version, whether to upgrade now?
     </message>
 </context>
 <context>
-    <name>SetupMenuWin</name>
-    <message>
-        <source>management</source>
-        <translation>后台管理</translation>
-    </message>
-</context>
-<context>
     <name>netManager</name>
     <message>
         <source>Background management</source>
@@ -983,6 +976,60 @@ It is shown now, but it will be missing when the page is opened again.</source>
 </context>
 <context>
     <name>HintDialog</name>
+    <name>urlfile</name>
+    <message>
+        <source>Link file or Url</source>
+        <translation>链接文件或网址</translation>
+    </message>
+    <message>
+        <source>Link page</source>
+        <translation>链接页</translation>
+    </message>
+    <message>
+        <source>OK_link</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>CLOSE_link</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>hyperlink setting</source>
+        <translation>设置超链接</translation>
+    </message>
+</context>
+<context>
+    <name>fileOrUrl</name>
+    <message>
+        <source>Please select file or Url:</source>
+        <translation>请选择文件或网址：</translation>
+    </message>
+    <message>
+        <source>Scan...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>打开</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Page </source>
+        <translation>页面 </translation>
+    </message>
+    <message>
+        <source>Please select page:</source>
+        <translation>请选择页面：</translation>
+    </message>
+</context>
+<context>
+    <name>QAboutSoftWare</name>
+    <message>
+        <source>setting</source>
+        <translation>设置</translation>
+    </message>
     <message>
         <source>close</source>
         <translation>关闭</translation>
@@ -1019,6 +1066,16 @@ It is shown now, but it will be missing when the page is opened again.</source>
     <message>
         <source>Screen shot</source>
         <translation>截屏</translation>
+        <source>Copyright</source>
+        <translation>版权所有  KOVA 课堂教学软件</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本信息  V4.2</translation>
+    </message>
+    <message>
+        <source>Release Time</source>
+        <translation>发布日期  2013年12月30日</translation>
     </message>
 </context>
 </TS>
