@@ -106,6 +106,27 @@ Error,try again!</source>
     </message>
 </context>
 <context>
+    <name>DownloadManage</name>
+    <message>
+        <source>
+
+ Cloud client upgrade failure.
+</source>
+        <translation>
+
+ 云客户端升级失败。
+</translation>
+    </message>
+    <message>
+        <source>
+&quot;%1&quot; Download failed, please try again.
+</source>
+        <translation>
+“%1”下载失败，请重试。
+</translation>
+    </message>
+</context>
+<context>
     <name>deskMsgBar</name>
     <message>
         <source>Duvidudoz avovo</source>
@@ -281,6 +302,14 @@ Delete this page will not be able to reply, whether to delete?
 </context>
 <context>
     <name>QPanel</name>
+    <message>
+        <source>Shortcuts</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>Pen palette</source>
+        <translation>笔颜色</translation>
+    </message>
     <message>
         <source>Circle</source>
         <translation>圆</translation>
@@ -901,6 +930,266 @@ It is shown now, but it will be missing when the page is opened again.</source>
     </message>
 </context>
 <context>
+    <name>HotKey</name>
+    <message>
+        <source>copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>pasteData</source>
+        <translation>粘贴文本</translation>
+    </message>
+    <message>
+        <source>pasteImage</source>
+        <translation>粘贴图片</translation>
+    </message>
+    <message>
+        <source>cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>clone</source>
+        <translation>克隆</translation>
+    </message>
+    <message>
+        <source>delobject</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>combinobject</source>
+        <translation>组合</translation>
+    </message>
+    <message>
+        <source>recordS</source>
+        <translation>开始/停止录制</translation>
+    </message>
+    <message>
+        <source>recordP</source>
+        <translation>暂停/继续录制</translation>
+    </message>
+    <message>
+        <source>screencap</source>
+        <translation>板书工具</translation>
+    </message>
+    <message>
+        <source>reEditRichText</source>
+        <translation>重新编辑富文本</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>超链接</translation>
+    </message>
+    <message>
+        <source>PaintReview</source>
+        <translation>笔迹回放</translation>
+    </message>
+    <message>
+        <source>MediaPlay</source>
+        <translation>媒体播放</translation>
+    </message>
+    <message>
+        <source>OpenOffice</source>
+        <translation>打开文档</translation>
+    </message>
+    <message>
+        <source>Dict</source>
+        <translation>词典</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>圆心</translation>
+    </message>
+    <message>
+        <source>lock</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>top</source>
+        <translation>置顶</translation>
+    </message>
+    <message>
+        <source>flushleft</source>
+        <translation>左对齐</translation>
+    </message>
+    <message>
+        <source>flushmiddle</source>
+        <translation>居中对齐</translation>
+    </message>
+    <message>
+        <source>flushright</source>
+        <translation>右对齐</translation>
+    </message>
+    <message>
+        <source>addtrans</source>
+        <translation>增加透明度</translation>
+    </message>
+    <message>
+        <source>subtrans</source>
+        <translation>减少透明度</translation>
+    </message>
+    <message>
+        <source>setShortCut</source>
+        <translation>设置快捷键</translation>
+    </message>
+    <message>
+        <source>exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>          Seq                               Function                                                             Hotkey</source>
+        <translation>          序号                              功能                                                                 快捷键</translation>
+    </message>
+    <message>
+        <source>set hotkey enter keyboard immediately</source>
+        <translation>请直接按下新的快捷键</translation>
+    </message>
+</context>
+<context>
+    <name>MyLineEdit</name>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>shortcut is exist, please reset</source>
+        <translation>快捷键已存在，请重新设置</translation>
+    </message>
+    <message>
+        <source>this shortcut has a error, please reset</source>
+        <translation>快捷键有误，请重新设置</translation>
+    </message>
+</context>
+<context>
+    <name>urlfile</name>
+    <message>
+        <source>Link file or Url</source>
+        <translation>链接文件或网址</translation>
+    </message>
+    <message>
+        <source>Link page</source>
+        <translation>链接页</translation>
+    </message>
+    <message>
+        <source>OK_link</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>CLOSE_link</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>hyperlink setting</source>
+        <translation>设置超链接</translation>
+    </message>
+</context>
+<context>
+    <name>fileOrUrl</name>
+    <message>
+        <source>Please select file or Url:</source>
+        <translation>请选择文件或网址：</translation>
+    </message>
+    <message>
+        <source>Scan...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>打开</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Page </source>
+        <translation>页面 </translation>
+    </message>
+    <message>
+        <source>Please select page:</source>
+        <translation>请选择页面：</translation>
+    </message>
+</context>
+<context>
+    <name>QAboutSoftWare</name>
+    <message>
+        <source>setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>版权所有  KOVA 课堂教学软件</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本信息  V4.2</translation>
+    </message>
+    <message>
+        <source>Release Time</source>
+        <translation>发布日期  2013年12月30日</translation>
+    </message>
+</context>
+<context>
+    <name>DeskTopWidget</name>
+    <message>
+        <source>
+
+Courseware are uploaded, please you in courseware upload again after the completion of cancellation.
+</source>
+        <translation>
+
+课件正在上传，请在课件上传完成后再注销。
+</translation>
+    </message>
+    <message>
+        <source>
+
+The current network is not available, please check the network status.
+</source>
+        <translation>
+
+当前网络不可用，请检查网络状态。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Is to get the data. Please try again later!
+</source>
+        <translation>
+
+正在获取数据，请稍后再试！
+</translation>
+    </message>
+    <message>
+        <source>
+
+ Please log in first, and then perform the operation.
+</source>
+        <translation>
+
+ 请先登录，再进行操作。
+</translation>
+    </message>
+</context>
+<context>
+    <name>CloudStore</name>
+    <message>
+        <source>Duvidudoz avovo treasure</source>
+        <translation>云宝库</translation>
+    </message>
+</context>
+<context>
     <name>Widget</name>
     <message>
         <source>Tips</source>
@@ -976,60 +1265,6 @@ It is shown now, but it will be missing when the page is opened again.</source>
 </context>
 <context>
     <name>HintDialog</name>
-    <name>urlfile</name>
-    <message>
-        <source>Link file or Url</source>
-        <translation>链接文件或网址</translation>
-    </message>
-    <message>
-        <source>Link page</source>
-        <translation>链接页</translation>
-    </message>
-    <message>
-        <source>OK_link</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>CLOSE_link</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>hyperlink setting</source>
-        <translation>设置超链接</translation>
-    </message>
-</context>
-<context>
-    <name>fileOrUrl</name>
-    <message>
-        <source>Please select file or Url:</source>
-        <translation>请选择文件或网址：</translation>
-    </message>
-    <message>
-        <source>Scan...</source>
-        <translation>浏览...</translation>
-    </message>
-    <message>
-        <source>open</source>
-        <translation>打开</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Page </source>
-        <translation>页面 </translation>
-    </message>
-    <message>
-        <source>Please select page:</source>
-        <translation>请选择页面：</translation>
-    </message>
-</context>
-<context>
-    <name>QAboutSoftWare</name>
-    <message>
-        <source>setting</source>
-        <translation>设置</translation>
-    </message>
     <message>
         <source>close</source>
         <translation>关闭</translation>
@@ -1066,16 +1301,6 @@ It is shown now, but it will be missing when the page is opened again.</source>
     <message>
         <source>Screen shot</source>
         <translation>截屏</translation>
-        <source>Copyright</source>
-        <translation>版权所有  KOVA 课堂教学软件</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>版本信息  V4.2</translation>
-    </message>
-    <message>
-        <source>Release Time</source>
-        <translation>发布日期  2013年12月30日</translation>
     </message>
 </context>
 </TS>
