@@ -237,6 +237,7 @@ void QPanel::buildFooter()
     connect(palette, &QToolButton::clicked, owner, &Widget::showPenPalette);
     row->addWidget(shortcut);
     row->addWidget(palette);
+    addCaptureButton(row);
     row->addStretch();
 }
 

@@ -97,6 +97,8 @@ private:
     void buildRecognition();
     void buildBoardModes();
     void buildFooter();
+    // The screen shot as page background, beside the footer's buttons.
+    void addCaptureButton(QHBoxLayout *row);
     QToolButton *makeButton(const QString &name, const QString &text, bool checkable);
     // A checkable choice on a choices page, in the panel's one choice group.
     QToolButton *addChoice(QWidget *page, QGridLayout *grid, int at, const char *name,

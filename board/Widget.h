@@ -34,6 +34,7 @@ class QMenu;
 class QMimeData;
 class QMouseEvent;
 class QPenColorLab;
+class QPrinter;
 class QTimer;
 class RecWidget;
 class Sanjiaochi;
@@ -130,6 +131,12 @@ public:
     bool pasteEnabled() const { return m_pasteEnabled; }
     bool zoomEqualRatio() const { return m_zoomEqualRatio; }
     QRect captureRect() const;
+    // The red labels around a recorded area: left, top, right, bottom; null until used.
+    QLabel *captureFrame(int side) const { return m_captureFrame[side]; }
+    // Printer settings made before the print dialog opens; tests print to a PDF file.
+    void setPrinterPreset(std::function<void(QPrinter *)> preset) { m_printerPreset = std::move(preset); }
+    // Where the mail export writes: a folder of this user's only.
+    static QString mailExportFile();
 
 signals:
     void exhiImage(QImage *picture);
@@ -215,6 +222,14 @@ public slots:
     void sltStartCaptureAndMovie();
     void sltStopCaptureAndMovie();
     void originalState();
+    // The tool panel's record keys and screen shot; the upload controller's pause toggle.
+    void slotRecordS();
+    void slotRecordP();
+    void slotScreanCap();
+    void hideCaptureFrame();
+    void showCaptureFrame();
+    // False when an upload runs and the user chose not to quit.
+    bool CheckUploadState();
 
     // Drawing-tool, teaching-tool and recognition commands.
     void sltCloseMtool(int code);
@@ -308,6 +323,8 @@ private:
     void copyRecordingsToLesson(const QString &folder);
     void writeLessonIni(const QString &path);
     void restoreInstruments();
+    void startPageExport(const QString &file);
+    void placeCaptureFrame();
     void restoreAfterOutsideAction();
 
     bool outsideMessagesAllowed() const;
@@ -409,6 +426,7 @@ private:
     int m_restorePage = 0;
     int m_shakePauseMs = 10;
     std::function<void()> m_quit;
+    std::function<void(QPrinter *)> m_printerPreset;
 };
 
 // The controller state an outside eraser stroke or page clear saves and puts back:

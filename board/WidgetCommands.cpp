@@ -94,10 +94,6 @@ void Widget::topObject()
 {
 }
 
-void Widget::slotpicsave()
-{
-}
-
 void Widget::slotFlushleft()
 {
 }
@@ -115,59 +111,5 @@ void Widget::slotAddTrans()
 }
 
 void Widget::slotSubTrans()
-{
-}
-
-// Capture, recording, print and export.
-
-void Widget::noVNCDriver()
-{
-}
-
-void Widget::sltSetProcessBar(int)
-{
-}
-
-void Widget::sltStartRecord()
-{
-}
-
-void Widget::sltStopRecord()
-{
-}
-
-void Widget::sltUpLoad()
-{
-}
-
-void Widget::sltSaveAsPowerPoint()
-{
-}
-
-void Widget::slotprint()
-{
-}
-
-void Widget::sltSaveAsPowerPointAndWxportEmail()
-{
-}
-
-void Widget::sltSetCaptureRect(QRect)
-{
-}
-
-void Widget::sltStartCaptureAndMovie(QString)
-{
-}
-
-void Widget::sltStartCaptureAndMovie()
-{
-}
-
-void Widget::sltStopCaptureAndMovie()
-{
-}
-
-void Widget::originalState()
 {
 }

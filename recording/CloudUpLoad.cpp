@@ -23,10 +23,6 @@ void CloudUpLoad::respond_StartAVIRecord()
     m_startDebounce->start();
 }
 
-void CloudUpLoad::respond_AVIRecord()
-{
-}
-
 void CloudUpLoad::respond_PauseAVIRecord()
 {
     if (recording)
@@ -44,6 +40,7 @@ void CloudUpLoad::stopCaptureOnClose()
         return;
     emit mStopScreenCapSig();
     recording = false;
+    releaseScreenRecMarker();
 }
 
 bool CloudUpLoad::startDebounceRunning() const

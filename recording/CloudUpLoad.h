@@ -7,6 +7,7 @@
 
 class QTimer;
 class QWidget;
+class frmMain;
 
 // The board-side recording and upload controller. So far it holds its state, the
 // signals the board window connects, the debounce of the record key and the pause key's
@@ -26,7 +27,7 @@ public:
     bool recording = false;
     bool uploading = false;
     bool paused = false;
-    QWidget *frmMain = nullptr;    // the region-selection overlay, when one is open
+    frmMain *regionOverlay = nullptr;   // made at the first region request, kept
     QString recordingFileName;
 
     // Starts or stops recording unless the record key was used within the debounce time.
@@ -42,11 +43,24 @@ public:
     bool startDebounceRunning() const;
     bool pauseTimerRunning() const;
 
+    // The region step of a recording: the overlay over the whole screen; the rectangle
+    // chosen reaches the board window, which records it and calls startCaptureInRect.
+    void selectRecordRegion();
+    // Marks recording, lets the board start the recorder and shows the board.
+    void startCaptureInRect();
+    // The recorder could not start: recording cleared, the board's marker released.
+    void cancelCaptureStart();
+    // The board's claim on the screen recorder shared with other programs: -1 claimed,
+    // 0 or 1 another recorder holds it.
+    int claimScreenRecMarker();
+    void releaseScreenRecMarker();
+
 signals:
     void mSigSetCaptureRect(QRect rect);
     void mScreenCapSig(QString file);
     void mStartScreenCap();
     void mStopScreenCapSig();
+    void sigEscFrm();
 
 public slots:
     void respond_AVIRecord();
@@ -58,6 +72,7 @@ private:
     QTimer *m_startDebounce;
     QTimer *m_pauseTimer;
     QStringList m_recordedFiles;
+    bool m_selecting = false;
 };
 
 #endif

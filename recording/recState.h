@@ -3,7 +3,10 @@
 
 #include <QWidget>
 
-// The floating recording-state indicator. Only its state is here so far.
+class QLabel;
+
+// The floating recording-state indicator: a 32 x 32 picture near the screen's
+// bottom-right corner, recording or paused. Dragging it comes with the recorder.
 class recState : public QWidget
 {
     Q_OBJECT
@@ -18,6 +21,8 @@ public slots:
 
 private:
     bool m_recording = true;
+    QLabel *m_playing;
+    QLabel *m_paused;
 };
 
 #endif

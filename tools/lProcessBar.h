@@ -2,10 +2,13 @@
 #define LPROCESSBAR_H
 
 #include <QDialog>
+#include <QImage>
 
 class QLabel;
+class QMovie;
 
-// The modal progress dialog of a page export. Only its text is here so far.
+// The small "please wait" dialog of a page export: a text over a running bar, centred
+// on the screen and modal to its window while the export thread works.
 class lProcessBar : public QDialog
 {
     Q_OBJECT
@@ -14,9 +17,16 @@ public:
 
     void setText(const QString &text);
     QString text() const;
+    QMovie *movie() const { return m_movie; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QLabel *m_label;
+    QLabel *m_movieLabel;
+    QMovie *m_movie;
+    QImage m_background;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "tools/lProcessBarThread.h"
 
+#include "tools/PageExport.h"
+
 lProcessBarThread::lProcessBarThread(QObject *parent)
     : QThread(parent)
 {
@@ -12,4 +14,9 @@ lProcessBarThread::~lProcessBarThread()
 
 void lProcessBarThread::run()
 {
+    emit startProcessBar(1);
+    m_result = -1;
+    if (mode == 1)
+        m_result = exportPagesToPowerPoint();
+    emit startProcessBar(2);
 }

@@ -3,8 +3,8 @@
 
 #include <QThread>
 
-// The worker thread of a page export. Only its mode and its signal are here so far; the
-// export itself comes with the export helpers.
+// The worker thread of a page export: it reports the start, runs the writer of its mode
+// and reports the end.
 class lProcessBarThread : public QThread
 {
     Q_OBJECT
@@ -13,6 +13,8 @@ public:
     ~lProcessBarThread() override;
 
     int mode = 0;   // 1 PowerPoint
+    // The writer's answer of the last run: 0 written, anything else not (-1: no writer ran).
+    int result() const { return m_result; }
 
 signals:
     // 1 started, 2 finished.
@@ -20,6 +22,9 @@ signals:
 
 protected:
     void run() override;
+
+private:
+    QAtomicInt m_result = -1;
 };
 
 #endif

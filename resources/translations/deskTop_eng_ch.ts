@@ -1189,4 +1189,118 @@ Is to get the data. Please try again later!
         <translation>云宝库</translation>
     </message>
 </context>
+<context>
+    <name>Widget</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>uploading now, are you sure quit?</source>
+        <translation>正在上传，确定要退出吗？</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>Save As PowerPoint</source>
+        <translation>另存为PowerPoint</translation>
+    </message>
+    <message>
+        <source>PowerPoint 2007(*.pptx)</source>
+        <translation>PowerPoint 2007(*.pptx)</translation>
+    </message>
+    <message>
+        <source>Export file failed!</source>
+        <translation>导出文件失败！请确认Office版本不低于2007。</translation>
+    </message>
+    <message>
+        <source>Exporting</source>
+        <translation>正在导出</translation>
+    </message>
+    <message>
+        <source>Save As Picture</source>
+        <translation>另存为图片</translation>
+    </message>
+    <message>
+        <source>CustomRes/PrintScreen/</source>
+        <translation>CustomRes/PrintScreen/</translation>
+    </message>
+    <message>
+        <source>Vantrel Picture(*.png)</source>
+        <translation>Vantrel 图片(*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>frmMain</name>
+    <message>
+        <source>4:3</source>
+        <translation>4:3</translation>
+    </message>
+    <message>
+        <source>16:9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>(%1 x %2)</source>
+        <translation>(%1 x %2)</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Too small region! Please select a region bigger than 200x200!</source>
+        <translation>区域太小！请选择大于200x200的区域！</translation>
+    </message>
+</context>
+<context>
+    <name>HintDialog</name>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Sure</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>lProcessBar</name>
+    <message>
+        <source>ProcessBar</source>
+        <translation>进度</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中...</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCapWid</name>
+    <message>
+        <source>Save the file</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>FLV Files (*.flv)</source>
+        <translation>FLV 文件 (*.flv)</translation>
+    </message>
+</context>
+<context>
+    <name>QPanel</name>
+    <message>
+        <source>Screen shot</source>
+        <translation>截屏</translation>
+    </message>
+</context>
 </TS>
