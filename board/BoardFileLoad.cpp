@@ -23,7 +23,7 @@ namespace {
 enum IndexResult { IndexRead = 0, WrongMagic, NewerVersion, Damaged };
 
 const int VersionBits = 0xfff;
-const qint64 CopyChunk = 1 << 20;
+const qint64 PageCopyChunk = 1 << 20;
 
 void prepareStream(QDataStream &stream)
 {
@@ -157,7 +157,7 @@ bool BoardFile::unpackRecord(QIODevice &file, const QString &target, qint64 offs
         return false;
     QByteArray chunk;
     for (qint64 left = length; left > 0;) {
-        chunk = file.read(qMin(left, CopyChunk));
+        chunk = file.read(qMin(left, PageCopyChunk));
         if (chunk.isEmpty() || out.write(chunk) != chunk.size())
             return false;
         left -= chunk.size();

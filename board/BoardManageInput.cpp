@@ -5,6 +5,7 @@
 #include "board/BoardItemOrder.h"
 #include "board/ItemClassTable.h"
 #include "board/ItemPaintBounds.h"
+#include "board/ItemTypeCodes.h"
 #include "board/Widget.h"
 #include "board/Work.h"
 #include "board/ezCanvas.h"
@@ -29,7 +30,6 @@ enum : int {
     HandwritingPen = 217,
     ShapeRecognitionPen = 342
 };
-const int TextBoxType = 405;
 // The surface's own mode for the whole-page eraser.
 const int PageEraserPaintMode = 8;
 }

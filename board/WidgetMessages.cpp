@@ -247,7 +247,7 @@ void Widget::cameraPictureToPage(qint64 wParam)
     if (!picture.isNull())
         BoardOps::insertImageData(*m_board, picture, QPoint(200, 200));
     if (wParam == 0)
-        MessageBus::post(QString::fromLatin1(CameraPreviewTitle), WmClose, 0, 0, CameraPreviewPostMs);
+        closeCameraPreview();
     update();
 }
 
@@ -304,6 +304,11 @@ QImage cameraPictureFromBytes(const QByteArray &bytes)
         return QImage();
     }
     return QImage::fromData(bytes, "BMP");
+}
+
+void closeCameraPreview()
+{
+    MessageBus::post(QString::fromLatin1(CameraPreviewTitle), WmClose, 0, 0, CameraPreviewPostMs);
 }
 
 QImage readCameraPicture()

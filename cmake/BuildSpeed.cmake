@@ -36,3 +36,6 @@ set(KOVA_PCH_HEADERS
     <QColor> <QImage> <QPainter> <QWidget>)
 # The test-support library adds the test framework; every test reuses its headers.
 set(KOVA_TEST_PCH_HEADERS ${KOVA_PCH_HEADERS} <QtTest> <QApplication> <QSignalSpy>)
+
+option(KOVA_UNITY_CORE "Compile kovacore in batches of sources" ON)
+set(KOVA_UNITY_BATCH 16 CACHE STRING "Sources per kovacore batch")
