@@ -6,6 +6,7 @@
 #include "board/MessageBoxCount.h"
 #include "board/MyPageBrowse.h"
 #include "board/PageMgr.h"
+#include "board/RecordStream.h"
 #include "board/Work.h"
 #include "board/ezItemStore.h"
 #include "board/prepareTmpFolder.h"
@@ -24,12 +25,6 @@ enum IndexResult { IndexRead = 0, WrongMagic, NewerVersion, Damaged };
 
 const int VersionBits = 0xfff;
 const qint64 PageCopyChunk = 1 << 20;
-
-void prepareStream(QDataStream &stream)
-{
-    stream.setVersion(QDataStream::Qt_4_4);
-    stream.setByteOrder(QDataStream::BigEndian);
-}
 
 void showWarning(const char *text)
 {

@@ -6,6 +6,7 @@
 #include "board/ItemClassTable.h"
 #include "board/ItemPaintBounds.h"
 #include "board/ItemTypeCodes.h"
+#include "board/ToolCodes.h"
 #include "board/Widget.h"
 #include "board/Work.h"
 #include "board/ezCanvas.h"
@@ -23,12 +24,9 @@ namespace {
 // Tool codes the controller tells apart.
 enum : int {
     FillTool = 212,
-    StrokeEraser = 221,
     RectEraser = 222,
     ObjectEraser = 223,
-    PageEraser = 224,
-    HandwritingPen = 217,
-    ShapeRecognitionPen = 342
+    PageEraser = 224
 };
 // The surface's own mode for the whole-page eraser.
 const int PageEraserPaintMode = 8;

@@ -6,6 +6,7 @@
 #include "board/BoardOps.h"
 #include "board/MessageBoxCount.h"
 #include "board/QPanel.h"
+#include "board/ToolCodes.h"
 #include "board/ezCanvas.h"
 #include "board/ezItemStore.h"
 #include "main/ProgramGlobals.h"
@@ -31,11 +32,9 @@ void resetOutsideEraserState()
 
 namespace {
 const int EraserToolMode = 103;
-const int StrokeEraser = 221;
 const int WholePageEraser = 224;
 const int RecognitionToolMode = 106;
 const int TextToolMode = 105;
-const int HandwritingPen = 217;
 const int DrawMode = 1;
 const int SelectMode = 2;
 
