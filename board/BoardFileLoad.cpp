@@ -7,6 +7,7 @@
 #include "board/MessageBoxCount.h"
 #include "board/MyPageBrowse.h"
 #include "board/PageMgr.h"
+#include "board/RecordStream.h"
 #include "board/Work.h"
 #include "board/ezItemStore.h"
 #include "board/prepareTmpFolder.h"
@@ -27,13 +28,7 @@ namespace {
 enum IndexResult { IndexRead = 0, WrongMagic, NewerVersion, Damaged };
 
 const int VersionBits = 0xfff;
-const qint64 CopyChunk = 1 << 20;
-
-void prepareStream(QDataStream &stream)
-{
-    stream.setVersion(QDataStream::Qt_4_4);
-    stream.setByteOrder(QDataStream::BigEndian);
-}
+const qint64 PageCopyChunk = 1 << 20;
 
 void showWarning(const char *text)
 {
@@ -160,7 +155,7 @@ bool BoardFile::unpackRecord(QIODevice &file, const QString &target, qint64 offs
         return false;
     QByteArray chunk;
     for (qint64 left = length; left > 0;) {
-        chunk = file.read(qMin(left, CopyChunk));
+        chunk = file.read(qMin(left, PageCopyChunk));
         if (chunk.isEmpty() || out.write(chunk) != chunk.size())
             return false;
         left -= chunk.size();

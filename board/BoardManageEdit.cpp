@@ -4,6 +4,7 @@
 
 #include "board/BoardItemOrder.h"
 #include "board/ItemClassTable.h"
+#include "board/ItemTypeCodes.h"
 #include "board/PageMgr.h"
 #include "board/Widget.h"
 #include "board/Work.h"
@@ -18,7 +19,6 @@
 
 namespace {
 enum : int { PasteCommand = 22 };
-const int TextBoxType = 405;
 
 bool isTextBox(const ezPaint *item)
 {

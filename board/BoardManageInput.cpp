@@ -5,6 +5,8 @@
 #include "board/BoardItemOrder.h"
 #include "board/ItemClassTable.h"
 #include "board/ItemPaintBounds.h"
+#include "board/ItemTypeCodes.h"
+#include "board/ToolCodes.h"
 #include "board/Widget.h"
 #include "board/Work.h"
 #include "board/ezCanvas.h"
@@ -22,14 +24,10 @@ namespace {
 // Tool codes the controller tells apart.
 enum : int {
     FillTool = 212,
-    StrokeEraser = 221,
     RectEraser = 222,
     ObjectEraser = 223,
-    PageEraser = 224,
-    HandwritingPen = 217,
-    ShapeRecognitionPen = 342
+    PageEraser = 224
 };
-const int TextBoxType = 405;
 // The surface's own mode for the whole-page eraser.
 const int PageEraserPaintMode = 8;
 }

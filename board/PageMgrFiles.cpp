@@ -3,6 +3,7 @@
 #include "board/PageMgr.h"
 
 #include "board/BoardItemOrder.h"
+#include "board/RecordStream.h"
 #include "board/SavePixmapThreah.h"
 #include "board/Work.h"
 #include "board/ezCanvas.h"
@@ -15,12 +16,6 @@
 
 namespace {
 enum : int { WriteMode = 0, ReadMode = 1 };
-
-void prepareStream(QDataStream &stream)
-{
-    stream.setVersion(QDataStream::Qt_4_4);
-    stream.setByteOrder(QDataStream::BigEndian);
-}
 
 // A failed save that names no error of its own still must not read as success.
 int saveError(const QFileDevice &file)

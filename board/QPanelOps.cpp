@@ -19,7 +19,6 @@
 #include <QToolButton>
 
 namespace {
-enum : int { EditToolMode = 105, EraserToolMode = 103 };
 
 // A ruled note page of the board's size.
 QPixmap notePage(const QSize &size)
@@ -144,7 +143,7 @@ void QPanel::setEditTool(bool on)
         setRecognitionButtons(false);
         emit sigleState(2);
         if (board) {
-            board->setToolMode(EditToolMode);
+            board->setToolMode(BoardManage::TextTools);
             board->setToolCode(0);
             board->setShapeCode(0);
         }
@@ -153,7 +152,7 @@ void QPanel::setEditTool(bool on)
         return;
     }
     if (board) {
-        if (board->toolMode() == EditToolMode)
+        if (board->toolMode() == BoardManage::TextTools)
             board->setToolCode(0);
         board->dissolveSelection();
         board->canvas()->setSelectedItem(nullptr);
@@ -181,7 +180,7 @@ void QPanel::finishRecognition()
 void QPanel::setEraserCursor(bool blank)
 {
     BoardManage *board = owner ? owner->board() : nullptr;
-    if (!board || board->toolMode() != EraserToolMode)
+    if (!board || board->toolMode() != BoardManage::EraserTools)
         return;
     QPixmap picture;
     if (blank) {

@@ -10,6 +10,12 @@ qint64 bytesLeft(const QDataStream &in)
     return device ? qMax<qint64>(0, device->bytesAvailable()) : 0;
 }
 
+void prepareStream(QDataStream &stream)
+{
+    stream.setVersion(QDataStream::Qt_4_4);
+    stream.setByteOrder(QDataStream::BigEndian);
+}
+
 void markCorrupt(QDataStream &in)
 {
     in.setStatus(QDataStream::ReadCorruptData);

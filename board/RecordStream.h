@@ -12,6 +12,12 @@
 // Guards for reading counted data from item and page records: a count is believed only
 // when the bytes it announces are still in the stream.
 
+// Board, page and history files: Qt 4.4 streams, big-endian.
+void prepareStream(QDataStream &stream);
+
+// The record format's layout number lives in its low twelve bits.
+inline constexpr int LowBitsMask = 0xfff;
+
 qint64 bytesLeft(const QDataStream &in);
 
 void markCorrupt(QDataStream &in);

@@ -38,12 +38,6 @@
 #include <QMenu>
 #include <QTimer>
 
-namespace {
-// The camera program's preview window, closed with the board.
-const char CameraPreviewTitle[] = "exhibition";
-const int CameraPreviewPostMs = 200;
-}
-
 Widget::Widget(QWidget *parent)
     : QWidget(parent)
     , m_lastFolder(QStringLiteral("/"))
@@ -356,7 +350,7 @@ bool Widget::mClose()
     m_upLoad->stopCaptureOnClose();
     QString zipTmp = QDir::currentPath() + QStringLiteral("/ziptmp");
     delDir(zipTmp);
-    MessageBus::post(QString::fromLatin1(CameraPreviewTitle), WmClose, 0, 0, CameraPreviewPostMs);
+    closeCameraPreview();
     return close();
 }
 

@@ -478,6 +478,8 @@ DropKind dropKindOf(const QString &text, QString *path = nullptr);
 QImage cameraPictureFromBytes(const QByteArray &bytes);
 // The picture in the "Camera" segment, read under its lock; null when there is none.
 QImage readCameraPicture();
+// Asks the camera program to close its preview window.
+void closeCameraPreview();
 
 // The offsets from the starting place that a shake moves a window through, in order;
 // it ends at (0, 0).

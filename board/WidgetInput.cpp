@@ -4,6 +4,7 @@
 #include "board/BoardManage.h"
 #include "board/BoardOps.h"
 #include "board/QPanel.h"
+#include "board/ToolCodes.h"
 #include "board/ezItemStore.h"
 #include "board/ezPaint.h"
 #include "items/EditMenu.h"
@@ -26,7 +27,6 @@
 #include <algorithm>
 
 namespace {
-const int ShapeRecognitionPen = 342;
 const int MinMenuWidth = 221;
 const int MenuMargin = 5;
 

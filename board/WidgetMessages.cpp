@@ -6,6 +6,7 @@
 #include "board/BoardOps.h"
 #include "board/MessageBoxCount.h"
 #include "board/QPanel.h"
+#include "board/ToolCodes.h"
 #include "board/ezCanvas.h"
 #include "board/ezItemStore.h"
 #include "main/ProgramGlobals.h"
@@ -30,11 +31,9 @@ void resetOutsideEraserState()
 
 namespace {
 const int EraserToolMode = 103;
-const int StrokeEraser = 221;
 const int WholePageEraser = 224;
 const int RecognitionToolMode = 106;
 const int TextToolMode = 105;
-const int HandwritingPen = 217;
 const int DrawMode = 1;
 const int SelectMode = 2;
 
@@ -226,7 +225,7 @@ void Widget::cameraPictureToPage(qint64 wParam)
     if (!picture.isNull())
         BoardOps::insertImageData(*m_board, picture, QPoint(200, 200));
     if (wParam == 0)
-        MessageBus::post(QString::fromLatin1(CameraPreviewTitle), WmClose, 0, 0, CameraPreviewPostMs);
+        closeCameraPreview();
     update();
 }
 
@@ -283,6 +282,11 @@ QImage cameraPictureFromBytes(const QByteArray &bytes)
         return QImage();
     }
     return QImage::fromData(bytes, "BMP");
+}
+
+void closeCameraPreview()
+{
+    MessageBus::post(QString::fromLatin1(CameraPreviewTitle), WmClose, 0, 0, CameraPreviewPostMs);
 }
 
 QImage readCameraPicture()

@@ -37,7 +37,7 @@ qint64 bytesLeft(QDataStream &in)
     return device ? device->bytesAvailable() : 0;
 }
 
-void markCorrupt(QDataStream &in)
+void forceCorrupt(QDataStream &in)
 {
     // A short stream says ReadPastEnd; callers look for one failure status.
     in.resetStatus();
@@ -320,7 +320,7 @@ void Work::read(QDataStream &in)
     quint32 markCount = 0;
     in >> current >> markCount;
     if (in.status() != QDataStream::Ok || qint64(markCount) * 8 > bytesLeft(in))
-        return markCorrupt(in);
+        return forceCorrupt(in);
     QMap<int, int> marks;
     for (quint32 i = 0; i < markCount; ++i) {
         qint32 key = 0, value = 0;
@@ -330,23 +330,23 @@ void Work::read(QDataStream &in)
     qint32 n = 0;
     in >> n;
     if (in.status() != QDataStream::Ok || n < 1 || qint64(n) * MinRecordBytes > bytesLeft(in))
-        return markCorrupt(in);
+        return forceCorrupt(in);
 
     std::vector<std::unique_ptr<WorkRecord>> records;
     records.reserve(size_t(n));
     for (qint32 i = 0; i < n; ++i) {
         auto record = std::make_unique<WorkRecord>();
         if (!readRecord(in, *record))
-            return markCorrupt(in);
+            return forceCorrupt(in);
         if (!isIndexOrNone(record->prev, n) || !isIndexOrNone(record->next, n))
-            return markCorrupt(in);
+            return forceCorrupt(in);
         records.push_back(std::move(record));
     }
     if (!isIndexOrNone(current, n))
-        return markCorrupt(in);
+        return forceCorrupt(in);
     for (int value : qAsConst(marks)) {
         if (!isIndexOrNone(value, n))
-            return markCorrupt(in);
+            return forceCorrupt(in);
     }
 
     m_records = std::move(records);

@@ -2,6 +2,7 @@
 // scratch picture, erased there, and the picture is drawn turned by the item's angle.
 #include "board/ezCanvas.h"
 
+#include "board/ItemTypeCodes.h"
 #include "board/ezPaint.h"
 
 #include <QPainter>
@@ -10,7 +11,6 @@
 #include <cstring>
 
 namespace {
-const int PenStrokeType = 400;
 
 bool hasZeroByte(quint64 v)
 {

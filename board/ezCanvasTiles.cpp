@@ -5,6 +5,7 @@
 #include "board/ezCanvas.h"
 
 #include "board/ItemPaintBounds.h"
+#include "board/ItemTypeCodes.h"
 #include "board/ReleaseLayer.h"
 #include "board/ezPaint.h"
 
@@ -16,7 +17,6 @@
 #include <QThreadPool>
 
 namespace {
-const int PenStrokeType = 400;
 // Below this many items a single painter is quicker than handing out bands.
 const int MinItemsForBands = 256;
 

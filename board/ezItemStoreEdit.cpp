@@ -2,14 +2,13 @@
 #include "board/ezItemStore.h"
 
 #include "board/ItemClassTable.h"
+#include "board/ItemTypeCodes.h"
 #include "board/ezPaint_Mulit.h"
 
 #include <QMouseEvent>
 #include <QThread>
 
 namespace {
-const int GroupType = 427;
-const int MultiType = 428;
 
 void sendDrag(ezPaint *item, QEvent::Type type, const QPoint &pos)
 {

@@ -3,11 +3,10 @@
 #include "board/ezItemStore.h"
 
 #include "board/ItemClassTable.h"
+#include "board/ItemTypeCodes.h"
 #include "board/ezPaint.h"
 
 namespace {
-const int GroupType = 427;
-const int MultiType = 428;
 const int PictureType = 420;
 const int AlphaStep = 51;
 

@@ -13,11 +13,6 @@
 #include <memory>
 
 namespace {
-QPoint stepPoint(const ezOpStep &step)
-{
-    return QPoint(step.x, step.y);
-}
-
 void insertAt(QList<ezPaint *> &order, int position, ezPaint *item)
 {
     order.insert(qBound(0, position, order.size()), item);

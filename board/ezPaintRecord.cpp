@@ -8,7 +8,6 @@
 #include <limits>
 
 namespace {
-const int LowBitsMask = 0xfff;
 const int MaxFillStyle = 24;   // Qt::BrushStyle up to Qt::TexturePattern
 
 // A counted list of 16-byte values (rectangles, points of doubles), each one a board

@@ -15,7 +15,6 @@
 
 namespace {
 const quint32 InkGrey = 0x646464;   // the ink image's colour under a fresh stroke, at alpha 0
-const int LowBitsMask = 0xfff;
 const int StrokeMargin = 5;         // beyond the pen width on every side of the points
 // How far a stroke's box may reach past the ink image: the margin of the widest pen.
 const int InkSlack = 64;

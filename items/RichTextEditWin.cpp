@@ -37,7 +37,7 @@ void setFileIcon(QAction *action, const QString &theme, const QString &file)
     action->setIcon(theme.isEmpty() ? QIcon(path) : QIcon::fromTheme(theme, QIcon(path)));
 }
 
-QString sizeBoxStyle()
+QString fontSizeBoxStyle()
 {
     const QString tabs = QStringLiteral("\t\t\t\t\t\t\t");
     return tabs
@@ -148,7 +148,7 @@ void RichTextEditWin::buildToolBar()
         m_sizeBox->addItem(QString::number(size));
     m_sizeBox->setCurrentIndex(
         m_sizeBox->findText(QString::number(QApplication::font().pointSize())));
-    m_sizeBox->setStyleSheet(sizeBoxStyle());
+    m_sizeBox->setStyleSheet(fontSizeBoxStyle());
     connect(m_sizeBox, &QComboBox::textActivated, this, &RichTextEditWin::mSlotTextSize);
     bar->addWidget(m_sizeBox);
 }

@@ -3,6 +3,9 @@
 
 #include "board/RecordStream.h"
 
+#include <QPoint>
+#include <QPointF>
+
 #include <initializer_list>
 
 // Whether every value read from a record is one a board writes: a coordinate, radius or
@@ -15,6 +18,12 @@ inline bool allFinite(std::initializer_list<double> values)
             return false;
     }
     return true;
+}
+
+// Towards zero, as the shapes have always drawn their points.
+inline QPoint truncatedPoint(const QPointF &p)
+{
+    return QPoint(int(p.x()), int(p.y()));
 }
 
 #endif

@@ -13,10 +13,10 @@
 #include <QTimer>
 
 namespace {
-const QRect BrowserGeometry(QPoint(200, 300), QPoint(952, 880));
+const QRect FlashBrowserGeometry(QPoint(200, 300), QPoint(952, 880));
 const QString PlayerProgram = QStringLiteral("TZFlashPlay.exe");
 // The Flash and office boxes reach this far past their label.
-const int LabelGrow = 2;
+const int FlashLabelGrow = 2;
 const QLatin1Char Quote('"');
 int s_raiseDelayMs = ezPaintFlash::RaiseDelayMs;
 
@@ -84,7 +84,7 @@ ezPaintFlash::ezPaintFlash(const ezPaintFlash &other)
     m_typeCode = TypeCode;
     // The copied link is quoted already where it needs to be.
     link = other.link;
-    placeLabel(other.x, other.y, LabelGrow);
+    placeLabel(other.x, other.y, FlashLabelGrow);
     setDocumentValues();
 }
 
@@ -93,7 +93,7 @@ ezPaintFlash::~ezPaintFlash() = default;
 void ezPaintFlash::setLink(const QString &text, int atX, int atY)
 {
     link = text.contains(QLatin1Char(' ')) ? quoted(text) : text;
-    placeLabel(atX, atY, LabelGrow);
+    placeLabel(atX, atY, FlashLabelGrow);
     setDocumentValues();
 }
 
@@ -112,7 +112,7 @@ void ezPaintFlash::readFrom(QDataStream &in)
         link = resolveBoardFilePath();
     if (link.contains(QLatin1Char(' ')))
         link = quoted(link);
-    readPlayableRest(in, LabelGrow);
+    readPlayableRest(in, FlashLabelGrow);
 }
 
 void ezPaintFlash::play()
@@ -137,7 +137,7 @@ QWidget *ezPaintFlash::playInBrowser()
     auto *browser = new axWidget(boardView().boardWindow(), Qt::Window);
     browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->Navigate(unquotedFlashLink(link));
-    browser->setGeometry(BrowserGeometry);
+    browser->setGeometry(FlashBrowserGeometry);
     browser->show();
     return browser;
 }

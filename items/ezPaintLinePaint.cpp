@@ -3,19 +3,13 @@
 
 #include "board/BoardView.h"
 #include "items/ItemPainting.h"
+#include "items/ShapeValues.h"
 #include "main/ProgramGlobals.h"
 
 #include <QPainter>
 #include <QPolygonF>
 
 #include <cmath>
-
-namespace {
-QPoint truncated(const QPointF &p)
-{
-    return QPoint(int(p.x()), int(p.y()));
-}
-}
 
 void ezPaintLine::paint(QPainter *painter, int dx, int dy)
 {
@@ -63,8 +57,8 @@ void ezPaintLine::paintHeads(QPainter *painter)
     auto drawHead = [&](const QPointF &tip, const QPointF &other) {
         const ArrowHead head = arrowHead(tip, other, half);
         painter->setPen(itemPen);
-        painter->drawLine(truncated(tip), truncated(head.cornerA));
-        painter->drawLine(truncated(tip), truncated(head.cornerB));
+        painter->drawLine(truncatedPoint(tip), truncatedPoint(head.cornerA));
+        painter->drawLine(truncatedPoint(tip), truncatedPoint(head.cornerB));
         painter->setPen(headPen);
         painter->setBrush(QBrush(m_colour, Qt::SolidPattern));
         painter->drawPolygon(QPolygonF({tip, head.cornerA, head.cornerB}));

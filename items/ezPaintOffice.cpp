@@ -6,7 +6,7 @@
 #include <QDataStream>
 
 namespace {
-const int LabelGrow = 2;
+const int OfficeLabelGrow = 2;
 }
 
 KOVA_JOIN_ITEM_TABLE(ezPaintOffice)
@@ -46,7 +46,7 @@ void ezPaintOffice::chooseIcon()
 void ezPaintOffice::setLink(const QString &text, int atX, int atY)
 {
     link = text;
-    placeLabel(atX, atY, LabelGrow);
+    placeLabel(atX, atY, OfficeLabelGrow);
     setDocumentValues();
 }
 

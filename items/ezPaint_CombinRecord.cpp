@@ -8,11 +8,6 @@
 #include <cmath>
 
 namespace {
-QPoint stepPoint(const ezOpStep &step)
-{
-    return QPoint(step.x, step.y);
-}
-
 template <typename T>
 bool readCounted(QDataStream &in, QVector<T> &values, qint64 unitSize)
 {

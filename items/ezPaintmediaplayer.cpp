@@ -8,7 +8,7 @@
 #include <QDataStream>
 
 namespace {
-const QRect BrowserGeometry(QPoint(200, 300), QPoint(1000, 900));
+const QRect MediaBrowserGeometry(QPoint(200, 300), QPoint(1000, 900));
 }
 
 KOVA_JOIN_ITEM_TABLE(ezPaintmediaplayer)
@@ -69,7 +69,7 @@ void ezPaintmediaplayer::playInBrowser()
     delete m_browser.data();
     m_browser = new axWidget(nullptr, Qt::Tool);
     m_browser->setAttribute(Qt::WA_DeleteOnClose);
-    m_browser->setGeometry(BrowserGeometry);
+    m_browser->setGeometry(MediaBrowserGeometry);
     m_browser->setWindowTitle(QString());
     m_browser->Navigate(link);
     m_browser->show();

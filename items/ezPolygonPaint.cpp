@@ -2,18 +2,14 @@
 #include "items/ezPolygon.h"
 
 #include "board/BoardView.h"
-#include "items/RightTriangle.h"
 #include "items/ItemPainting.h"
+#include "items/RightTriangle.h"
+#include "items/ShapeValues.h"
 
 #include <QPainter>
 #include <QPolygonF>
 
 namespace {
-QPoint truncated(const QPointF &p)
-{
-    return QPoint(int(p.x()), int(p.y()));
-}
-
 // The free polygon and the triangle join their sides round, the fixed figures sharp.
 Qt::PenJoinStyle joinOf(int typeCode)
 {
@@ -26,7 +22,7 @@ void ezPolygon::paintOutline(QPainter *painter)
     // Each side needs the vertex after it, so the last slot starts none.
     const int sides = qMin(m_placedCount, MaxVertices - 1);
     for (int i = 0; i < sides; ++i)
-        painter->drawLine(truncated(m_vertices[i]), truncated(m_vertices[i + 1]));
+        painter->drawLine(truncatedPoint(m_vertices[i]), truncatedPoint(m_vertices[i + 1]));
 }
 
 void ezPolygon::finishPaint(QPainter *painter)
@@ -49,7 +45,7 @@ void ezPolygon::paint(QPainter *painter, int dx, int dy)
     if (!m_closed) {
         paintOutline(painter);
     } else if (m_placedCount == 2) {
-        painter->drawLine(truncated(m_vertices[0]), truncated(m_vertices[1]));
+        painter->drawLine(truncatedPoint(m_vertices[0]), truncatedPoint(m_vertices[1]));
     } else {
         painter->drawPolygon(QPolygonF(vertices()), Qt::OddEvenFill);
         QLine first, second;

@@ -12,7 +12,7 @@
 
 namespace {
 const char MailCommandKey[] = "HKEY_CLASSES_ROOT\\mailto\\shell\\open\\command";
-const char WarningPicture[] = ":/images/classRecordWin/warning.png";
+const char LoadWarningPicture[] = ":/images/classRecordWin/warning.png";
 
 QPushButton *popupButton(QWidget *parent, int x, const QString &name, const char *toolTip)
 {
@@ -68,7 +68,7 @@ void LoadFileBar::sltAddToEmail()
 void LoadFileBar::showMailError()
 {
     setMessageBoxActive(true);
-    PromptService::message(nullptr, QMessageBox::Warning, QString::fromLatin1(WarningPicture),
+    PromptService::message(nullptr, QMessageBox::Warning, QString::fromLatin1(LoadWarningPicture),
                            tr("\n Start email client error!\n Please make sure your have set it!"));
     setMessageBoxActive(false);
 }

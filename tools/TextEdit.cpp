@@ -1,6 +1,7 @@
 #include "tools/TextEdit.h"
 
 #include "board/BoardManage.h"
+#include "board/ItemTypeCodes.h"
 #include "board/ezItemStore.h"
 #include "board/ezPaint.h"
 #include "main/ProgramGlobals.h"
@@ -13,7 +14,6 @@
 #include <QTextLayout>
 
 namespace {
-const int TextBoxType = 405;
 // A box whose bottom edge would reach this no longer grows.
 const int GrowthLimit = 1024;
 
