@@ -46,7 +46,7 @@ QPoint truncated(float x, float y)
     return QPoint(int(std::trunc(x)), int(std::trunc(y)));
 }
 
-QPoint eventPos(QEvent *event)
+QPoint mouseEventPos(QEvent *event)
 {
     return static_cast<QMouseEvent *>(event)->pos();
 }
@@ -192,7 +192,7 @@ bool GraphScript::creationInput(QEvent *event)
         if (!m_engineReady)
             return false;
         m_moved = false;
-        const QPoint p = eventPos(event);
+        const QPoint p = mouseEventPos(event);
         m_stroke.append(p);
         m_segmentStartX = m_segmentEndX = p.x();
         m_segmentStartY = m_segmentEndY = p.y();
@@ -200,7 +200,7 @@ bool GraphScript::creationInput(QEvent *event)
     }
     case QEvent::MouseMove: {
         m_moved = true;
-        const QPoint p = eventPos(event);
+        const QPoint p = mouseEventPos(event);
         m_stroke.append(p);
         m_segmentStartX = m_segmentEndX;
         m_segmentStartY = m_segmentEndY;

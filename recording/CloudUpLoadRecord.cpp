@@ -13,7 +13,7 @@
 #include <cstring>
 
 namespace {
-const char BoardMarker[] = "Vantrel";
+const char RecordBoardMarker[] = "Vantrel";
 const int MarkerBytes = 20;
 
 QByteArray markerText(const QSharedMemory &segment)
@@ -25,7 +25,7 @@ QByteArray markerText(const QSharedMemory &segment)
 void writeBoardMarker(QSharedMemory &segment)
 {
     memset(segment.data(), 0, size_t(qMin(segment.size(), MarkerBytes)));
-    memcpy(segment.data(), BoardMarker, sizeof BoardMarker - 1);
+    memcpy(segment.data(), RecordBoardMarker, sizeof RecordBoardMarker - 1);
 }
 }
 
@@ -118,7 +118,7 @@ void CloudUpLoad::releaseScreenRecMarker()
     if (!segment.isAttached())
         segment.attach();
     if (segment.isAttached() && segment.lock()) {
-        if (markerText(segment) == BoardMarker)
+        if (markerText(segment) == RecordBoardMarker)
             memset(segment.data(), 0, size_t(qMin(segment.size(), MarkerBytes)));
         segment.unlock();
     }

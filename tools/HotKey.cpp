@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const char Background[] = ":/images/shortccutbackground.png";
+const char ShortcutBackground[] = ":/images/shortccutbackground.png";
 
 const char ListStyle[] =
     "QListWidget{selection-background-color:#efefef;}"
@@ -367,5 +367,5 @@ void HotKey::mouseReleaseEvent(QMouseEvent *event)
 void HotKey::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawImage(0, 0, QImage(QString::fromLatin1(Background)));
+    p.drawImage(0, 0, QImage(QString::fromLatin1(ShortcutBackground)));
 }
