@@ -22,6 +22,19 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+namespace {
+
+// An information box of the cloud side, centred on the desktop.
+void deskAppsInfoBox(QWidget *parent, const QString &text)
+{
+    auto *box = new deskMsgBar(parent, 0, QStringLiteral(":/images/MsgBar.png"), text, false);
+    box->move((ScreenWidth - box->width()) / 2, (ScreenHeight - box->height()) / 2);
+    PromptService::exec(box, box->text());
+    delete box;
+}
+
+}
+
 ChargeVerdict chargeVerdict(const QString &code)
 {
     ChargeVerdict verdict;
@@ -42,10 +55,7 @@ bool DeskTopWidget::applyChargeCode(const QString &code)
 {
     const ChargeVerdict verdict = chargeVerdict(code);
     if (!verdict.charged) {
-        auto *box = new deskMsgBar(nullptr, 0, QStringLiteral(":/images/MsgBar.png"), verdict.message, false);
-        box->move((ScreenWidth - box->width()) / 2, (ScreenHeight - box->height()) / 2);
-        PromptService::exec(box, box->text());
-        delete box;
+        deskAppsInfoBox(nullptr, verdict.message);
         return false;
     }
     emit sigRefreshIntegral();
@@ -80,18 +90,24 @@ void DeskTopWidget::RunAppSLot()
         return;
     const QString id = m_cmdFields.at(1);
     MenuButton *tile = m_appWin->appEntryMap().value(id);
-    QProcess *process = GlobalProcessManage ? GlobalProcessManage->process(id) : nullptr;
-    if (!tile || !process) {
+    if (!tile) {
         fetchCommandApp(id);
         return;
     }
     if (m_downloadManage->isUpdating(id)) {
-        showPanelMessage(tr("\n\nApplication is under upgrading.\n"));
+        deskAppsInfoBox(this, tr("\n\nApplication is under upgrading.\n"));
         return;
     }
     if (tile->checkForUpdate())
         return;
-    runCommandApp(id);
+    QProcess *process = GlobalProcessManage ? GlobalProcessManage->process(id) : nullptr;
+    // Without a process of its own the application is fetched as one not on the desktop.
+    if (!process) {
+        fetchCommandApp(id);
+        return;
+    }
+    if (process->state() == QProcess::NotRunning)
+        runCommandApp(id);
 }
 
 void DeskTopWidget::runCommandApp(const QString &id)

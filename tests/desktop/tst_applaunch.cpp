@@ -165,6 +165,10 @@ void tst_applaunch::ticketForm()
         QCOMPARE(again.number, t.number);
     }
     QCOMPARE(seen.size(), 400);
+    // The README's recipe, worked out apart from this code, for the built-in key.
+    const LaunchTicket pinned = launchTicket(QDate(2026, 5, 4), "kova-launch-ticket-2014");
+    QCOMPARE(pinned.ticket, QStringLiteral("3IRgi3vb5xI="));
+    QCOMPARE(pinned.number, 3666);
     QVERIFY(launchTicket(QDate(2026, 5, 4), "k").ticket != launchTicket(QDate(2026, 5, 4), "other").ticket);
 }
 
