@@ -114,7 +114,12 @@ void MenuButton::buildRecommendedWidgets(const QString &iconUrl)
     m_iconView->setFocusPolicy(Qt::NoFocus);
     m_iconView->setStyleSheet(QStringLiteral("QWebView{background-color: transparent;}"));
     connect(m_iconView, &QWebView::loadFinished, this, &MenuButton::slotLoadImgFinish);
-    m_iconView->load(QUrl(iconUrl));
+    const QUrl url(iconUrl);
+    if (url.isValid() && !url.isEmpty())
+        m_iconView->load(url);
+    else
+        // Nothing to load is a failed load: the tile must not wait for it for ever.
+        QTimer::singleShot(0, this, [this] { slotLoadImgFinish(false); });
 
     m_loadingLabel = new QLabel(this);
     m_loadingLabel->setGeometry(16, 17, 37, 37);

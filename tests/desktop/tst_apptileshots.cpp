@@ -1,6 +1,7 @@
 #include "download/DownloadManage.h"
 #include "tests/desktop/AppTileDesk.h"
 #include "tests/support/KovaTest.h"
+#include "tests/support/SaveShot.h"
 #include "tools/waitAppBar.h"
 
 #include <QLabel>
@@ -19,20 +20,6 @@ private slots:
 };
 
 namespace {
-
-QImage grabScreen(const QRect &area, const QString &name)
-{
-    QTest::qWait(300);
-    const QImage shot = QGuiApplication::primaryScreen()
-                            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                            .toImage();
-    const QString folder = qEnvironmentVariableIsSet("KOVA_SHOT_DIR")
-                               ? qEnvironmentVariable("KOVA_SHOT_DIR")
-                               : QFileInfo(qEnvironmentVariable("KOVA_REGISTRY_ROOT")).path() + QStringLiteral("/shots");
-    QDir().mkpath(folder);
-    shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    return shot;
-}
 
 void drawIcon(const TestAppDir &dir, const QString &path, const QColor &colour, const QString &mark)
 {
@@ -95,18 +82,18 @@ void tst_apptileshots::tilesOnScreen()
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(place.tile(QStringLiteral("a1")), &enter);
     const QRect page(desk->appWin()->mapToGlobal(QPoint(0, 0)), QSize(224, 300));
-    const QImage tiles = grabScreen(page, QStringLiteral("apptiles"));
+    const QImage tiles = grabScreenShot(page, QStringLiteral("apptiles"));
     QVERIFY(!tiles.isNull());
 
     desk->appWin()->delApplication();
-    grabScreen(page, QStringLiteral("apptiles-delete"));
+    grabScreenShot(page, QStringLiteral("apptiles-delete"));
     desk->appWin()->delApplication();
 
     MenuButton *tile = place.tile(QStringLiteral("a3"));
     MenuButton::setStartCheckMs(60000);
     tile->showStartWait();
     QVERIFY(QTest::qWaitForWindowExposed(tile->waitBar()));
-    grabScreen(tile->waitBar()->geometry(), QStringLiteral("apptiles-waitbar"));
+    grabScreenShot(tile->waitBar()->geometry(), QStringLiteral("apptiles-waitbar"));
     MenuButton::setStartCheckMs(MenuButton::DefaultStartCheckMs);
 }
 

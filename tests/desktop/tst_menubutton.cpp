@@ -244,6 +244,8 @@ void tst_menubutton::downloadDisplayFollowsTheEngine()
     place.reload();
     tile->show();
     QVERIFY(tile->recommendLabel()->isVisibleTo(tile.get()));
+    // Without an icon address there is nothing to wait for.
+    QTRY_VERIFY(!tile->loadingLabel()->isVisibleTo(tile.get()));
 
     // Another id's start leaves the tile alone.
     emit engine->sigBeginDownload(QStringLiteral("other"), true);
