@@ -21,4 +21,17 @@ inline void releaseProgramSegments(const QString &prefix)
     }
 }
 
+// Releases them when the test ends, also when it fails half way.
+class ProgramSegmentsRelease
+{
+public:
+    explicit ProgramSegmentsRelease(const QString &prefix) : m_prefix(prefix) {}
+    ~ProgramSegmentsRelease() { releaseProgramSegments(m_prefix); }
+    ProgramSegmentsRelease(const ProgramSegmentsRelease &) = delete;
+    ProgramSegmentsRelease &operator=(const ProgramSegmentsRelease &) = delete;
+
+private:
+    QString m_prefix;
+};
+
 #endif
