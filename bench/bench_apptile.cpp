@@ -61,9 +61,14 @@ static void BM_AppTileClickToStarted(benchmark::State &state)
                                 QStringLiteral("a1"), 1, 25, 6, &page, QString(), 1, 0, true, 1, QString());
     tile->show();
 
+    // With "handler" only the click's own handling counts (the GUI thread's share); the
+    // wait for the child's exec is paused out.
+    const bool handlerOnly = state.range(0) == 1;
     int failed = 0;
     for (auto _ : state) {
         benchAppTileClick(tile);
+        if (handlerOnly)
+            state.PauseTiming();
         QElapsedTimer limit;
         limit.start();
         while (process->state() != QProcess::Running && limit.elapsed() < 5000) {
@@ -73,7 +78,8 @@ static void BM_AppTileClickToStarted(benchmark::State &state)
         }
         if (process->state() != QProcess::Running || !tile->waitBar() || !tile->waitBar()->isVisible())
             ++failed;
-        state.PauseTiming();
+        if (!handlerOnly)
+            state.PauseTiming();
         process->kill();
         process->waitForFinished(5000);
         tile->checkTimer()->stop();
@@ -86,7 +92,7 @@ static void BM_AppTileClickToStarted(benchmark::State &state)
     MenuButton::setStartCheckMs(MenuButton::DefaultStartCheckMs);
     InstallSettings::setFilePath(QString());
 }
-BENCHMARK(BM_AppTileClickToStarted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppTileClickToStarted)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->ArgName("handler");
 
 int main(int argc, char *argv[])
 {
