@@ -737,6 +737,7 @@ void tst_downloadmanage::finishedResources()
         QCOMPARE(query.value(i).toString(), row.at(i));
     QVERIFY(!query.next());
     QVERIFY(column(QStringLiteral("select FILE_ID from INTERRUPT_FILE")).isEmpty());
+    kit.engine->waitForCloudReports();
     QCOMPARE(m_cloud->log(QStringLiteral("countResAndApp")).size(), 1);
     QVERIFY(!kit.engine->isDownloading(id));
     QVERIFY(!kit.engine->hasResourceRecord(id));
