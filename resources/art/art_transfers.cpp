@@ -18,10 +18,11 @@ QImage transferBack()
     QLinearGradient band(0, 0, 0, 40);
     band.setColorAt(0, Brand);
     band.setColorAt(1, BrandDark);
-    QPainterPath top;
-    top.addRoundedRect(QRectF(1, 1, w - 2, 44), 8, 8);
-    top.addRect(QRectF(1, 20, w - 2, 25));
-    p.fillPath(top.simplified(), band);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(1, 1, w - 2, 44), 8, 8);
+    QPainterPath square;
+    square.addRect(QRectF(1, 20, w - 2, 25));
+    p.fillPath(rounded.united(square), band);
     QFont font;
     font.setPixelSize(14);
     font.setBold(true);

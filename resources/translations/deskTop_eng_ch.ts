@@ -125,6 +125,14 @@ Error,try again!</source>
 “%1”下载失败，请重试。
 </translation>
     </message>
+    <message>
+        <source>Being updated %1 file,total %2 files.</source>
+        <translation>正在更新第%1个文件，共%2个文件。</translation>
+    </message>
+    <message>
+        <source>Being updated client....</source>
+        <translation>正在更新客户端....</translation>
+    </message>
 </context>
 <context>
     <name>deskMsgBar</name>
@@ -849,16 +857,72 @@ Duvidudoz avovo detection to new version, whether to upgrade now?
         <translation>后台管理</translation>
     </message>
     <message>
-        <source>Uploads</source>
+        <source>[application]</source>
+        <translation>[应用]</translation>
+    </message>
+    <message>
+        <source>[resource]</source>
+        <translation>[资源]</translation>
+    </message>
+    <message>
+        <source>size:</source>
+        <translation>大小:</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>netManagerTitleBar</name>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>updateAppPage</name>
+    <message>
+        <source>The current in the update first</source>
+        <translation>当前正在更新第</translation>
+    </message>
+    <message>
+        <source>need to update </source>
+        <translation>个，共需更新</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>个文件</translation>
+    </message>
+</context>
+<context>
+    <name>myButton</name>
+    <message>
+        <source>stop</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>upload</source>
         <translation>上传</translation>
     </message>
     <message>
-        <source>Downloads</source>
-        <translation>下载</translation>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>downloadMsgBar</name>
+    <message>
+        <source>Duvidudoz avovo</source>
+        <translation>云桌面</translation>
     </message>
     <message>
-        <source>Updates</source>
-        <translation>更新</translation>
+        <source>Application in the download, please wait..</source>
+        <translation>应用正在下载，请稍候..</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
