@@ -14,11 +14,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 
 namespace {
 
@@ -80,12 +78,6 @@ double updateThroughCurl(const QStringList &urls, const QString &folder)
     return clock.nsecsElapsed() / 1e9;
 }
 
-bool updateSameBytes(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.readAll() == fb.readAll();
-}
-
 }
 
 static void BM_FileByFileUpdate(benchmark::State &state)
@@ -103,35 +95,23 @@ static void BM_FileByFileUpdate(benchmark::State &state)
         urls << updateCloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
         megabytes += double(size + i) / 1e6;
     }
-    double oursBest = 0, curlBest = 0, costBest = 1e9;
-    bool oursFirst = true;
+    BenchVersusCurl best;
     for (auto _ : state) {
-        QTemporaryDir ours, theirs;
-        oursFirst = !oursFirst;   // neither side always meets a warm server
-        double oursSeconds = oursFirst ? updateThroughEngine(urls, ours.path()) : 0;
-        const double curlSeconds = updateThroughCurl(urls, theirs.path());
-        if (!oursFirst)
-            oursSeconds = updateThroughEngine(urls, ours.path());
-        if (oursSeconds < 0 || curlSeconds < 0) {
-            state.SkipWithError("an update failed");
+        const bool done = best.iterate(
+            state, megabytes, files, [&urls](const QString &folder) { return updateThroughEngine(urls, folder); },
+            [&urls](const QString &folder) { return updateThroughCurl(urls, folder); },
+            [files](const QString &ours, const QString &theirs) {
+                for (int i = 0; i < files; i += files / 5) {
+                    if (!benchSameBytes(ours + QStringLiteral("/BenchApp/data/f%1.bin").arg(i),
+                                        theirs + QStringLiteral("/curl%1.bin").arg(i)))
+                        return false;
+                }
+                return true;
+            });
+        if (!done)
             return;
-        }
-        for (int i = 0; i < files; i += files / 5) {
-            if (!updateSameBytes(ours.path() + QStringLiteral("/BenchApp/data/f%1.bin").arg(i),
-                                 theirs.filePath(QStringLiteral("curl%1.bin").arg(i)))) {
-                state.SkipWithError("the engine and curl fetched different bytes");
-                return;
-            }
-        }
-        state.SetIterationTime(oursSeconds);
-        oursBest = std::max(oursBest, megabytes / oursSeconds);
-        curlBest = std::max(curlBest, megabytes / curlSeconds);
-        costBest = std::min(costBest, (oursSeconds - curlSeconds) * 1000.0 / files);
     }
-    state.counters["engine_MBps"] = oursBest;
-    state.counters["curl_MBps"] = curlBest;
-    state.counters["ratio"] = oursBest / curlBest;
-    state.counters["cost_ms_per_file"] = costBest;
+    best.report(state, "cost_ms_per_file");
 }
 BENCHMARK(BM_FileByFileUpdate)->UseManualTime()->Iterations(benchTiny() ? 1 : 5)->Unit(benchmark::kMillisecond);
 

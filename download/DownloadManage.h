@@ -183,6 +183,8 @@ private:
     void startUpdateTransfer(const APPLICATION &app, const QList<QStringList> &pairs, const QString &path,
                              bool whole, bool show);
     void finishUpdateTransfer(const QString &id);
+    // The pairs still to fetch once the first arrived; the page signal when some are left.
+    QList<QStringList> takeArrivedPair(const QString &id, APPLICATION *app);
 
     QMap<QString, QStringList> downloadUrls;
     QMap<QString, NetDLFiles *> runningDownloads;

@@ -278,22 +278,31 @@ void DownloadManage::finishUpdateTransfer(const QString &id)
     updateFileLists.remove(id);
 }
 
+QList<QStringList> DownloadManage::takeArrivedPair(const QString &id, APPLICATION *app)
+{
+    *app = appRecords.value(id);
+    if (!appRecords.contains(id))
+        app->clear();
+    QList<QStringList> pairs = updateFileLists.value(id);
+    if (!pairs.isEmpty())
+        pairs.removeFirst();
+    if (!pairs.isEmpty()) {
+        emit sigUpdateAppPage(app->application_id);
+        updateFileLists.insert(id, pairs);
+    }
+    return pairs;
+}
+
 void DownloadManage::sltUpdateOver(QString file, QString id)
 {
     Q_UNUSED(file)
     NetDLFiles *files = updatingDownloads.value(id);
     if (!files)
         return;   // stopped while the report was on its way
-    APPLICATION app = appRecords.value(id);
-    if (!appRecords.contains(id))
-        app.clear();
-    QList<QStringList> pairs = updateFileLists.value(id);
-    if (!pairs.isEmpty())
-        pairs.removeFirst();
+    APPLICATION app;
+    const QList<QStringList> pairs = takeArrivedPair(id, &app);
     const bool client = id == ClientAppId;
     if (!pairs.isEmpty()) {
-        emit sigUpdateAppPage(app.application_id);
-        updateFileLists.insert(id, pairs);
         QString next;
         if (client) {
             next = updateTargetFile(updateFolder(), pairs.first().at(1));
@@ -340,15 +349,9 @@ void DownloadManage::sltUpdateAllOver(QString file, QString id)
     NetDLFiles *files = updatingDownloads.value(id);
     if (!files)
         return;
-    APPLICATION app = appRecords.value(id);
-    if (!appRecords.contains(id))
-        app.clear();
-    QList<QStringList> pairs = updateFileLists.value(id);
-    if (!pairs.isEmpty())
-        pairs.removeFirst();
+    APPLICATION app;
+    const QList<QStringList> pairs = takeArrivedPair(id, &app);
     if (!pairs.isEmpty()) {
-        emit sigUpdateAppPage(app.application_id);
-        updateFileLists.insert(id, pairs);
         if (!unpackIntoAppFolder(file, app)) {
             sltDownloadError(id, QStringLiteral("the archive could not be unpacked"));
             return;

@@ -29,24 +29,12 @@ QString blob(int size)
 
 void execute(const QString &statement, const QVariantList &values)
 {
-    dataBaseConn conn;
-    QSqlQuery query(conn.database());
-    query.prepare(statement);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    QVERIFY2(query.exec(), qPrintable(statement));
+    QVERIFY2(dbExecute(statement, values), qPrintable(statement));
 }
 
 QStringList column(const QString &statement)
 {
-    dataBaseConn conn;
-    QSqlQuery query(conn.database());
-    QStringList found;
-    if (query.exec(statement)) {
-        while (query.next())
-            found << query.value(0).toString();
-    }
-    return found;
+    return dbColumn(statement);
 }
 
 QByteArray readFile(const QString &path)

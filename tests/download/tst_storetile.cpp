@@ -99,12 +99,7 @@ QString namedValue(const QJsonValue &entry, const QString &name)
 
 void execute(const QString &statement, const QVariantList &values)
 {
-    dataBaseConn conn;
-    QSqlQuery query(conn.database());
-    query.prepare(statement);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    QVERIFY2(query.exec(), qPrintable(statement));
+    QVERIFY2(dbExecute(statement, values), qPrintable(statement));
 }
 }
 
