@@ -16,11 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 
 namespace {
 
@@ -73,12 +71,6 @@ double throughCurl(const QStringList &urls, const QString &folder)
     return clock.nsecsElapsed() / 1e9;
 }
 
-bool sameBytes(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.readAll() == fb.readAll();
-}
-
 }
 
 static void BM_HundredResources(benchmark::State &state)
@@ -96,35 +88,23 @@ static void BM_HundredResources(benchmark::State &state)
     double megabytes = 0;
     for (int i = 0; i < items; ++i)
         megabytes += double(size + i) / 1e6;
-    double oursBest = 0, curlBest = 0, costBest = 1e9;
-    bool oursFirst = true;
+    BenchVersusCurl best;
     for (auto _ : state) {
-        QTemporaryDir ours, theirs;
-        oursFirst = !oursFirst;   // neither side always meets a warm server
-        double oursSeconds = oursFirst ? throughEngine(urls, ours.path()) : 0;
-        const double curlSeconds = throughCurl(urls, theirs.path());
-        if (!oursFirst)
-            oursSeconds = throughEngine(urls, ours.path());
-        if (oursSeconds < 0 || curlSeconds < 0) {
-            state.SkipWithError("a download failed");
+        const bool done = best.iterate(
+            state, megabytes, items, [&urls](const QString &folder) { return throughEngine(urls, folder); },
+            [&urls](const QString &folder) { return throughCurl(urls, folder); },
+            [items](const QString &ours, const QString &theirs) {
+                for (int i = 0; i < items; i += items / 5) {
+                    const QString mine = ours + QStringLiteral("/kovaResource/T10002/resource/b%1item.bin").arg(i, 3, 10, QLatin1Char('0'));
+                    if (!benchSameBytes(mine, theirs + QStringLiteral("/curl%1.bin").arg(i)))
+                        return false;
+                }
+                return true;
+            });
+        if (!done)
             return;
-        }
-        for (int i = 0; i < items; i += items / 5) {
-            const QString mine = ours.path() + QStringLiteral("/kovaResource/T10002/resource/b%1item.bin").arg(i, 3, 10, QLatin1Char('0'));
-            if (!sameBytes(mine, theirs.filePath(QStringLiteral("curl%1.bin").arg(i)))) {
-                state.SkipWithError("the engine and curl fetched different bytes");
-                return;
-            }
-        }
-        state.SetIterationTime(oursSeconds);
-        oursBest = std::max(oursBest, megabytes / oursSeconds);
-        curlBest = std::max(curlBest, megabytes / curlSeconds);
-        costBest = std::min(costBest, (oursSeconds - curlSeconds) * 1000.0 / items);
     }
-    state.counters["engine_MBps"] = oursBest;
-    state.counters["curl_MBps"] = curlBest;
-    state.counters["ratio"] = oursBest / curlBest;
-    state.counters["cost_ms_per_item"] = costBest;
+    best.report(state, "cost_ms_per_item");
 }
 BENCHMARK(BM_HundredResources)->UseManualTime()->Iterations(benchTiny() ? 1 : 5)->Unit(benchmark::kMillisecond);
 

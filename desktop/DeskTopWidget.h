@@ -198,7 +198,7 @@ public:
     Q_INVOKABLE void updateScreenSize();
     void moveToFloatButton();
     void placeFloatButton();
-    void decrementUpdateCount();
+    void decrementUpdateCount() override;
     bool setAutoStart();
     void writeRunKeyValue();
     void writeDeskKeyValue();

@@ -345,7 +345,11 @@ void CloudData::addApps()
     client.packageSize = 131072;
     addPatternFile(client.packagePath, client.packageSize, 900);
     client.upgradePath = folder + QStringLiteral("updateTZClient.exe");
-    addPatternFile(client.upgradePath, 98304, 901);
+    // The upgrade program and the new desktop updater are stand-ins that write down the
+    // folder they were started in and what the update folder held.
+    FixtureFile upgrade;
+    upgrade.bytes = "#!/bin/sh\npwd > upgrade-ran.txt\n";
+    files.insert(client.upgradePath, upgrade);
     client.zipPath = folder + QStringLiteral("res.zip");
     FixtureFile clientZip;
     clientZip.bytes = FixtureFiles::zip({{QStringLiteral("readme.txt"), QByteArray("TZDesk\n")}});
@@ -358,7 +362,13 @@ void CloudData::addApps()
     int number = 1;
     for (const char *target : {"TZDesk", "updateTZDesk"}) {
         const QString path = QStringLiteral("/files/update/%1/%2").arg(client.id, QLatin1String(target));
-        addPatternFile(path, 20000 + number, quint32(950 + number));
+        if (QLatin1String(target) == QLatin1String("updateTZDesk")) {
+            FixtureFile updater;
+            updater.bytes = "#!/bin/sh\n{ pwd; ls -A updatedesktopDir; } > updater-ran.txt\n";
+            files.insert(path, updater);
+        } else {
+            addPatternFile(path, 20000 + number, quint32(950 + number));
+        }
         client.updateFiles << QStringList{path, QLatin1String(target), QString::number(number++)};
     }
     apps << client;

@@ -125,6 +125,14 @@ Error,try again!</source>
 “%1”下载失败，请重试。
 </translation>
     </message>
+    <message>
+        <source>Being updated %1 file,total %2 files.</source>
+        <translation>正在更新第%1个文件，共%2个文件。</translation>
+    </message>
+    <message>
+        <source>Being updated client....</source>
+        <translation>正在更新客户端....</translation>
+    </message>
 </context>
 <context>
     <name>deskMsgBar</name>
@@ -843,22 +851,185 @@ Duvidudoz avovo detection to new version, whether to upgrade now?
     </message>
 </context>
 <context>
+    <name>DownloadManageWidget</name>
+    <message>
+        <source>add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>downloading</source>
+        <translation>正在下载</translation>
+    </message>
+    <message>
+        <source>waiting..</source>
+        <translation>等待中..</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>正在安装</translation>
+    </message>
+    <message>
+        <source>Open the application</source>
+        <translation>打开应用</translation>
+    </message>
+    <message>
+        <source>Open the resource</source>
+        <translation>打开资源</translation>
+    </message>
+    <message>
+        <source>The installation program</source>
+        <translation>安装程序</translation>
+    </message>
+    <message>
+        <source>integral</source>
+        <translation>积分</translation>
+    </message>
+    <message>
+        <source>Cloud currency</source>
+        <translation>云币</translation>
+    </message>
+    <message>
+        <source>The simulation</source>
+        <translation>仿真</translation>
+    </message>
+    <message>
+        <source>The virtual</source>
+        <translation>虚拟</translation>
+    </message>
+    <message>
+        <source>
+
+Resource has been deleted, whether or not to download.
+</source>
+        <translation>
+
+资源已被删除，是否重新下载？
+</translation>
+    </message>
+    <message>
+        <source>
+
+Application is under upgrading.
+</source>
+        <translation>
+
+应用正在升级。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Application has been deleted, whether or not to download.
+</source>
+        <translation>
+
+应用已被删除，是否重新下载？
+</translation>
+    </message>
+    <message>
+        <source>
+
+Program cannot be started, to determine whether the application is.
+</source>
+        <translation>
+
+程序无法启动，请确认应用是否完整。
+</translation>
+    </message>
+    <message>
+        <source>
+“%1”Detected a new version, whether to upgrade now?
+</source>
+        <translation>
+“%1”检测到新版本，是否立即升级？
+</translation>
+    </message>
+</context>
+<context>
     <name>netManager</name>
     <message>
         <source>Background management</source>
         <translation>后台管理</translation>
     </message>
     <message>
-        <source>Uploads</source>
+        <source>[application]</source>
+        <translation>[应用]</translation>
+    </message>
+    <message>
+        <source>[resource]</source>
+        <translation>[资源]</translation>
+    </message>
+    <message>
+        <source>size:</source>
+        <translation>大小:</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>netManagerTitleBar</name>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>updateAppPage</name>
+    <message>
+        <source>The current in the update first</source>
+        <translation>当前正在更新第</translation>
+    </message>
+    <message>
+        <source>need to update </source>
+        <translation>个，共需更新</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>个文件</translation>
+    </message>
+</context>
+<context>
+    <name>myButton</name>
+    <message>
+        <source>stop</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>upload</source>
         <translation>上传</translation>
     </message>
     <message>
-        <source>Downloads</source>
-        <translation>下载</translation>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>downloadMsgBar</name>
+    <message>
+        <source>Duvidudoz avovo</source>
+        <translation>云桌面</translation>
     </message>
     <message>
-        <source>Updates</source>
-        <translation>更新</translation>
+        <source>Application in the download, please wait..</source>
+        <translation>应用正在下载，请稍候..</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
