@@ -1303,4 +1303,19 @@ Is to get the data. Please try again later!
         <translation>截屏</translation>
     </message>
 </context>
+<context>
+    <name>QPanel</name>
+    <message>
+        <source>Free curtain</source>
+        <translation>自由幕布</translation>
+    </message>
+    <message>
+        <source>One-sided curtain</source>
+        <translation>单边幕布</translation>
+    </message>
+    <message>
+        <source>Movable curtain</source>
+        <translation>移动幕布</translation>
+    </message>
+</context>
 </TS>
