@@ -126,9 +126,11 @@ void compassLeg(QPainter &p, QPointF hinge, QPointF tip, QPointF knob)
     p.setPen(QPen(MetalDark, 1));
     p.setBrush(QColor(225, 140, 40));
     p.drawEllipse(knob, 7, 7);
-    // The hinge.
+    // The hinge, with the neck up to the handle.
+    p.setPen(QPen(MetalDark, 1));
     p.setBrush(Metal);
-    p.drawEllipse(hinge, 9, 9);
+    p.drawRect(QRectF(hinge.x() - 4, 12, 8, hinge.y() - 12));
+    p.drawEllipse(hinge, 10, 10);
     p.setBrush(MetalLight);
     p.drawEllipse(hinge, 3, 3);
 }
