@@ -1,6 +1,6 @@
 // The screen curtains and the compass at full-screen size: one compass move while an arc
 // is drawn, and one overlay draw of each curtain and of the compass.
-#include "bench/BenchBoard.h"
+#include "bench/BenchTools.h"
 
 #include "main/ProgramGlobals.h"
 #include "main/ProgramResources.h"
@@ -23,30 +23,16 @@ using namespace BenchSupport;
 namespace {
 int width()
 {
-    return tiny() ? 320 : 1920;
+    return toolBoardWidth();
 }
 int height()
 {
-    return tiny() ? 240 : 1080;
+    return toolBoardHeight();
 }
 
 QMouseEvent mouse(QEvent::Type type, QPoint p)
 {
-    const QPointF at(p);
-    return QMouseEvent(type, at, at, at, Qt::LeftButton,
-                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                       Qt::NoModifier);
-}
-
-QPixmap page()
-{
-    QImage image(width(), height(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(QPen(Qt::black, 3));
-    for (int i = 0; i < 40; ++i)
-        p.drawLine(i * 40, 0, width() - i * 20, height());
-    return QPixmap::fromImage(image);
+    return toolMouse(type, p.x(), p.y());
 }
 
 QPoint onCircle(QPoint c, double r, double degrees)
@@ -93,7 +79,7 @@ void BM_DrawCurtain(benchmark::State &state)
     curtain->right = width() * 4 / 5;
     curtain->bottom = height() * 4 / 5;
     curtain->side = code == ezToolsMgr::MovableCurtain ? Screen::Inside : Screen::LeftSide;
-    const QPixmap board = page();
+    const QPixmap board = toolPage();
     QPixmap layer = board;
     for (auto _ : state) {
         QPainter p(&layer);
@@ -119,7 +105,7 @@ void BM_DrawCompass(benchmark::State &state)
         QMouseEvent move = mouse(QEvent::MouseMove, onCircle(needle, 150, 120));
         compass.mouseInput(&move, jhGui::PencilKnob);
     }
-    const QPixmap board = page();
+    const QPixmap board = toolPage();
     QPixmap shown = board;
     for (auto _ : state) {
         QPainter p(&shown);
@@ -132,13 +118,6 @@ BENCHMARK(BM_DrawCompass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     registerProgramResources();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv);
 }

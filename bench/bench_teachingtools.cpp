@@ -1,6 +1,7 @@
 // The teaching tools at full-screen size: one pointer move through the manager, one
 // overlay draw, and a tool panel click to the tool's first painted frame.
 #include "bench/BenchBoard.h"
+#include "bench/BenchTools.h"
 
 #include "board/BoardManage.h"
 #include "board/QPanel.h"
@@ -26,30 +27,21 @@ using namespace BenchSupport;
 namespace {
 int width()
 {
-    return tiny() ? 320 : 1920;
+    return toolBoardWidth();
 }
 int height()
 {
-    return tiny() ? 240 : 1080;
+    return toolBoardHeight();
 }
 
 QMouseEvent mouse(QEvent::Type type, int x, int y)
 {
-    const QPointF p(x, y);
-    return QMouseEvent(type, p, p, p, Qt::LeftButton,
-                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                       Qt::NoModifier);
+    return toolMouse(type, x, y);
 }
 
 QPixmap page()
 {
-    QImage image(width(), height(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(QPen(Qt::black, 3));
-    for (int i = 0; i < 40; ++i)
-        p.drawLine(i * 40, 0, width() - i * 20, height());
-    return QPixmap::fromImage(image);
+    return toolPage();
 }
 
 // A move while the tool is dragged: the spotlight's hole, the magnifier's frame, the
