@@ -29,6 +29,11 @@ inline QMouseEvent toolMouse(QEvent::Type type, int x, int y)
                        Qt::NoModifier);
 }
 
+inline QMouseEvent toolMouse(QEvent::Type type, QPoint at)
+{
+    return toolMouse(type, at.x(), at.y());
+}
+
 inline QPixmap toolPage()
 {
     const int w = toolBoardWidth();

@@ -21,20 +21,6 @@
 using namespace BenchSupport;
 
 namespace {
-int width()
-{
-    return toolBoardWidth();
-}
-int height()
-{
-    return toolBoardHeight();
-}
-
-QMouseEvent mouse(QEvent::Type type, QPoint p)
-{
-    return toolMouse(type, p.x(), p.y());
-}
-
 QPoint onCircle(QPoint c, double r, double degrees)
 {
     const double rad = degrees * M_PI / 180;
@@ -47,18 +33,18 @@ void BM_CompassMoveWhileDrawing(benchmark::State &state)
 {
     ezToolsMgr manager;
     auto *compass = dynamic_cast<jhGui *>(
-        manager.createCompass(ezToolsMgr::Compass, BoardArea{width(), height()}));
+        manager.createCompass(ezToolsMgr::Compass, BoardArea{toolBoardWidth(), toolBoardHeight()}));
     const QPoint needle = compass->centre;
-    QMouseEvent press = mouse(QEvent::MouseButtonPress, compass->pencilPoint + QPoint(24, 0));
+    QMouseEvent press = toolMouse(QEvent::MouseButtonPress, compass->pencilPoint + QPoint(24, 0));
     manager.mouseEvent(&press);
     int i = 0;
     for (auto _ : state) {
         // Three quarters at most, so the turn never closes into a full circle.
-        QMouseEvent move = mouse(QEvent::MouseMove, onCircle(needle, 150, 5 + (i % 260)));
+        QMouseEvent move = toolMouse(QEvent::MouseMove, onCircle(needle, 150, 5 + (i % 260)));
         manager.mouseEvent(&move);
         ++i;
     }
-    QMouseEvent release = mouse(QEvent::MouseButtonRelease, onCircle(needle, 150, 90));
+    QMouseEvent release = toolMouse(QEvent::MouseButtonRelease, onCircle(needle, 150, 90));
     manager.mouseEvent(&release);
 }
 BENCHMARK(BM_CompassMoveWhileDrawing)->Unit(benchmark::kMicrosecond);
@@ -69,15 +55,15 @@ void BM_DrawCurtain(benchmark::State &state)
     const int code = int(state.range(0));
     std::unique_ptr<Screen> curtain;
     if (code == ezToolsMgr::FreeCurtain)
-        curtain = std::make_unique<Screen_free>(width(), height());
+        curtain = std::make_unique<Screen_free>(toolBoardWidth(), toolBoardHeight());
     else if (code == ezToolsMgr::OneSidedCurtain)
-        curtain = std::make_unique<Screen_unila>(width(), height());
+        curtain = std::make_unique<Screen_unila>(toolBoardWidth(), toolBoardHeight());
     else
-        curtain = std::make_unique<Screen_volunt>(width(), height());
-    curtain->left = width() / 5;
-    curtain->top = height() / 5;
-    curtain->right = width() * 4 / 5;
-    curtain->bottom = height() * 4 / 5;
+        curtain = std::make_unique<Screen_volunt>(toolBoardWidth(), toolBoardHeight());
+    curtain->left = toolBoardWidth() / 5;
+    curtain->top = toolBoardHeight() / 5;
+    curtain->right = toolBoardWidth() * 4 / 5;
+    curtain->bottom = toolBoardHeight() * 4 / 5;
     curtain->side = code == ezToolsMgr::MovableCurtain ? Screen::Inside : Screen::LeftSide;
     const QPixmap board = toolPage();
     QPixmap layer = board;
@@ -97,12 +83,12 @@ BENCHMARK(BM_DrawCurtain)
 void BM_DrawCompass(benchmark::State &state)
 {
     const bool drawing = state.range(0) == 1;
-    jhGui compass(400, 400, width(), height());
+    jhGui compass(400, 400, toolBoardWidth(), toolBoardHeight());
     if (drawing) {
         const QPoint needle = compass.centre;
-        QMouseEvent press = mouse(QEvent::MouseButtonPress, compass.pencilPoint + QPoint(24, 0));
+        QMouseEvent press = toolMouse(QEvent::MouseButtonPress, compass.pencilPoint + QPoint(24, 0));
         compass.mouseInput(&press, jhGui::PencilKnob);
-        QMouseEvent move = mouse(QEvent::MouseMove, onCircle(needle, 150, 120));
+        QMouseEvent move = toolMouse(QEvent::MouseMove, onCircle(needle, 150, 120));
         compass.mouseInput(&move, jhGui::PencilKnob);
     }
     const QPixmap board = toolPage();

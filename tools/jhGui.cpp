@@ -217,9 +217,6 @@ bool jhGui::mouseInput(QMouseEvent *event, int part)
             partInUse = PencilKnob;
             arcStartPoint = pos;
         }
-        history.begin(5);
-        history.append(QPoint(part, 0));
-        history.append(pos);
         break;
     case QEvent::MouseMove:
         switch (partInUse) {
@@ -238,7 +235,6 @@ bool jhGui::mouseInput(QMouseEvent *event, int part)
         default:
             break;
         }
-        history.append(pos);
         break;
     case QEvent::MouseButtonRelease:
         if (partInUse == PencilKnob) {
@@ -247,11 +243,12 @@ bool jhGui::mouseInput(QMouseEvent *event, int part)
             result = fullCircle;
         }
         partInUse = NoPart;
-        history.commit();
         break;
     default:
         return false;
     }
+    const QPoint lead(part, 0);
+    history.recordStep(event, 5, &lead);
     lastPos = pos;
     return result;
 }

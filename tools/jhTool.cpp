@@ -13,28 +13,6 @@ jhTool::jhTool()
 
 jhTool::~jhTool() = default;
 
-bool jhTool::recordStep(QMouseEvent *event, int kind, const QPoint *lead)
-{
-    if (!event)
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        history.begin(kind);
-        if (lead)
-            history.append(*lead);
-        history.append(event->pos());
-        return false;
-    case QEvent::MouseMove:
-        history.append(event->pos());
-        return false;
-    case QEvent::MouseButtonRelease:
-        history.commit();
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool jhTool::mouseInput(QMouseEvent *, int)
 {
     return false;
@@ -54,7 +32,7 @@ bool jhTool::dragInput(QMouseEvent *event)
         outline.translate(by);
     }
     lastPos = event->pos();
-    return recordStep(event, 4);
+    return history.recordStep(event, 4);
 }
 
 bool jhTool::turnInput(QMouseEvent *event)
@@ -71,7 +49,7 @@ bool jhTool::turnInput(QMouseEvent *event)
         }
     }
     lastPos = event->pos();
-    return recordStep(event, 5);
+    return history.recordStep(event, 5);
 }
 
 bool jhTool::pivotInput(QMouseEvent *event)

@@ -56,9 +56,6 @@ public:
 protected:
     // The outline from the bounding box.
     void outlineFromBounds();
-    // Records one pointer step: press opens a record of the kind, move adds, release
-    // commits; answers true for a release.
-    bool recordStep(QMouseEvent *event, int kind, const QPoint *lead = nullptr);
 };
 
 #endif

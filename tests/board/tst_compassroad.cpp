@@ -3,7 +3,6 @@
 #include "board/Widget.h"
 #include "board/ezCanvas.h"
 #include "board/ezItemStore.h"
-#include "board/prepareTmpFolder.h"
 #include "items/ezPaint_circle.h"
 #include "items/pie_circle.h"
 #include "main/ProgramGlobals.h"
@@ -12,7 +11,6 @@
 #include "tests/support/KovaTest.h"
 #include "tests/support/SaveShot.h"
 #include "tests/support/ScriptedPrompts.h"
-#include "tests/support/TestAppDir.h"
 #include "tests/support/WindowMouse.h"
 #include "tools/Screen_free.h"
 #include "tools/Screen_unila.h"
@@ -39,16 +37,6 @@ const int W = 800;
 const int H = 600;
 const QColor Curtain(Qt::darkGray);
 
-struct Place
-{
-    Place()
-    {
-        ScreenWidth = W;
-        ScreenHeight = H;
-        prepareTmpFolder(WorkDirPath);
-    }
-    TestAppDir dir;
-};
 
 // A drag by real pointer events through the board window: press, the moves, release.
 void pointerDrag(QWidget &window, const QVector<QPoint> &path)
@@ -82,7 +70,7 @@ QVector<QPoint> around(QPoint c, double r, double from, double by, int steps)
 
 void tst_compassroad::compassResultsBecomeItems()
 {
-    Place place;
+    BoardPlace place(W, H);
     Widget window;
     window.setQuitAction([] {});
     BoardManage &b = *window.board();
@@ -127,7 +115,7 @@ void tst_compassroad::compassResultsBecomeItems()
 
 void tst_compassroad::aPersonUsesCompassAndCurtains()
 {
-    Place place;
+    BoardPlace place(W, H);
     const QString sample = saveSampleLesson();
     QVERIFY(!sample.isEmpty());
     ScriptedPrompts prompts;

@@ -47,16 +47,7 @@ private slots:
 };
 
 namespace {
-struct Place
-{
-    Place(int w, int h)
-    {
-        ScreenWidth = w;
-        ScreenHeight = h;
-        prepareTmpFolder(WorkDirPath);
-    }
-    TestAppDir dir;
-};
+using Place = BoardPlace;
 
 QAbstractButton *barButton(ActionBar &bar, const QString &name)
 {
