@@ -233,6 +233,8 @@ void BoardManage::createTools()
     for (int i = 0; i < 7; ++i)
         m_teachingTools[size_t(i)] = m_tools->createTool(TeachingToolCodes[i], m_area);
     m_compass = static_cast<jhGui *>(m_tools->createCompass(ezToolsMgr::Compass, m_area));
+    // The compass draws with the board's pen from the start, not only after a colour choice.
+    m_compass->setPenParams(m_penStyle);
 }
 
 void BoardManage::setToolValue(int value)

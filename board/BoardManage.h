@@ -106,6 +106,8 @@ public:
     void setToolShade(int value);
     void exitTools();
     void leaveCompass();
+    // The compass over the board, taking the pointer in teaching-tool mode.
+    void useCompass();
     // Makes a teaching tool made at construction the active overlay (controller mode 5);
     // false for a code without one.
     bool useTeachingTool(int code);

@@ -1601,4 +1601,19 @@ Program cannot be started, to determine whether the application is!
         <translation>点击添加更多应用</translation>
     </message>
 </context>
+<context>
+    <name>QPanel</name>
+    <message>
+        <source>Free curtain</source>
+        <translation>自由幕布</translation>
+    </message>
+    <message>
+        <source>One-sided curtain</source>
+        <translation>单边幕布</translation>
+    </message>
+    <message>
+        <source>Movable curtain</source>
+        <translation>移动幕布</translation>
+    </message>
+</context>
 </TS>

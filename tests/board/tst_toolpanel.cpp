@@ -47,16 +47,7 @@ private slots:
 };
 
 namespace {
-struct Place
-{
-    Place(int w, int h)
-    {
-        ScreenWidth = w;
-        ScreenHeight = h;
-        prepareTmpFolder(WorkDirPath);
-    }
-    TestAppDir dir;
-};
+using Place = BoardPlace;
 
 QAbstractButton *barButton(ActionBar &bar, const QString &name)
 {
@@ -277,7 +268,8 @@ void tst_toolpanel::panelFollowsTheBoard()
     QVERIFY(!panel->button(QStringLiteral("pen_plain"))->isHidden());
     QVERIFY(panel->button(QStringLiteral("eraser_object"))->isHidden());
     QVERIFY(panel->button(QStringLiteral("script"))->isHidden());
-    QVERIFY(panel->button(QStringLiteral("instrument_compass"))->isHidden());
+    QVERIFY(!panel->button(QStringLiteral("instrument_compass"))->isHidden());
+    QVERIFY(!panel->button(QStringLiteral("teach_curtain_free"))->isHidden());
     window.hide();
     QVERIFY(!panel->isVisible());
 }
