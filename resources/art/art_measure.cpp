@@ -68,19 +68,24 @@ QImage protractorPicture()
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(369.0 / 396.0, 196.0 / 198.0);
 
-    const QRectF outer(1, 1, 392, 392);
+    // Filled out to the window's round edge: a pixel left open there shows black on a
+    // screen without a compositor.
     QPainterPath disc;
-    disc.moveTo(197, 197);
-    disc.arcTo(outer, 0, 180);
+    disc.moveTo(197, 198);
+    disc.arcTo(QRectF(-1, -1, 396, 396), 0, 180);
     disc.closeSubpath();
     p.fillPath(disc, QColor(214, 230, 248));
+    QPainterPath rim;
+    rim.moveTo(197, 197);
+    rim.arcTo(QRectF(1, 1, 392, 392), 0, 180);
+    rim.closeSubpath();
     QPainterPath hub;
     hub.moveTo(197, 197);
     hub.arcTo(QRectF(77, 77, 240, 240), 0, 180);
     hub.closeSubpath();
     p.fillPath(hub, QColor(242, 247, 253));
     p.setPen(QPen(BrandDark, 1.2));
-    p.drawPath(disc);
+    p.drawPath(rim);
     p.drawArc(QRectF(77, 77, 240, 240), 0, 180 * 16);
 
     for (int d = 0; d <= 180; ++d) {
@@ -95,8 +100,10 @@ QImage protractorPicture()
     p.setFont(font);
     p.setPen(BrandDark);
     for (int d = 0; d <= 180; d += 10) {
-        const QRectF outerLabel(protractorPoint(d, 168) - QPointF(12, 7), QSizeF(24, 14));
-        const QRectF innerLabel(protractorPoint(d, 140) - QPointF(12, 7), QSizeF(24, 14));
+        // The end labels stand clear of the flat edge.
+        const QPointF lift(0, d == 0 || d == 180 ? 7 : 0);
+        const QRectF outerLabel(protractorPoint(d, 168) - QPointF(12, 7) - lift, QSizeF(24, 14));
+        const QRectF innerLabel(protractorPoint(d, 140) - QPointF(12, 7) - lift, QSizeF(24, 14));
         if (d != 90)   // the turning mark stands there
             p.drawText(outerLabel, Qt::AlignCenter, QString::number(d));
         p.drawText(innerLabel, Qt::AlignCenter, QString::number(180 - d));
