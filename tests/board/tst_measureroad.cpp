@@ -1,4 +1,5 @@
 #include "board/BoardManage.h"
+#include "board/PageMgr.h"
 #include "board/QPanel.h"
 #include "board/Widget.h"
 #include "board/prepareTmpFolder.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
 
@@ -32,6 +34,7 @@ private slots:
     void ruler();
     void protractor();
     void setSquare();
+    void instrumentsComeBackAfterASave();
 
 private:
     void keepShot(const QString &name);
@@ -282,6 +285,34 @@ void tst_measureroad::setSquare()
     QVERIFY(pointerClick(global(square->turnedCentre(square->menuArea()))));
     QTRY_VERIFY(!square->isVisible());
     QVERIFY(!button->isChecked());
+}
+
+void tst_measureroad::instrumentsComeBackAfterASave()
+{
+    Place place;
+    QTemporaryDir base;
+    Board b;
+    QVERIFY(QTest::qWaitForWindowExposed(&b.window));
+    click(b.panel->button(QStringLiteral("pen")));
+    dragOn(b.window, QPoint(40, 40), QPoint(300, 200));
+    QVERIFY(b.window.board()->pageManager()->isModified());
+
+    QAbstractButton *rulerButton = instrumentButton(b, "instrument_ruler");
+    click(rulerButton);
+    b.window.setSquare()->show();   // shown without its button
+    QAbstractButton *squareButton = b.panel->button(QStringLiteral("instrument_setsquare"));
+    QVERIFY(!squareButton->isChecked());
+
+    b.prompts.queue(1);               // the lesson-save question: save
+    b.prompts.queue(base.path());     // the base folder
+    b.prompts.queue(0);               // "saved"
+    QVERIFY(b.window.SaveFile());
+    QVERIFY(b.window.ruler()->isVisible());
+    QVERIFY(rulerButton->isChecked());
+    QVERIFY(b.window.setSquare()->isVisible());
+    QVERIFY(squareButton->isChecked());
+    QVERIFY(b.window.protractor()->isHidden());
+    QVERIFY(!b.panel->button(QStringLiteral("instrument_protractor"))->isChecked());
 }
 
 KOVA_TEST_MAIN(tst_measureroad)
