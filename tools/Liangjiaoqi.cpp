@@ -8,12 +8,10 @@
 
 #include <algorithm>
 
-using namespace MeasureGeometry;
-
 namespace {
 QPolygonF liangjiaoqiOutline(const std::array<QPoint, 4> &corners)
 {
-    return QPolygonF(outline(corners));
+    return QPolygonF(MeasureGeometry::outline(corners));
 }
 }
 
@@ -51,8 +49,8 @@ void Liangjiaoqi::setPixmapSize(QAction *)
     menuZone = QRect(QPoint(186, 115), QPoint(206, 135));
     setCursor(Qt::ArrowCursor);
     centre = QPoint(int(radius + 1), int(radius + 1));
-    rotateCorners = turnedCorners(rotateZone, centre, 0);
-    menuCorners = turnedCorners(menuZone, centre, 0);
+    rotateCorners = MeasureGeometry::turnedCorners(rotateZone, centre, 0);
+    menuCorners = MeasureGeometry::turnedCorners(menuZone, centre, 0);
     setTransform(angle);
 }
 
@@ -67,7 +65,7 @@ void Liangjiaoqi::reset_degress()
 
 void Liangjiaoqi::setTransform(double degress)
 {
-    const QPolygon cut = protractorCut(degress, radius, diameter());
+    const QPolygon cut = MeasureGeometry::protractorCut(degress, radius, diameter());
     if (!cut.isEmpty())
         maskPolygon = cut;
     const int d = diameter();
@@ -77,18 +75,18 @@ void Liangjiaoqi::setTransform(double degress)
 
 void Liangjiaoqi::turnZoneCorners()
 {
-    rotateCorners = turnedCorners(rotateZone, centre, angle);
-    menuCorners = turnedCorners(menuZone, centre, angle);
+    rotateCorners = MeasureGeometry::turnedCorners(rotateZone, centre, angle);
+    menuCorners = MeasureGeometry::turnedCorners(menuZone, centre, angle);
 }
 
 QPoint Liangjiaoqi::turnedCentre(const QRect &zone) const
 {
-    return turnAbout(centre, angle).map(zone.center());
+    return MeasureGeometry::turnAbout(centre, angle).map(zone.center());
 }
 
 void Liangjiaoqi::treat(QMouseEvent *event)
 {
-    angle = uprightAngle(centre, event->pos());
+    angle = MeasureGeometry::uprightAngle(centre, event->pos());
     turnZoneCorners();
     setTransform(angle);
 }
@@ -144,6 +142,6 @@ void Liangjiaoqi::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     if (angle != 0)
-        painter.setTransform(turnAbout(centre, angle));
+        painter.setTransform(MeasureGeometry::turnAbout(centre, angle));
     painter.drawPixmap(QRect(0, 0, int(2 * radius + 4), int(radius + 2)), picture);
 }

@@ -12,8 +12,6 @@
 
 #include <cmath>
 
-using namespace MeasureGeometry;
-
 namespace {
 double rulerFrameDistance(QPoint a, QPoint b)
 {
@@ -110,7 +108,8 @@ void RulerFrame::setTransform(double degress)
     const QRegion before = mask();
     const QRect *rects[4] = {&bodyRect, &menuZone, &rotateZone, &resizeZone};
     for (int r = 0; r < 4; ++r) {
-        const std::array<QPoint, 4> corners = turnedCorners(*rects[r], pivot, degress);
+        const std::array<QPoint, 4> corners =
+            MeasureGeometry::turnedCorners(*rects[r], pivot, degress);
         std::copy(corners.begin(), corners.end(), zoneCorners.begin() + 4 * r);
     }
     maskPolygon = outlineFromCorners();
@@ -128,7 +127,7 @@ QRegion RulerFrame::shapeRegion() const
 void RulerFrame::turnPainter(QPainter &painter) const
 {
     if (angle != 0)
-        painter.setTransform(turnAbout(pivot, angle));
+        painter.setTransform(MeasureGeometry::turnAbout(pivot, angle));
 }
 
 void RulerFrame::paintZonePictures(QPainter &painter)
@@ -139,31 +138,32 @@ void RulerFrame::paintZonePictures(QPainter &painter)
 
 QPolygon RulerFrame::zoneOutline(int zone) const
 {
-    return outline({zoneCorners[size_t(4 * zone)], zoneCorners[size_t(4 * zone + 1)],
-                    zoneCorners[size_t(4 * zone + 2)], zoneCorners[size_t(4 * zone + 3)]});
+    const size_t first = size_t(4 * zone);
+    return MeasureGeometry::outline({zoneCorners[first], zoneCorners[first + 1],
+                                     zoneCorners[first + 2], zoneCorners[first + 3]});
 }
 
 QPoint RulerFrame::turnedCentre(const QRect &zone) const
 {
-    return turnAbout(pivot, angle).map(zone.center());
+    return MeasureGeometry::turnAbout(pivot, angle).map(zone.center());
 }
 
 void RulerFrame::treat(QMouseEvent *event)
 {
     refPoint = pivot + QPoint(referenceDistance(), 0);
-    angle = axisAngle(pivot, refPoint, event->pos());
+    angle = MeasureGeometry::axisAngle(pivot, refPoint, event->pos());
     setTransform(angle);
 }
 
 void RulerFrame::setOpacity(QAction *action)
 {
     const QString text = action ? action->text() : QStringLiteral("20%");
-    setWindowOpacity(opacityOfEntry(text, windowOpacity()));
+    setWindowOpacity(MeasureGeometry::opacityOfEntry(text, windowOpacity()));
 }
 
 void RulerFrame::setUnits(int index)
 {
-    unitFactor = unitFactorOf(index, unitFactor);
+    unitFactor = MeasureGeometry::unitFactorOf(index, unitFactor);
     update();
 }
 
@@ -223,7 +223,7 @@ void RulerFrame::mouseMoveEvent(QMouseEvent *event)
         } else if (rotating) {
             treat(event);
         } else if (resizing) {
-            rulerLength = clampLength(grabOffset + d, lengthBound());
+            rulerLength = MeasureGeometry::clampLength(grabOffset + d, lengthBound());
             applyLength();
             setTransform(angle);
         }

@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-using namespace MeasureGeometry;
-
 Sanjiaochi::Sanjiaochi(QWidget *parent)
     : RulerFrame(2, "Sanjiaochi", 355, parent)
 {
@@ -47,7 +45,8 @@ QRegion Sanjiaochi::shapeRegion() const
 {
     // The hole is cut from the window too: without a compositor a transparent pixel
     // shows black, not the board, and a click there belongs to the board anyway.
-    const QPolygon hole = angle == 0 ? innerTriangle : turnAbout(pivot, angle).map(innerTriangle);
+    const QPolygon hole =
+        angle == 0 ? innerTriangle : MeasureGeometry::turnAbout(pivot, angle).map(innerTriangle);
     return QRegion(maskPolygon, Qt::OddEvenFill) - QRegion(hole, Qt::OddEvenFill);
 }
 
@@ -58,7 +57,7 @@ int Sanjiaochi::referenceDistance() const
 
 int Sanjiaochi::lengthBound() const
 {
-    return setSquareLengthBound(windowWidth, windowHeight);
+    return MeasureGeometry::setSquareLengthBound(windowWidth, windowHeight);
 }
 
 void Sanjiaochi::applyLength()
@@ -93,12 +92,13 @@ void Sanjiaochi::paintEvent(QPaintEvent *)
     painter.drawPath(path);
 
     const int top = bodyRect.top();
-    const QVector<Division> scale = divisions(SetSquareScale, bodyRect.left(),
-                                              bodyRect.right(), rulerLength, unitFactor);
-    for (const Division &d : scale) {
+    const QVector<MeasureGeometry::Division> scale = MeasureGeometry::divisions(
+        MeasureGeometry::SetSquareScale, bodyRect.left(), bodyRect.right(), rulerLength,
+        unitFactor);
+    for (const MeasureGeometry::Division &d : scale) {
         painter.drawLine(d.x, top, d.x, top + d.lineLength);
         if (!d.label.isEmpty())
-            painter.drawText(d.labelX, top + SetSquareScale.labelDrop, d.label);
+            painter.drawText(d.labelX, top + MeasureGeometry::SetSquareScale.labelDrop, d.label);
     }
     paintZonePictures(painter);
 }

@@ -5,10 +5,8 @@
 
 #include <QPainter>
 
-using namespace MeasureGeometry;
-
 Zhichi::Zhichi(QWidget *parent)
-    : RulerFrame(3, "Zhichi", ShortestLength, parent)
+    : RulerFrame(3, "Zhichi", MeasureGeometry::ShortestLength, parent)
 {
     takeWindowSize();
     const int cx = windowWidth / 2;
@@ -31,7 +29,8 @@ Zhichi::Zhichi(QWidget *parent)
 
 QPolygon Zhichi::outlineFromCorners() const
 {
-    return outline({zoneCorners[0], zoneCorners[1], zoneCorners[2], zoneCorners[3]});
+    return MeasureGeometry::outline(
+        {zoneCorners[0], zoneCorners[1], zoneCorners[2], zoneCorners[3]});
 }
 
 int Zhichi::referenceDistance() const
@@ -41,7 +40,7 @@ int Zhichi::referenceDistance() const
 
 int Zhichi::lengthBound() const
 {
-    return rulerLengthBound(ScreenWidth, ScreenHeight);
+    return MeasureGeometry::rulerLengthBound(ScreenWidth, ScreenHeight);
 }
 
 void Zhichi::applyLength()
@@ -66,12 +65,12 @@ void Zhichi::paintEvent(QPaintEvent *)
     turnPainter(painter);
     painter.setPen(QPen(QColor(255, 255, 255), 1));
     const int top = bodyRect.top();
-    const QVector<Division> scale = divisions(RulerScale, bodyRect.left(), bodyRect.right(),
-                                              rulerLength, unitFactor);
-    for (const Division &d : scale) {
+    const QVector<MeasureGeometry::Division> scale = MeasureGeometry::divisions(
+        MeasureGeometry::RulerScale, bodyRect.left(), bodyRect.right(), rulerLength, unitFactor);
+    for (const MeasureGeometry::Division &d : scale) {
         painter.drawLine(d.x, top, d.x, top + d.lineLength);
         if (!d.label.isEmpty())
-            painter.drawText(d.labelX, top + RulerScale.labelDrop, d.label);
+            painter.drawText(d.labelX, top + MeasureGeometry::RulerScale.labelDrop, d.label);
     }
     paintZonePictures(painter);
 }

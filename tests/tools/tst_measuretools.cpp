@@ -207,7 +207,8 @@ void tst_measuretools::angleFromThePointer()
     QFETCH(double, angle);
     Zhichi ruler;
     Sanjiaochi square;
-    for (RulerFrame *tool : {static_cast<RulerFrame *>(&ruler), static_cast<RulerFrame *>(&square)}) {
+    const QList<RulerFrame *> tools = {&ruler, &square};
+    for (RulerFrame *tool : tools) {
         const QPoint at = tool->pivotPoint() + offset;
         QMouseEvent e(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         tool->treat(&e);
@@ -315,7 +316,8 @@ void tst_measuretools::transparencyEntries()
     QFETCH(double, opacity);
     Zhichi ruler;
     Sanjiaochi square;
-    for (RulerFrame *tool : {static_cast<RulerFrame *>(&ruler), static_cast<RulerFrame *>(&square)}) {
+    const QList<RulerFrame *> tools = {&ruler, &square};
+    for (RulerFrame *tool : tools) {
         entry(tool->alphaMenu(), QStringLiteral("60%"))->trigger();
         if (text.isNull()) {
             tool->setOpacity(nullptr);
