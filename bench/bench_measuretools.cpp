@@ -2,6 +2,7 @@
 // an instrument by its rotate zone, from the move event through the new angle and mask
 // to the repainted window.
 #include "bench/BenchBoard.h"
+#include "bench/BenchMain.h"
 
 #include "main/ProgramGlobals.h"
 #include "main/ProgramResources.h"
@@ -85,13 +86,6 @@ BENCHMARK(BM_ProtractorRotationStep)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     registerProgramResources();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv);
 }

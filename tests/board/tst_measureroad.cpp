@@ -127,6 +127,19 @@ QAbstractButton *instrumentButton(Board &b, const char *name)
     return b.panel->button(QString::fromLatin1(name));
 }
 
+// The board up, then the teaching tools and one instrument's button clicked: true once
+// the instrument shows and its button is on.
+bool showByButton(Board &b, const char *name, QWidget *tool)
+{
+    if (!QTest::qWaitForWindowExposed(&b.window))
+        return false;
+    QAbstractButton *button = instrumentButton(b, name);
+    if (!button->isVisible())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return button->isChecked() && QTest::qWaitForWindowExposed(tool);
+}
+
 // While a menu is open, a click on its entry with this text.
 void chooseFromMenuWhenOpen(const QString &text)
 {
@@ -164,12 +177,9 @@ void tst_measureroad::ruler()
 {
     Place place;
     Board b;
-    QVERIFY(QTest::qWaitForWindowExposed(&b.window));
     Zhichi *ruler = b.window.ruler();
-    QAbstractButton *button = instrumentButton(b, "instrument_ruler");
-    click(button);
-    QVERIFY(button->isChecked());
-    QVERIFY(QTest::qWaitForWindowExposed(ruler));
+    QVERIFY(showByButton(b, "instrument_ruler", ruler));
+    QAbstractButton *button = b.panel->button(QStringLiteral("instrument_ruler"));
 
     // The bar starts in the middle of the screen, from the centre to the right.
     auto global = [ruler](QPoint p) { return ruler->mapToGlobal(p); };
@@ -211,11 +221,9 @@ void tst_measureroad::protractor()
 {
     Place place;
     Board b;
-    QVERIFY(QTest::qWaitForWindowExposed(&b.window));
     Liangjiaoqi *protractor = b.window.protractor();
-    QAbstractButton *button = instrumentButton(b, "instrument_protractor");
-    click(button);
-    QVERIFY(QTest::qWaitForWindowExposed(protractor));
+    QVERIFY(showByButton(b, "instrument_protractor", protractor));
+    QAbstractButton *button = b.panel->button(QStringLiteral("instrument_protractor"));
     auto global = [protractor](QPoint p) { return protractor->mapToGlobal(p); };
 
     // The upper half disc is the protractor's, the lower half belongs to the board.
@@ -253,12 +261,11 @@ void tst_measureroad::setSquare()
     // What the board shows where the hole will be.
     const QPoint holeOnScreen = holeMiddle + QPoint((ScreenWidth - square->width()) / 2,
                                                     (ScreenHeight - square->height()) / 2);
-    QTest::qWait(100);
+    QTRY_VERIFY(screenPixel(holeOnScreen) != QColor(Qt::black));   // the board is up
     const QColor board = screenPixel(holeOnScreen);
 
-    QAbstractButton *button = instrumentButton(b, "instrument_setsquare");
-    click(button);
-    QVERIFY(QTest::qWaitForWindowExposed(square));
+    QVERIFY(showByButton(b, "instrument_setsquare", square));
+    QAbstractButton *button = b.panel->button(QStringLiteral("instrument_setsquare"));
     auto global = [square](QPoint p) { return square->mapToGlobal(p); };
     QCOMPARE(global(holeMiddle), holeOnScreen);
     const QPoint body = global(square->boundRect().center() + QPoint(-120, -70));
@@ -297,8 +304,8 @@ void tst_measureroad::instrumentsComeBackAfterASave()
     dragOn(b.window, QPoint(40, 40), QPoint(300, 200));
     QVERIFY(b.window.board()->pageManager()->isModified());
 
-    QAbstractButton *rulerButton = instrumentButton(b, "instrument_ruler");
-    click(rulerButton);
+    QVERIFY(showByButton(b, "instrument_ruler", b.window.ruler()));
+    QAbstractButton *rulerButton = b.panel->button(QStringLiteral("instrument_ruler"));
     b.window.setSquare()->show();   // shown without its button
     QAbstractButton *squareButton = b.panel->button(QStringLiteral("instrument_setsquare"));
     QVERIFY(!squareButton->isChecked());
