@@ -6,6 +6,10 @@
 #include <QPushButton>
 
 namespace {
+// The message's one line; a longer text wraps and grows down to just above the buttons.
+const QSize HintMessageSize(325, 27);
+const int HintMessageMaxHeight = 44;
+
 const char HintIconStyle[] =
     "background: transparent;border-image: url(:/images/classRecordWin/exclamation.png);";
 
@@ -46,8 +50,9 @@ HintDialog::HintDialog(QWidget *parent)
     m_ignore = hintWordButton(this, 268, tr("Ignore"), QStringLiteral("IgnoreBtn"));
     m_downLoad = hintWordButton(this, 372, tr("DownLoad"), QStringLiteral("DownLoadBtn"));
     m_message = new QLabel(this);
-    m_message->setGeometry(165, 110, 325, 27);
-    m_message->setFixedSize(325, 27);
+    m_message->setGeometry(QRect(QPoint(165, 110), HintMessageSize));
+    m_message->setFixedSize(HintMessageSize);
+    m_message->setWordWrap(true);
     m_message->setStyleSheet(QStringLiteral("font: 75 10pt \"微软雅黑\";"));
     m_icon = new QLabel(this);
     m_icon->setGeometry(80, 90, 54, 69);
@@ -68,6 +73,13 @@ void HintDialog::applyMode(const QImage &background, const QString &text,
     setFixedSize(m_dialogSize);
     m_background = background;
     m_message->setText(text);
+    m_message->ensurePolished();
+    const bool oneLine = !text.contains(QLatin1Char('\n'))
+                         && m_message->fontMetrics().horizontalAdvance(text) <= HintMessageSize.width();
+    const int height = oneLine ? HintMessageSize.height()
+                               : qBound(HintMessageSize.height(),
+                                        m_message->heightForWidth(HintMessageSize.width()), HintMessageMaxHeight);
+    m_message->setFixedSize(HintMessageSize.width(), height);
     m_icon->setStyleSheet(QLatin1String(HintIconStyle));
     m_icon->show();
     m_close->show();

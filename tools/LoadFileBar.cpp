@@ -69,7 +69,8 @@ void LoadFileBar::showMailError()
 {
     setMessageBoxActive(true);
     HintDialog hint;
-    hint.showWarning(tr("\n Start email client error!\n Please make sure your have set it!"));
+    // The blank lines that spaced the text in a message box would take the hint's room.
+    hint.showWarning(tr("\n Start email client error!\n Please make sure your have set it!").trimmed());
     PromptService::exec(&hint, hint.message());
     setMessageBoxActive(false);
 }

@@ -60,6 +60,8 @@ struct Place
         // The recorder's microphone: the silent device, whatever the machine has.
         QSettings settings(InstallSettings::filePath(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("AudioDevice"), QStringLiteral("null"));
+        settings.setValue(QStringLiteral("Libraries/mplayer"),
+                          qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/libmplayer.so"));
         QDir().mkpath(WorkDirPath + QStringLiteral("Courseware"));
     }
     TestAppDir dir;

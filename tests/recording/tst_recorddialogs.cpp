@@ -97,6 +97,7 @@ private slots:
     void hintButtonsGiveTheirCodes();
     void hintEscapeLeavesMinusOne();
     void hintModesShowTheirButtons();
+    void hintMessageOfTwoLinesIsShownWhole();
     void hintMovesOnlyWithTheLeftButton();
 
 private:
@@ -362,6 +363,25 @@ void tst_recorddialogs::hintModesShowTheirButtons()
     QCOMPARE(hint.message(), QStringLiteral("Export file failed!"));
     QVERIFY(!hint.grab().toImage().isNull());
     saveShot(hint, QStringLiteral("hintdialog_warning.png"));
+}
+
+void tst_recorddialogs::hintMessageOfTwoLinesIsShownWhole()
+{
+    HintDialog hint;
+    hint.showWarning(QStringLiteral("Export file failed!"));
+    QLabel *message = nullptr;
+    for (QLabel *label : hint.findChildren<QLabel *>())
+        if (label->text() == hint.message())
+            message = label;
+    QVERIFY(message);
+    QCOMPARE(message->geometry(), QRect(165, 110, 325, 27));
+    // The mail failure's two lines both show, above the buttons.
+    hint.showWarning(QStringLiteral("Start email client error!\n Please make sure your have set it!"));
+    QVERIFY(message->height() >= 2 * message->fontMetrics().lineSpacing());
+    QVERIFY(message->geometry().bottom() < hint.sureButton()->y());
+    saveShot(hint, QStringLiteral("hintdialog_mail.png"));
+    hint.showWarning(QStringLiteral("Export file failed!"));
+    QCOMPARE(message->height(), 27);
 }
 
 void tst_recorddialogs::hintMovesOnlyWithTheLeftButton()
