@@ -86,7 +86,9 @@ struct RecorderSession
             settings.setValue(QStringLiteral("CameraStandIns/1/input"),
                               QStringLiteral("lavfi:testsrc=size=640x480:rate=10"));
         }
-        InstallSettings::setFilePath(conf);
+        // Through the environment: the camera library keeps a settings reader of its own.
+        qputenv("KOVA_SETTINGS_FILE", conf.toLocal8Bit());
+        InstallSettings::setFilePath(QString());
         recorder = std::make_unique<ScreenCapWid>();
         recorder->useCamera = true;
         PromptService::setResponder([this](const PromptRequest &) { return QVariant(nextFile); });
