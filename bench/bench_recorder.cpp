@@ -4,6 +4,7 @@
 // the camera takes to its first picture, how long stopCapture takes to closed files
 // (each the longest of three recordings), and the CPU of a recording in cores. Without
 // a display it starts its own Xvfb.
+#include "bench/BenchDisplay.h"
 #include "camerapreview/QuadrivoPreview.h"
 #include "encoder/QuadrivoCapture.h"
 #include "platform/InstallSettings.h"
@@ -17,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,34 +35,6 @@ bool recorderTiny()
 {
     return qEnvironmentVariableIntValue("KOVA_BENCH_TINY") == 1;
 }
-
-// $DISPLAY, else an Xvfb of our own at the full size.
-class RecorderDisplay
-{
-public:
-    RecorderDisplay()
-    {
-        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-            return;
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"),
-                        QStringLiteral("%1x%2x24").arg(RecorderWidth).arg(RecorderHeight),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (m_server.waitForStarted(5000) && m_server.waitForReadyRead(10000))
-            qputenv("DISPLAY", ":" + m_server.readAllStandardOutput().trimmed());
-    }
-    ~RecorderDisplay()
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            m_server.waitForFinished(5000);
-        }
-    }
-
-private:
-    QProcess m_server;
-};
 
 struct RecorderSession
 {
@@ -100,7 +72,7 @@ struct RecorderSession
         loop.exec();
     }
 
-    RecorderDisplay display;
+    BenchDisplay display{RecorderWidth, RecorderHeight};
     QTemporaryDir dir;
     QTemporaryDir cameras;
     std::unique_ptr<QApplication> app;

@@ -255,6 +255,7 @@ void tst_screencapwid::noCameraDeviceRecordsTheScreenOnly()
     ScreenCapWid recorder(previewOf(QByteArray()));
     QVERIFY(!recorder.devicePresent());
     QVERIFY(!recorder.cameraCapture());
+    recorder.cameraCapPreview();   // no chooser without a camera
     recorder.useCamera = true;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no camera")));
     const QString name = file(QStringLiteral("nocam.flv"));
