@@ -2,7 +2,7 @@
 // 10 frames a second and the "null" sound device: how long startCapture (its save dialog
 // answered at once) holds the caller until the encoder has its first frame, how long
 // the camera takes to its first picture, how long stopCapture takes to closed files
-// (each the longest of three recordings), and the CPU of a recording in cores. Without
+// (each the longest of three recordings; start_min_ms the shortest start), and the CPU of a recording in cores. Without
 // a display it starts its own Xvfb.
 #include "bench/BenchDisplay.h"
 #include "camerapreview/QuadrivoPreview.h"
@@ -96,7 +96,7 @@ static void BM_RecorderStartToStop(benchmark::State &state)
         return;
     }
     const int seconds = recorderTiny() ? 2 : 20;
-    double startMs = 0, cameraMs = 0, stopMs = 0, cores = 0, flvBytes = 0, cameraFrames = 0;
+    double startMinMs = 1e9, startMs = 0, cameraMs = 0, stopMs = 0, cores = 0, flvBytes = 0, cameraFrames = 0;
     int round = 0;
     for (auto _ : state) {
         s.nextFile = s.dir.filePath(QStringLiteral("lesson%1.flv").arg(round++));
@@ -110,6 +110,7 @@ static void BM_RecorderStartToStop(benchmark::State &state)
             return;
         }
         startMs = qMax(startMs, wall.nsecsElapsed() / 1e6);
+        startMinMs = qMin(startMinMs, wall.nsecsElapsed() / 1e6);
         recorder.cameraCapture()->waitFirstFrame(5000);
         cameraMs = qMax(cameraMs, wall.nsecsElapsed() / 1e6);
         const std::clock_t cpuStart = std::clock();
@@ -125,6 +126,7 @@ static void BM_RecorderStartToStop(benchmark::State &state)
         cameraFrames = recorder.cameraCapture()->framesWritten();
     }
     state.counters["start_ms"] = startMs;
+    state.counters["start_min_ms"] = startMinMs;
     state.counters["camera_first_ms"] = cameraMs;
     state.counters["stop_ms"] = stopMs;
     state.counters["cores"] = cores;
