@@ -1444,6 +1444,26 @@ Is to get the data. Please try again later!
         <source>Sure</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>NoHint</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>忽略</translation>
+    </message>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>no sound data!</source>
+        <translation>没有声音数据！</translation>
+    </message>
+    <message>
+        <source>Invalid filenaem or empty filename!</source>
+        <translation>文件名无效或为空！</translation>
+    </message>
 </context>
 <context>
     <name>lProcessBar</name>
@@ -1466,12 +1486,87 @@ Is to get the data. Please try again later!
         <source>FLV Files (*.flv)</source>
         <translation>FLV 文件 (*.flv)</translation>
     </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please install driver and restart your computer!</source>
+        <translation>请安装驱动程序并重新启动计算机！</translation>
+    </message>
+    <message>
+        <source>The recording could not be started.</source>
+        <translation>录制无法开始。</translation>
+    </message>
+    <message>
+        <source>The recording stopped answering and has been ended. What was recorded so far is kept.</source>
+        <translation>录制没有响应，已被结束。已录制的内容已保存。</translation>
+    </message>
 </context>
 <context>
     <name>QPanel</name>
     <message>
         <source>Screen shot</source>
         <translation>截屏</translation>
+    </message>
+</context>
+<context>
+    <name>RecordSettingDialog</name>
+    <message>
+        <source>setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>record setting</source>
+        <translation>录制设置</translation>
+    </message>
+    <message>
+        <source>RecordSettingDialog header</source>
+        <translation>录制设置</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>4:3</source>
+        <translation>4:3</translation>
+    </message>
+    <message>
+        <source>16:9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>fullScreen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>show border</source>
+        <translation>显示边框</translation>
+    </message>
+    <message>
+        <source>openCamera</source>
+        <translation>打开摄像头</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>If you need to save the Settings you just modified?</source>
+        <translation>是否保存刚才修改的设置？</translation>
     </message>
 </context>
 <context>
@@ -1614,6 +1709,9 @@ Program cannot be started, to determine whether the application is!
     <message>
         <source>Movable curtain</source>
         <translation>移动幕布</translation>
+    </message>
+</context>
+<context>
     <name>Zhichi</name>
     <message>
         <source>Alpha_mtool</source>

@@ -5,6 +5,7 @@
 #include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
 #include "platform/DesktopGrab.h"
+#include "platform/InstallSettings.h"
 #include "recording/CloudUpLoad.h"
 #include "recording/HintDialog.h"
 #include "recording/ScreenCapWid.h"
@@ -26,8 +27,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 
 // Recording, export and the screen shot as a person reaches them on a real X screen:
 // the action bar, the region overlay, the tool panel.
@@ -54,6 +57,11 @@ struct Place
         ScreenWidth = screen.width();
         ScreenHeight = screen.height();
         prepareTmpFolder(WorkDirPath);
+        // The recorder's microphone: the silent device, whatever the machine has.
+        QSettings settings(InstallSettings::filePath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("AudioDevice"), QStringLiteral("null"));
+        settings.setValue(QStringLiteral("Libraries/mplayer"),
+                          qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/libmplayer.so"));
         QDir().mkpath(WorkDirPath + QStringLiteral("Courseware"));
     }
     TestAppDir dir;
@@ -180,6 +188,14 @@ void tst_recordroad::recordARegionAndStop()
     QVERIFY(w.recordingState()->isHidden());
     QVERIFY(!b.bar.clockTimer()->isActive());
     QCOMPARE(b.bar.clockLabelText(), QStringLiteral("00:00:00"));
+
+    // The recorder wrote the area into a file that plays.
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
+                                            QStringLiteral("-show_entries"), QStringLiteral("stream=codec_name,width,height"),
+                                            QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+    QVERIFY(probe.waitForFinished(60000));
+    QVERIFY2(probe.readAllStandardOutput().contains("h264,400,300"), qPrintable(file));
 }
 
 void tst_recordroad::screenShotBecomesTheBackground()
