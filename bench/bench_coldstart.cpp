@@ -5,7 +5,7 @@
 #include "cloud/dataBaseConn.h"
 #include "main/ProgramGlobals.h"
 #include "main/ProgramResources.h"
-#include "platform/SharedSegment.h"
+#include "tests/support/ProgramSegments.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QSharedMemory>
 #include <QSqlQuery>
 #include <QThread>
 #include <QUrl>
@@ -55,19 +54,6 @@ double processCpuMs(qint64 pid)
         return -1;
     const double ticks = fields.at(11).toDouble() + fields.at(12).toDouble();
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
-// A killed program leaves its shared-memory segments in the system; every start leaks
-// some, and once the system's table is full no start gets its own (the program then
-// gives up before its first window). The names are those a start creates.
-void releaseSegmentsOf(const QString &prefix)
-{
-    for (const char *name : {"DESKTOPBoardOpened", "EduChangeFlagSection", "TessaronNetState",
-                             "UserInformation", "APPCommand", "PublicResourceData",
-                             "ScreenRecShareMemory", "vantrel_dict", "Camera"}) {
-        QSharedMemory segment(prefix + QLatin1String(name));
-        SharedSegment::releaseStale(segment);
-    }
 }
 
 // Set by startOnce: the anonymous memory 3 s after the first window was shown.
@@ -125,7 +111,8 @@ double startOnce(int run, bool measureMemory = false, const QString &programFold
     }
     program.kill();
     program.waitForFinished();
-    releaseSegmentsOf(prefix);
+    // A killed program leaves its segments; the system's table of them is small.
+    releaseProgramSegments(prefix);
     return seconds;
 }
 }
