@@ -3,6 +3,7 @@
 #include "tests/support/KovaTest.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 // Desktop grabs through the grabber the program keeps, and the large pictures they land in.
