@@ -48,6 +48,8 @@ private slots:
     void handOverWithoutUploadServer();
     void uploadReports();
     void syncBookkeeping();
+    void recordingClassIds_data();
+    void recordingClassIds();
     void syncCheckFillsThePanel();
 
 private:
@@ -595,6 +597,24 @@ void tst_desklogout::syncBookkeeping()
     desk->sltmoveOneResSysnc(0);
     QCOMPARE(desk->syncResList().size(), 1);
     QCOMPARE(desk->syncResList().first().id, QStringLiteral("b"));
+}
+
+void tst_desklogout::recordingClassIds_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("classId");
+    QTest::newRow("conference recording") << "/app/kovaRecFiles/42_CPM_7_03_04_05.flv" << "42";
+    QTest::newRow("backslashes") << "C:\\rec\\A_1_2.flv" << "A";
+    QTest::newRow("a folder with _ in its name") << "/my_recs/CAS9_x.flv" << "CAS9";
+    QTest::newRow("no _") << "/rec/lesson.flv" << "lesson.flv";
+    QTest::newRow("class id alone") << "0123456789" << "0123456789";
+}
+
+void tst_desklogout::recordingClassIds()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, classId);
+    QCOMPARE(recordingClassId(path), classId);
 }
 
 void tst_desklogout::syncCheckFillsThePanel()
