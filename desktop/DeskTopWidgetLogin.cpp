@@ -38,7 +38,9 @@ void DeskTopWidget::checkLogonState()
     pendingSyncAppMapFresh = true;
     m_trayIcon->setToolTip(tr("Duvidudoz avovo client - %1 version: %2").arg(m_userInfo.UserRealname, AppVersion));
     m_loggedIn = true;
-    if (m_netState)
+    // An offline login got no token from the cloud: renewing none would be refused and
+    // log the teacher out with "Token is invalid" right after the offline notice.
+    if (m_netState && !localLogin)
         startTokenRenewal();
     setUpNewUser();
     startUserUpdateCheck();
