@@ -979,6 +979,18 @@ Program cannot be started, to determine whether the application is.
         <source>cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Uploads</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>更新</translation>
+    </message>
 </context>
 <context>
     <name>netManagerTitleBar</name>
@@ -1621,6 +1633,56 @@ Application is under upgrading.
 应用正在升级。
 </translation>
     </message>
+    <message>
+        <source>
+
+You are recording course cancellation will stop recording, whether or not to continue?
+</source>
+        <translation>
+
+正在录制课程，注销将停止录制，是否继续？
+</translation>
+    </message>
+    <message>
+        <source>
+
+Upload courseware is uploaded, the cancellation will be terminated, whether or not to continue?
+</source>
+        <translation>
+
+课件正在上传，注销将终止上传，是否继续？
+</translation>
+    </message>
+    <message>
+        <source>
+
+  Token is invalid,please re-login!
+</source>
+        <translation>
+
+  登录凭证已失效，请重新登录！
+</translation>
+    </message>
+    <message>
+        <source>The network has been interrupted,now go offline.</source>
+        <translation>网络已中断，现在转入离线状态。</translation>
+    </message>
+    <message>
+        <source>Courseware upload failed, please test the network status.</source>
+        <translation>课件上传失败，请检查网络状态。</translation>
+    </message>
+    <message>
+        <source>Courseware upload failed, the file size is more than limit.</source>
+        <translation>课件上传失败，文件大小超过限制。</translation>
+    </message>
+    <message>
+        <source>The courseware uploaded successfully,click to view your video center.</source>
+        <translation>课件上传成功，点击查看您的视频中心。</translation>
+    </message>
+    <message>
+        <source>Upload failed, you can go to your manage window to upload video.</source>
+        <translation>上传失败，您可以到管理窗口中重新上传视频。</translation>
+    </message>
 </context>
 <context>
     <name>MenuButton</name>
@@ -1709,6 +1771,10 @@ Program cannot be started, to determine whether the application is!
     <message>
         <source>Movable curtain</source>
         <translation>移动幕布</translation>
+    </message>
+    <message>
+        <source>Screen shot</source>
+        <translation>截屏</translation>
     </message>
 </context>
 <context>

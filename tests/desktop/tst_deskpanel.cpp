@@ -342,17 +342,17 @@ void tst_deskpanel::logonStepsInOrder()
     QStringList expected;
     if (online)
         expected << QStringLiteral("token renewal");
-    expected << QStringLiteral("prepareFirstLogin") << QStringLiteral("startUpdateCheck")
+    expected << QStringLiteral("setUpNewUser") << QStringLiteral("startUpdateCheck")
              << QStringLiteral("loadBtnOver") << QStringLiteral("myDesktop::resetDesk")
              << QStringLiteral("MyResWin::resetTypeMenu");
     if (!online)
         expected << QStringLiteral("myDesktop::loadDesk 2");
     expected << QStringLiteral("MyResWin::buildTypeMenu") << QStringLiteral("MyResWin::selectLocalResourceList allRes")
              << QStringLiteral("MyResWin::loadResourceIds") << QStringLiteral("MyAppWin::reloadAppPage true")
-             << QStringLiteral("resumeFailedInstalls") << QStringLiteral("MyResWin::setRemoveFlag normal")
+             << QStringLiteral("restoreFailedInstalls") << QStringLiteral("MyResWin::setRemoveFlag normal")
              << QStringLiteral("resumeInterruptedUploads");
     if (online)
-        expected << QStringLiteral("startSyncCheck");
+        expected << QStringLiteral("requestSyncCheck");
     QCOMPARE(m_steps, expected);
 
     QCOMPARE(desk->trayIcon()->toolTip(), QStringLiteral("Duvidudoz avovo client - 王老师 version: %1").arg(AppVersion));

@@ -65,6 +65,7 @@ void tst_navshots::cloudWindowsAndBoxesOnScreen()
     user.UserRealname = QStringLiteral("王芳");
     user.School = QStringLiteral("实验小学");
     desk->setCurrentUser(user);
+    place.signIn();
     desk->checkLogonState();
 
     desk->openAppList();
