@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,6 +55,7 @@ private slots:
     void strokeDataQuestion();
     void noteFileQuestion();
     void damagedNoteKeepsBoard();
+    void slowConverterIsEnded();
     void dictionarySegment_data();
     void dictionarySegment();
     void folderTreeKeepsLinkTargets();
@@ -434,6 +436,31 @@ void tst_itemcommands::damagedNoteKeepsBoard()
     QVERIFY(m_dir->exists(QStringLiteral("tmp/.0.tpg")));
     QCOMPARE(b.openFile(m_dir->file(QStringLiteral("talk.wbm"))), int(BoardFile::Failed));
     QVERIFY(m_dir->exists(QStringLiteral("tmp/.0.tpg")));
+}
+
+void tst_itemcommands::slowConverterIsEnded()
+{
+    // A converter that never ends by itself.
+    QVERIFY(m_dir->write(QStringLiteral("outputppt"), "#!/bin/sh\nexec sleep 60\n"));
+    QFile(m_dir->file(QStringLiteral("outputppt")))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(m_dir->write(QStringLiteral("talk.pptx"), "slides"));
+    BoardManage &b = *m_window->board();
+    b.officeExport()->setTimeoutMs(300);
+    // Input while it runs waits: the press never reaches the board.
+    QTimer::singleShot(50, this, [this] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &press);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    b.openFile(m_dir->file(QStringLiteral("talk.pptx")));
+    QVERIFY(clock.elapsed() < 20000);
+    QVERIFY(!m_window->isPressed());
+    QVERIFY(b.officeExport()->lastError().contains(QStringLiteral("took longer")));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(b.officeExport()->documentPath(), m_dir->file(QStringLiteral("talk.pptx")));
 }
 
 void tst_itemcommands::dictionarySegment_data()
