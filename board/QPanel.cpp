@@ -128,6 +128,7 @@ QHBoxLayout *QPanel::buildTools()
     auto *textPage = new QWidget(m_choices);
     auto *textRow = new QHBoxLayout(textPage);
     textRow->setContentsMargins(0, 0, 0, 0);
+    textRow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QToolButton *rich = makeButton(QStringLiteral("richtext"), tr("Rich text"), false);
     rich->setParent(textPage);
     textRow->addWidget(rich);

@@ -9,6 +9,7 @@
 #include "board/prepareTmpFolder.h"
 #include "cloud/urlfile.h"
 #include "items/EditMenu.h"
+#include "items/TextEditMenu.h"
 #include "items/MyTextEdit.h"
 #include "items/RichTextEditWin.h"
 #include "items/ezPaint_richText.h"
@@ -160,6 +161,7 @@ void tst_itemroad::aPersonWorksOnItems()
 
     // A rich text from the text tool's rich-text button.
     click(panel->button(QStringLiteral("text")));
+    saveShot(*panel, QStringLiteral("paneltext.png"));
     click(panel->button(QStringLiteral("richtext")));
     RichTextEditWin *editor = b.richTextEditor();
     QVERIFY(editor->isVisible());
@@ -176,6 +178,8 @@ void tst_itemroad::aPersonWorksOnItems()
     WindowMouse::click(&window, rich->box().center());
     QCOMPARE(b.store()->selection(), static_cast<ezPaint *>(rich));
     menu = rightClick(window, rich->box().center());
+    saveShot(*menu, QStringLiteral("contextmenutext.png"));
+    saveShot(*b.textEditMenu(), QStringLiteral("texteditbar.png"));
     QVERIFY(choose(menu, window.editAction("editRichText")));
     QTRY_VERIFY(editor->isVisible());
     QCOMPARE(editor->toPlainText(), QStringLiteral("hello"));
