@@ -1303,4 +1303,44 @@ Is to get the data. Please try again later!
         <translation>截屏</translation>
     </message>
 </context>
+<context>
+    <name>Widget</name>
+    <message>
+        <source>look out</source>
+        <translation>注意</translation>
+    </message>
+    <message>
+        <source>You have note file
+Yes:load
+No:Create new file to cover
+load or not?</source>
+        <translation>已有笔记文件
+是：加载
+否：新建文件覆盖
+是否加载？</translation>
+    </message>
+    <message>
+        <source>Zoom of freedom</source>
+        <translation>自由缩放</translation>
+    </message>
+    <message>
+        <source>UnLock</source>
+        <translation>解锁</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>no sound data!</source>
+        <translation>没有声音数据！</translation>
+    </message>
+</context>
+<context>
+    <name>QPanel</name>
+    <message>
+        <source>Rich text</source>
+        <translation>富文本</translation>
+    </message>
+</context>
 </TS>

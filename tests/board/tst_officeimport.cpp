@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QImage>
 
-// Office documents opened on the board become page backgrounds through the converter
+// Office documents opened on the board (through their note files) become page backgrounds through the converter
 // programs and LibreOffice. Slow (LibreOffice starts twice): its own test, run beside
 // the others.
 class tst_officeimport : public QObject
@@ -36,13 +36,19 @@ void tst_officeimport::documentsBecomePages()
     BoardManage &b = *window.board();
     const QString fixtures = qEnvironmentVariable("KOVA_SOURCE_DIR") + QStringLiteral("/tests/fixtures/office/");
 
-    // A two-slide presentation (flat ODF under a PowerPoint name; LibreOffice looks inside).
+    // A two-slide presentation (flat ODF under a PowerPoint name; LibreOffice looks
+    // inside) with its note file beside it: opening the note converts the presentation.
     const QString slides = dir.file(QStringLiteral("lesson.pptx"));
     QVERIFY(QFile::copy(fixtures + QStringLiteral("two-slides.fodp"), slides));
-    QCOMPARE(b.openFile(slides), 1);
+    const QString note = dir.file(QStringLiteral("lesson.wbm"));
+    b.boardFile()->setOfficeSuffix(QStringLiteral("pptx"));
+    QCOMPARE(b.boardFile()->save(note), 0);
+    b.boardFile()->reset();
+    QCOMPARE(b.openFile(note), 1);
     QCOMPARE(b.officeExport()->lastError(), QString());
+    QCOMPARE(b.officeExport()->documentPath(), slides);
     QCOMPARE(b.boardFile()->officePageCount(), 2);
-    QCOMPARE(b.pageManager()->pageCount(), 2);
+    QCOMPARE(b.boardFile()->currentFile(), note);
     for (int n : {0, 1}) {
         const QImage page(WorkDirPath + QStringLiteral("tmp/background%1.png").arg(n));
         QCOMPARE(page.size(), QSize(800, 600));
