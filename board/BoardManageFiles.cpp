@@ -143,7 +143,7 @@ void BoardManage::lookUpWord()
 
     // A dictionary already open picks the new text up from the segment.
     if (!m_dictThread.isRunning() && !m_dictThread.programRunning())
-        m_dictThread.start(QThread::InheritPriority);
+        m_dictThread.launch();
 }
 
 QByteArray BoardManage::dictionaryBytes() const

@@ -33,6 +33,16 @@ void DictThread::stop()
     m_stop = false;
 }
 
+void DictThread::launch()
+{
+    if (isRunning())
+        return;
+    // An earlier program's process belongs to this thread's caller: it goes here.
+    m_process.reset();
+    m_stop = false;
+    start(QThread::InheritPriority);
+}
+
 bool DictThread::programRunning() const
 {
     return m_process && m_process->state() != QProcess::NotRunning;
@@ -46,7 +56,6 @@ qint64 DictThread::programId() const
 void DictThread::run()
 {
     closeWhenEnded = true;
-    m_process.reset();
     auto process = std::make_unique<QProcess>();
     ProgramLauncher::prepare(*process, QStringLiteral("Dict.exe"), {});
     process->start(QIODevice::ReadWrite);

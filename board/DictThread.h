@@ -21,6 +21,8 @@ public:
     // Stops the watch and ends the program.
     ~DictThread() override;
 
+    // Starts the program and its watch unless a watch runs; GUI thread.
+    void launch();
     // Ends the watch at once and then the program; GUI thread.
     void stop();
     // Whether the dictionary program runs (GUI thread, between watches).

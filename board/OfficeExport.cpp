@@ -98,7 +98,7 @@ bool OfficeExport::run(int kind, const QString &documentPath, int n)
     if (process.state() != QProcess::NotRunning || process.error() != QProcess::FailedToStart) {
         timer.start(timeoutMs());
         if (process.state() != QProcess::NotRunning)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            loop.exec();
     }
     QApplication::restoreOverrideCursor();
 

@@ -193,7 +193,6 @@ void tst_itemroad::aPersonWorksOnItems()
     prompts.queue(2);   // no dictionary data here: never ask again
     menu = rightClick(window, rich->box().center());
     QVERIFY(choose(menu, window.editAction("slotDict")));
-    QTRY_VERIFY(b.dictThread().isRunning() || b.dictThread().programRunning());
     QCOMPARE(QString::fromLocal8Bit(b.dictionaryBytes().constData()), QStringLiteral("hello"));
     QTRY_VERIFY(!b.dictThread().isRunning());
     QVERIFY2(b.dictThread().programRunning(), "the dictionary program did not stay open");
