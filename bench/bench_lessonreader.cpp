@@ -12,8 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <condition_variable>
-#include <mutex>
 
 namespace {
 
@@ -67,23 +65,15 @@ void BM_DecodeRange(benchmark::State &state)
         return;
     }
     mp3Player player(QStringLiteral("null"));
-    std::mutex lock;
-    std::condition_variable ended;
-    bool done = false;
-    QObject::connect(&player, &mp3Player::snd_end, [&] {
-        std::lock_guard<std::mutex> guard(lock);
-        done = true;
-        ended.notify_all();
-    });
+    PlaybackEnd end;
+    QObject::connect(&player, &mp3Player::snd_end, [&end] { end.mark(); });
     for (auto _ : state) {
-        done = false;
+        end.reset();
         if (player.play(mp3.toLocal8Bit(), 0, 0xFFFFFFFFu, 0) != 0) {
             state.SkipWithError("play refused the file");
             return;
         }
-        std::unique_lock<std::mutex> wait(lock);
-        ended.wait(wait, [&] { return done; });
-        wait.unlock();
+        end.wait();
         player.stop();
     }
     const double audio = double(seconds) * state.iterations();

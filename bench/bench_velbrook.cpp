@@ -17,9 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <condition_variable>
 #include <ctime>
-#include <mutex>
 
 namespace {
 
@@ -121,24 +119,17 @@ void BM_DecodeSpan(benchmark::State &state)
         return;
     }
     mp3Player player(QStringLiteral("null"));
-    std::mutex lock;
-    std::condition_variable ended;
-    bool done = false;
-    QObject::connect(&player, &mp3Player::media_onplayend, [&] {
-        std::lock_guard<std::mutex> guard(lock);
-        done = true;
-        ended.notify_all();
-    });
+    PlaybackEnd end;
+    QObject::connect(&player, &mp3Player::media_onplayend, [&end] { end.mark(); });
     double cpu = 0;
     for (auto _ : state) {
-        done = false;
+        end.reset();
         const double before = processCpuSeconds();
         if (player.play(mp3.toLocal8Bit(), 0, 0xFFFFFFFFu, 0) != 0) {
             state.SkipWithError("play refused the file");
             return;
         }
-        std::unique_lock<std::mutex> wait(lock);
-        ended.wait(wait, [&] { return done; });
+        end.wait();
         cpu += processCpuSeconds() - before;
     }
     const double audio = double(seconds) * state.iterations();

@@ -174,9 +174,9 @@ void ezPaint_image::paint(QPainter *painter, int dx, int dy)
 
 void ezPaint_image::writeTo(QDataStream &out) const
 {
-    out << nameAfterLastSlash(fileName) << m_picturePos << m_halfWidth << m_halfHeight;
-    if ((m_recordFormat & 0xfff) != 512)
-        out << qint32(opacity);
+    // Always the current form: an item read from an older page is saved as a current one.
+    out << nameAfterLastSlash(fileName) << m_picturePos << m_halfWidth << m_halfHeight
+        << qint32(opacity);
     ezPaint::writeTo(out);
 }
 

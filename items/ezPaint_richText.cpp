@@ -220,9 +220,8 @@ void ezPaint_richText::setCentre(int, int)
 
 void ezPaint_richText::writeTo(QDataStream &out) const
 {
-    out << m_html;
-    if ((m_recordFormat & 0xfff) >= SizedRecordFormat)
-        out << QSize(m_width, m_height);
+    // Always the current form: an item read from an older page is saved as a current one.
+    out << m_html << QSize(m_width, m_height);
     ezPaint::writeTo(out);
 }
 

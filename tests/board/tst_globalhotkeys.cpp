@@ -5,6 +5,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "recording/CloudUpLoad.h"
 #include "tests/support/ProcessOutput.h"
+#include "tests/support/ProgramSegments.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
 #include "tools/HotKey.h"
@@ -61,8 +62,9 @@ void tst_globalhotkeys::programTakesItsScreenCaptureKey()
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KOVA_PROMPT_AUTO"), QStringLiteral("1"));
-    env.insert(QStringLiteral("KOVA_SHM_PREFIX"),
-               QStringLiteral("ghk%1_").arg(QCoreApplication::applicationPid()));
+    const QString prefix = QStringLiteral("ghk%1_").arg(QCoreApplication::applicationPid());
+    env.insert(QStringLiteral("KOVA_SHM_PREFIX"), prefix);
+    const ProgramSegmentsRelease release(prefix);
     env.insert(QStringLiteral("KOVA_REGISTRY_ROOT"), work.filePath(QStringLiteral("registry")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     program.setProcessEnvironment(env);

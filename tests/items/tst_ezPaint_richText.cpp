@@ -50,6 +50,15 @@ QString htmlOfSize(const QSize &size)
     return fixedHtml(size.width() - extra.width(), size.height() - extra.height());
 }
 
+QByteArray htmlBytes(const QString &html)
+{
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_4_4);
+    s << html;
+    return b;
+}
+
 int inkCount(const QImage &picture, const QRect &area)
 {
     int dark = 0;
@@ -97,14 +106,7 @@ void tst_ezPaint_richText::recordFormats()
 {
     ezPaint_richText item(460, 320, 10, 20, QStringLiteral("<b>bold</b> text"));
     RecordBytes expected;
-    const QByteArray html = [&] {
-        QByteArray b;
-        QDataStream s(&b, QIODevice::WriteOnly);
-        s.setVersion(QDataStream::Qt_4_4);
-        s << item.html();
-        return b;
-    }();
-    expected.raw(html).i32(item.width()).i32(item.height()).base(item);
+    expected.raw(htmlBytes(item.html())).i32(item.width()).i32(item.height()).base(item);
     QCOMPARE(writtenRecord(item), expected.b);
 
     ezPaint_richText back;
@@ -119,15 +121,20 @@ void tst_ezPaint_richText::recordFormats()
 void tst_ezPaint_richText::oldRecordKeepsItsBox()
 {
     ezPaint_richText item(460, 320, 10, 20, QStringLiteral("old text"));
-    item.setRecordFormat(768);
-    const QByteArray bytes = writtenRecord(item);
+    RecordBytes old;
+    old.raw(htmlBytes(item.html())).base(item);
     ezPaint_richText back;
     qint64 left = -1;
-    QCOMPARE(readRecord(back, bytes, 768, &left), QDataStream::Ok);
+    QCOMPARE(readRecord(back, old.b, 768, &left), QDataStream::Ok);
     QCOMPARE(left, 0);
     QCOMPARE(back.width(), -1);
     QCOMPARE(back.height(), -1);
     QCOMPARE(back.box(), item.box());
+    // Saved again, it is a current record: the page it goes to is read as current.
+    ezPaint_richText saved;
+    QCOMPARE(readRecord(saved, writtenRecord(back), 1024, &left), QDataStream::Ok);
+    QCOMPARE(left, 0);
+    QCOMPARE(saved.box(), item.box());
     // Unmeasured, it draws without wrapping into its stored box.
     QImage picture(200, 200, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);

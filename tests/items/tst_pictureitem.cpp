@@ -136,9 +136,12 @@ void tst_pictureitem::recordBytes()
 
     Bytes own;
     text(own, QStringLiteral("0a.png")).point(50, 60).f32(100).f32(50);
+    // Written always in the current form, whatever page the item was read from.
+    Bytes written = own;
+    written.i32(153);
+    QCOMPARE(recordOf(item), written.b + baseRecordOf(item));
     if (withOpacity)
         own.i32(153);
-    QCOMPARE(recordOf(item), own.b + baseRecordOf(item));
 
     // The base record as a page of that format holds it: before 640 without the link's
     // kind and page, 12 bytes before the history.

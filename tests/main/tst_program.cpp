@@ -2,6 +2,7 @@
 
 #include "platform/MessageBus.h"
 #include "tests/support/ProcessOutput.h"
+#include "tests/support/ProgramSegments.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@ class tst_program : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void secondStartIsRefused();
     void boardWindowTakesPrivateMessages();
     void pendingArchiveUnpackedAtStart();
@@ -30,6 +32,11 @@ private:
 void tst_program::initTestCase()
 {
     m_prefix = QStringLiteral("prog%1_").arg(QCoreApplication::applicationPid());
+}
+
+void tst_program::cleanup()
+{
+    releaseProgramSegments(m_prefix);
 }
 
 void tst_program::setUp(QProcess &p)
