@@ -162,6 +162,12 @@ public:
     // Groups a multiple selection or dissolves a group.
     void combine();
     void playGif(QWidget *window);
+    // A handwriting result becomes a selected rich-text item in the rectangle.
+    ezPaint *insertRecognizedText(const QString &text, const QRect &rect, const QFont &font,
+                                  const QColor &colour);
+    // Plays the selected rich text's characters in the stroke-order picker. (playStrokes,
+    // the select-mode hook, asks the window first.)
+    void playRichTextStrokes();
     // Hands the selected text to the dictionary program through "vantrel_dict".
     void lookUpWord();
     // One step of the timed replay.

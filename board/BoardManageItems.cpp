@@ -17,9 +17,13 @@
 #include "items/QGifWin.h"
 #include "items/ezPaint_gif.h"
 #include "items/ezPaint_richText.h"
+#include "tools/Character.h"
 #include "main/ProgramGlobals.h"
 
 #include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace {
 // The item records of a state change name no item.
@@ -246,6 +250,47 @@ void BoardManage::combine()
         m_history->append(currentPageId(), made.mid(1), Work::Ungrouped, false);
         m_mode = SelectMode;
     }
+}
+
+ezPaint *BoardManage::insertRecognizedText(const QString &text, const QRect &rect,
+                                           const QFont &font, const QColor &colour)
+{
+    QTextEdit scratch;
+    scratch.setPlainText(text);
+    QTextCursor cursor = scratch.textCursor();
+    if (!cursor.hasSelection())
+        cursor.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setForeground(QBrush(colour));
+    format.setFont(font);
+    cursor.mergeCharFormat(format);
+    const QString html = scratch.toHtml();
+    QTextDocument layout;
+    layout.setHtml(html);
+    const QSize size = layout.size().toSize();
+    if (!m_store->createRichTextItem(rect.left(), rect.top(), size.width(), size.height(), html))
+        return nullptr;
+    auto *rich = dynamic_cast<ezPaint_richText *>(m_store->currentItem());
+    QFont sized = font;
+    sized.setPointSize(rect.height() * 3 / 4);
+    if (rich)
+        rich->setTextStyle(colour, sized);
+    ezPaint *item = m_store->currentItem();
+    const int id = m_store->commitCurrentItem();
+    m_store->setSelection(item);
+    m_canvas->setSelectedItem(item);
+    m_canvas->addItem(item);
+    m_history->append(currentPageId(), {id}, Work::ItemDrawn, false);
+    return item;
+}
+
+void BoardManage::playRichTextStrokes()
+{
+    auto *rich = dynamic_cast<ezPaint_richText *>(m_store->selection());
+    if (!rich)
+        return;
+    rich->setStrokePicker(m_character);
+    rich->playStrokes();
 }
 
 void BoardManage::playGif(QWidget *window)

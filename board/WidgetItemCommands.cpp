@@ -502,7 +502,7 @@ void Widget::slotPaintReview()
         return;
     if (folderHasEntries(QDir::currentPath() + tr("/teachchinese"))) {
         m_strokeDataPresent = true;
-        m_board->playStrokes();
+        m_board->playRichTextStrokes();
         return;
     }
     if (m_strokeDataPresent)
@@ -525,7 +525,7 @@ void Widget::slotPaintReview()
 void Widget::slotPaintReviewV2()
 {
     m_strokeDataPresent = true;
-    m_board->playStrokes();
+    m_board->playRichTextStrokes();
 }
 
 void Widget::slotDict()

@@ -53,6 +53,8 @@ private slots:
     void openOfficeOpensDocument();
     void strokeDataQuestion_data();
     void strokeDataQuestion();
+    void strokeDataPresentPlays();
+    void recognizedTextBecomesRichText();
     void noteFileQuestion();
     void damagedNoteKeepsBoard();
     void slowConverterIsEnded();
@@ -397,6 +399,36 @@ void tst_itemcommands::strokeDataQuestion()
     QCOMPARE(m_prompts->asked().first().text, QStringLiteral("no sound data!"));
     QCOMPARE(m_window->strokeDataPresent(), dataFlag);
     QCOMPARE(m_window->downloadOffered(), offered);
+}
+
+void tst_itemcommands::strokeDataPresentPlays()
+{
+    BoardManage &b = *m_window->board();
+    QVERIFY(m_dir->write(QStringLiteral("teachchinese/hi.swf"), "movie"));
+    QVERIFY(b.store()->createRichTextItem(100, 100, 300, 200, QStringLiteral("<p>hi</p>")));
+    b.store()->setSelection(b.commitInsertedItem());
+    // The menu handle of a rich text asks the window, which plays at once.
+    b.playStrokes();
+    QVERIFY(m_prompts->asked().isEmpty());
+    QVERIFY(m_window->strokeDataPresent());
+}
+
+void tst_itemcommands::recognizedTextBecomesRichText()
+{
+    BoardManage &b = *m_window->board();
+    const int start = b.history().count();
+    ezPaint *item = b.insertRecognizedText(QStringLiteral("写字"), QRect(100, 120, 200, 40),
+                                           QFont(QStringLiteral("WenQuanYi Zen Hei")), Qt::red);
+    auto *rich = dynamic_cast<ezPaint_richText *>(item);
+    QVERIFY(rich);
+    QCOMPARE(rich->plainText(), QStringLiteral("写字"));
+    QCOMPARE(rich->topLeft(), QPoint(100, 120));
+    QCOMPARE(b.store()->selection(), item);
+    QCOMPARE(BoardItemOrder.last(), item);
+    const QVector<WorkRecord> done = recordsSince(start);
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(done[0].action, int(Work::ItemDrawn));
+    QCOMPARE(done[0].items, QVector<int>{item->itemId()});
 }
 
 void tst_itemcommands::noteFileQuestion()
