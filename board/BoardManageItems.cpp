@@ -25,6 +25,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <functional>
+
 namespace {
 // The item records of a state change name no item.
 const int BoardManageNoItem = -1;
@@ -182,31 +184,29 @@ void BoardManage::lessTransparent()
         m_store->stepPictureAlpha(false);
 }
 
+// The selection aligned by the store, recorded as a move from the command's start.
+static void boardManageAlign(BoardManage &board, const std::function<QVector<int>()> &align)
+{
+    if (!board.store()->selection())
+        return;
+    board.history().markStart();
+    const QVector<int> ids = align();
+    board.history().append(board.currentPageId(), ids, Work::ItemsMoved, true);
+}
+
 void BoardManage::alignLeft()
 {
-    if (!m_store->selection())
-        return;
-    m_history->markStart();
-    const QVector<int> ids = m_store->alignLeft();
-    m_history->append(currentPageId(), ids, Work::ItemsMoved, true);
+    boardManageAlign(*this, [this] { return m_store->alignLeft(); });
 }
 
 void BoardManage::alignCentre()
 {
-    if (!m_store->selection())
-        return;
-    m_history->markStart();
-    const QVector<int> ids = m_store->alignCentre(ScreenWidth, ScreenHeight);
-    m_history->append(currentPageId(), ids, Work::ItemsMoved, true);
+    boardManageAlign(*this, [this] { return m_store->alignCentre(ScreenWidth, ScreenHeight); });
 }
 
 void BoardManage::alignRight()
 {
-    if (!m_store->selection())
-        return;
-    m_history->markStart();
-    const QVector<int> ids = m_store->alignRight(ScreenWidth, ScreenHeight);
-    m_history->append(currentPageId(), ids, Work::ItemsMoved, true);
+    boardManageAlign(*this, [this] { return m_store->alignRight(ScreenWidth, ScreenHeight); });
 }
 
 void BoardManage::combine()

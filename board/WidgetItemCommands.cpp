@@ -170,31 +170,30 @@ void Widget::slotcombin()
     update();
 }
 
+// An alignment of the unlocked selection, then the layers around it again.
+static void widgetAlign(Widget &window, void (BoardManage::*align)())
+{
+    BoardManage &board = *window.board();
+    if (!board.store()->hasUnlockedSelection())
+        return;
+    (board.*align)();
+    board.canvas()->redrawAroundSelection(false);
+    window.update();
+}
+
 void Widget::slotFlushleft()
 {
-    if (!m_board->store()->hasUnlockedSelection())
-        return;
-    m_board->alignLeft();
-    m_board->canvas()->redrawAroundSelection(false);
-    update();
+    widgetAlign(*this, &BoardManage::alignLeft);
 }
 
 void Widget::slotFlushmiddle()
 {
-    if (!m_board->store()->hasUnlockedSelection())
-        return;
-    m_board->alignCentre();
-    m_board->canvas()->redrawAroundSelection(false);
-    update();
+    widgetAlign(*this, &BoardManage::alignCentre);
 }
 
 void Widget::slotFlushright()
 {
-    if (!m_board->store()->hasUnlockedSelection())
-        return;
-    m_board->alignRight();
-    m_board->canvas()->redrawAroundSelection(false);
-    update();
+    widgetAlign(*this, &BoardManage::alignRight);
 }
 
 void Widget::slotAddTrans()
