@@ -139,8 +139,12 @@ void Widget::mouseReleaseEvent(QMouseEvent *event)
             m_board->commitRichText();
             repaint = true;
         } else {
+            // A rich text emptied in the editor goes; an empty new text leaves the board as
+            // it was (the selection is not the text's).
+            const bool editedItem = !editor->creatingNew;
             editor->creatingNew = false;
-            deleteobject();
+            if (editedItem)
+                deleteobject();
         }
         editor->hide();
     }

@@ -86,6 +86,7 @@ void Widget::closeVisibleInstruments()
 
 int Widget::askHint(const QString &picture, const QString &text)
 {
+    // The hint dialog shows its own warning picture until it takes one from the caller.
     Q_UNUSED(picture)
     HintDialog dialog;
     dialog.showWarning(text);
@@ -506,8 +507,7 @@ void Widget::slotPaintReview()
     }
     if (m_strokeDataPresent)
         return;
-    switch (askHint(QStringLiteral(":/images/classRecordWin/warningHigher.png"),
-                    tr("no sound data!"))) {
+    switch (askHint(QString(), tr("no sound data!"))) {
     case 2:
         m_strokeDataPresent = true;
         break;
@@ -535,8 +535,7 @@ void Widget::slotDict()
         if (folderHasEntries(QDir::currentPath() + tr("/SOUND"))) {
             m_dictDataChecked = true;
         } else {
-            const int answer = askHint(QStringLiteral(":/images/classRecordWin/warning.png"),
-                                       tr("no sound data!"));
+            const int answer = askHint(QString(), tr("no sound data!"));
             if (answer == 2) {
                 m_dictDataChecked = true;
             } else if (answer == 1) {
