@@ -21,11 +21,11 @@
 
 namespace {
 enum : int {
-    CopyCommand = 21,
+    EditCopyCommand = 21,
     PasteCommand = 22,
-    CutCommand = 23,
-    CloneCommand = 24,
-    DeleteCommand = 25
+    EditCutCommand = 23,
+    EditCloneCommand = 24,
+    EditDeleteCommand = 25
 };
 
 bool isTextBox(const ezPaint *item)
@@ -70,10 +70,10 @@ void BoardManage::editCommand(int code)
     if (!selection)
         return;
     switch (code) {
-    case CopyCommand:
+    case EditCopyCommand:
         m_store->copySelection();
         break;
-    case CutCommand: {
+    case EditCutCommand: {
         m_store->cutSelection();
         const int position = m_canvas->removeItem(selection);
         selection->recordDeletion(qint16(position));
@@ -82,13 +82,13 @@ void BoardManage::editCommand(int code)
         m_cutPending = true;
         break;
     }
-    case CloneCommand:
+    case EditCloneCommand:
         m_store->copySelection();
         m_store->setCloneMode();
         if (std::unique_ptr<ezPaint> copy = m_store->paste())
             boardManageAddCopy(*this, std::move(copy));
         break;
-    case DeleteCommand:
+    case EditDeleteCommand:
         deleteSelectedItems();
         break;
     default:

@@ -29,14 +29,14 @@ namespace {
 // Opening a file can ask a question; a second open meanwhile must not ask again.
 int BoardManageOpenDepth = 0;
 
-bool isPresentationSuffix(const QString &suffix)
+bool boardManageIsPresentation(const QString &suffix)
 {
     static const QStringList suffixes{QStringLiteral("ppt"), QStringLiteral("pptx"),
                                       QStringLiteral("pps"), QStringLiteral("pot")};
     return suffixes.contains(suffix);
 }
 
-bool isTextDocumentSuffix(const QString &suffix)
+bool boardManageIsTextDocument(const QString &suffix)
 {
     static const QStringList suffixes{QStringLiteral("doc"), QStringLiteral("docx"),
                                       QStringLiteral("dot")};
@@ -97,9 +97,9 @@ int BoardManage::openFileOnce(const QString &path)
 
     prepareTmpFolder(WorkDirPath);
     repaintOwner();
-    if (isPresentationSuffix(suffix))
+    if (boardManageIsPresentation(suffix))
         m_officeExport->run(OfficeExport::Presentation, documentPath, 1);
-    else if (isTextDocumentSuffix(suffix))
+    else if (boardManageIsTextDocument(suffix))
         m_officeExport->run(OfficeExport::TextDocument, documentPath, 1);
 
     repaintOwner();

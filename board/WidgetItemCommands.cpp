@@ -47,12 +47,12 @@
 namespace {
 enum : int { WidgetCopy = 21, WidgetPaste = 22, WidgetCut = 23, WidgetClone = 24, WidgetDelete = 25 };
 
-int selectionType(const ezItemStore &store)
+int widgetSelectionType(const ezItemStore &store)
 {
     return store.selection() ? store.selection()->typeCode() : 0;
 }
 
-bool folderHasEntries(const QString &path)
+bool widgetFolderHasEntries(const QString &path)
 {
     return !QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
                                  | QDir::System).isEmpty();
@@ -153,7 +153,7 @@ void Widget::topObject()
 {
     ezItemStore *store = m_board->store();
     if (store->canRaiseSelection()) {
-        if (selectionType(*store) != 427)
+        if (widgetSelectionType(*store) != 427)
             store->setRaising(true);
         m_board->editCommand(WidgetClone);
         m_board->editCommand(WidgetDelete);
@@ -309,7 +309,7 @@ static QString widgetMediaFile(const QString &content, const QString &boardFile)
 void Widget::slotMediaPlay()
 {
     ezItemStore *store = m_board->store();
-    const int type = selectionType(*store);
+    const int type = widgetSelectionType(*store);
     if (!store->selectionIsLocalMedia() && type != 429)
         return;
     closeVisibleInstruments();
@@ -500,7 +500,7 @@ void Widget::slotPaintReview()
     }
     if (!m_board->store()->selectionIsRichText())
         return;
-    if (folderHasEntries(QDir::currentPath() + tr("/teachchinese"))) {
+    if (widgetFolderHasEntries(QDir::currentPath() + tr("/teachchinese"))) {
         m_strokeDataPresent = true;
         m_board->playRichTextStrokes();
         return;
@@ -532,7 +532,7 @@ void Widget::slotDict()
     if (!m_board->store()->selectionIsText())
         return;
     if (!m_dictDataChecked) {
-        if (folderHasEntries(QDir::currentPath() + tr("/SOUND"))) {
+        if (widgetFolderHasEntries(QDir::currentPath() + tr("/SOUND"))) {
             m_dictDataChecked = true;
         } else {
             const int answer = askHint(QString(), tr("no sound data!"));
