@@ -200,14 +200,6 @@ void DeskTopWidget::showEvent(QShowEvent *event)
     }
 }
 
-void DeskTopWidget::RunAppSLot()
-{
-}
-
-void DeskTopWidget::sltChangeAppState(APPLICATION, bool)
-{
-}
-
 void DeskTopWidget::ifUploadFinish(QString, bool)
 {
 }

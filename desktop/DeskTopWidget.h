@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QSystemTrayIcon>
 
+#include <functional>
 #include <memory>
 
 class BubbleTip;
@@ -87,6 +88,14 @@ StartupUpdateStep startupUpdateStep(const APPLICATION &app, const QString &updat
 bool runsUnderWow64();
 // Tests reach the 64-bit system's row of the Run key.
 void setRunsUnderWow64ForTest(bool wow64);
+
+// What a booking answer means: charged, or refused with the message to show.
+struct ChargeVerdict
+{
+    bool charged = false;
+    QString message;
+};
+ChargeVerdict chargeVerdict(const QString &code);
 
 // The always-on-top desktop panel of the cloud side: title bar, three tabs, tray icon,
 // bubble tips, update badge, docking and the floating button.
@@ -428,6 +437,34 @@ private:
     int m_userInfoCheckMs = UserInfoCheckMs;
     int m_netWatchIntervalMs = 1000;
     int m_startupCheckWaitMs = startupCheckWaitMs();
+
+    // Applications: starting one for a mailbox command, booking paid actions, fetching
+    // an application again for the download engine (DeskTopWidgetApps.cpp).
+public:
+    // Books the action with the cloud and waits for its answer; true when charged.
+    // Refusals show their message.
+    bool chargeScore(QString userId, QString action, QString itemId);
+    // The same booking off the GUI thread; `done` runs on it with the result, unless
+    // `context` is gone by then.
+    void chargeScoreAsync(const QString &userId, const QString &action, const QString &itemId,
+                          QObject *context, std::function<void(bool)> done);
+    // The answer of a booking: its message for a refusal, sigRefreshIntegral otherwise.
+    bool applyChargeCode(const QString &code);
+    // The held mailbox command, field by field (the mailbox fills it).
+    QStringList cmdFields() const { return m_cmdFields; }
+    void setCmdFields(const QStringList &fields) { m_cmdFields = fields; }
+    APPLICATION cmdApp() const { return m_cmdApp; }
+    bool isRunAppWaiting() const { return m_runAppBusy; }
+private:
+    void runCommandApp(const QString &id);
+    void fetchCommandApp(const QString &id);
+    void chargeAndFetchCommandApp();
+    // The installed copy is not current: its package is fetched again.
+    void refetchApp(const APPLICATION &app, bool showPage, bool sameVersion);
+    QStringList m_cmdFields;
+    APPLICATION m_cmdApp;
+    QStringList m_downloadUrls;
+    bool m_runAppBusy = false;
 };
 
 #endif

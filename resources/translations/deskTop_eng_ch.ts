@@ -1341,6 +1341,130 @@ load or not?</source>
     <message>
         <source>Rich text</source>
         <translation>富文本</translation>
+    <name>DeskTopWidget</name>
+    <message>
+        <source>
+
+Network connection failed, please check the network status!
+</source>
+        <translation>
+
+网络连接失败，请检查网络状态！
+</translation>
+    </message>
+    <message>
+        <source>
+
+I&apos;m sorry, your cloud currency shortage!
+</source>
+        <translation>
+
+对不起，您的云币不足！
+</translation>
+    </message>
+    <message>
+        <source>
+
+Sorry, your integral value!
+</source>
+        <translation>
+
+对不起，您的积分不足！
+</translation>
+    </message>
+    <message>
+        <source>
+
+I&apos;m sorry, this resource does not exist!
+</source>
+        <translation>
+
+对不起，该资源不存在！
+</translation>
+    </message>
+    <message>
+        <source>
+
+Application is under upgrading.
+</source>
+        <translation>
+
+应用正在升级。
+</translation>
+    </message>
+</context>
+<context>
+    <name>MenuButton</name>
+    <message>
+        <source>cancel the download</source>
+        <translation>取消下载</translation>
+    </message>
+    <message>
+        <source>
+
+Please close the application and then delete it!
+</source>
+        <translation>
+
+请先关闭该应用再删除！
+</translation>
+    </message>
+    <message>
+        <source>integral</source>
+        <translation>积分</translation>
+    </message>
+    <message>
+        <source>cloud currency</source>
+        <translation>云币</translation>
+    </message>
+    <message>
+        <source>
+
+download the need to %1.
+</source>
+        <translation>
+
+下载需要%1。
+</translation>
+    </message>
+    <message>
+        <source>
+“%1”Detected a new version, whether to upgrade now?
+</source>
+        <translation>
+“%1”检测到新版本，是否立即升级？
+</translation>
+    </message>
+    <message>
+        <source>
+
+ application is under upgrading!
+</source>
+        <translation>
+
+ 应用正在升级！
+</translation>
+    </message>
+    <message>
+        <source>
+
+Program cannot be started, to determine whether the application is!
+</source>
+        <translation>
+
+程序无法启动，请确认该应用是否完整！
+</translation>
+    </message>
+</context>
+<context>
+    <name>MyAppWin</name>
+    <message>
+        <source>Add the application</source>
+        <translation>添加应用</translation>
+    </message>
+    <message>
+        <source>Click on add more applications</source>
+        <translation>点击添加更多应用</translation>
     </message>
 </context>
 </TS>
