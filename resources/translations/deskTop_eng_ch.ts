@@ -1341,6 +1341,9 @@ load or not?</source>
     <message>
         <source>Rich text</source>
         <translation>富文本</translation>
+    </message>
+</context>
+<context>
     <name>DeskTopWidget</name>
     <message>
         <source>
