@@ -23,6 +23,7 @@
 #include "tools/jhGui.h"
 
 #include <QMetaObject>
+#include <QSharedMemory>
 #include <QMouseEvent>
 
 BoardManage *CurrentBoard = nullptr;
@@ -118,6 +119,8 @@ BoardManage::~BoardManage()
         CurrentBoardView = nullptr;
     if (CurrentBoard == this)
         CurrentBoard = nullptr;
+    m_dictThread.stop();
+    m_calcThread.stop();
     delete m_context.textEdit;
     delete m_richTextEditor.data();
     delete m_character.data();

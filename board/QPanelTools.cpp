@@ -235,7 +235,7 @@ void QPanel::buildTeachingChoices()
 void QPanel::showChoices(int which)
 {
     m_choices->setCurrentIndex(which);
-    m_choices->setVisible(which != TextTool);
+    m_choices->setVisible(true);
     switch (which) {
     case PenTools:
         chooseDrawingTool(BoardManage::DrawingTools, 211, 0);

@@ -216,7 +216,7 @@ void Widget::openDocument(const QString &path)
     if (shell)
         openWithShell(path);
     else
-        result = openBoardDocument(*m_board, path);
+        result = m_board->openFile(path);
     show();
     if (!shell) {
         if (result == BoardFile::Failed) {

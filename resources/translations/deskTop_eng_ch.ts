@@ -1414,6 +1414,36 @@ Is to get the data. Please try again later!
         <source>Vantrel Picture(*.png)</source>
         <translation>Vantrel 图片(*.png)</translation>
     </message>
+    <message>
+        <source>look out</source>
+        <translation>注意</translation>
+    </message>
+    <message>
+        <source>You have note file
+Yes:load
+No:Create new file to cover
+load or not?</source>
+        <translation>已有笔记文件
+是：加载
+否：新建文件覆盖
+是否加载？</translation>
+    </message>
+    <message>
+        <source>Zoom of freedom</source>
+        <translation>自由缩放</translation>
+    </message>
+    <message>
+        <source>UnLock</source>
+        <translation>解锁</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>no sound data!</source>
+        <translation>没有声音数据！</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -1775,6 +1805,10 @@ Program cannot be started, to determine whether the application is!
     <message>
         <source>Screen shot</source>
         <translation>截屏</translation>
+    </message>
+    <message>
+        <source>Rich text</source>
+        <translation>富文本</translation>
     </message>
 </context>
 <context>

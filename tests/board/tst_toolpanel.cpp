@@ -360,6 +360,9 @@ void tst_toolpanel::aPersonUsesTheTools()
     QCOMPARE(pictures.at(0).at(0).value<QImage>().size(), QSize(W, H));
     QTest::qWait(100);
     QCOMPARE(pictures.count(), 1);
+    // The picture joins the page where it was taken.
+    QTRY_COMPARE(b.store()->items().size(), 3);
+    QCOMPARE(b.store()->items().last()->typeCode(), 420);
 
     // The spotlight again, then exit tools: the page is plain again.
     click(panel->button(QStringLiteral("teach")));
@@ -376,7 +379,7 @@ void tst_toolpanel::aPersonUsesTheTools()
     click(panel->button(QStringLiteral("pen")));
     QCOMPARE(QVector<int>({b.toolMode(), b.toolCode(), b.mode()}), QVector<int>({100, 211, 1}));
     dragOn(window, QPoint(100, 500), QPoint(400, 550));
-    QCOMPARE(b.store()->items().size(), 3);
+    QCOMPARE(b.store()->items().size(), 4);
     QCOMPARE(b.store()->items().last()->typeCode(), 400);
     saveShot(window, QStringLiteral("board.png"));
 }
