@@ -12,6 +12,7 @@
 #include "platform/PromptService.h"
 #include "tools/waitAppBar.h"
 
+#include <QCheckBox>
 #include <QDataStream>
 #include <QDrag>
 #include <QLabel>
