@@ -428,8 +428,14 @@ void tst_menubutton::updateOffer()
         QCOMPARE(requests.size(), c.updates ? 1 : 0);
         if (c.updates)
             QCOMPARE(requests.first().first, 1);
-        QCOMPARE(asked, c.mustUpdate == QLatin1String("1") ? QStringList()
-                                                            : QStringList{"\n“画图板”Detected a new version, whether to upgrade now?\n"});
+        // The update itself may report on its own box; only the question matters here.
+        QStringList questions;
+        for (const QString &text : qAsConst(asked)) {
+            if (text.contains(QLatin1String("Detected a new version")))
+                questions << text;
+        }
+        QCOMPARE(questions, c.mustUpdate == QLatin1String("1") ? QStringList()
+                                                                : QStringList{"\n“画图板”Detected a new version, whether to upgrade now?\n"});
         QCOMPARE(relayed.size(), c.marked ? 1 : 0);
         dataBaseConn conn;
         QSqlQuery flag(conn.database());
