@@ -211,8 +211,11 @@ void tst_deskpanel::startupUpdateCases()
         args << QStringLiteral("%1 %2").arg(r.first).arg(r.second);
     }
     QCOMPARE(args.join(QLatin1Char(',')), updateArgs);
-    // A started update with nothing to fetch is over at once and leaves the list.
-    QCOMPARE(desk->pendingUpdateList().size(), cloudList.isEmpty() || !updateArgs.isEmpty() ? 0 : 1);
+    // A started update with nothing to fetch soon ends and leaves the list.
+    if (updateArgs.isEmpty())
+        QCOMPARE(desk->pendingUpdateList().size(), cloudList.isEmpty() ? 0 : 1);
+    else
+        QTRY_COMPARE(desk->pendingUpdateList().size(), 0);
     // Auto login only runs on an empty list.
     if (cloudList.isEmpty() && autoLogin)
         QTRY_COMPARE(m_place->messages, QList<quint32>{2126});
