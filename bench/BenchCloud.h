@@ -82,6 +82,13 @@ private:
     QString m_url;
 };
 
+// The program's one localcloud, started at first use.
+inline BenchCloud &benchCloud()
+{
+    static BenchCloud c;
+    return c;
+}
+
 // KOVA_BENCH_TINY=1: CI's one short run of a benchmark.
 inline bool benchTiny()
 {

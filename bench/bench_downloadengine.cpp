@@ -23,12 +23,6 @@
 
 namespace {
 
-BenchCloud &cloud()
-{
-    static BenchCloud c;
-    return c;
-}
-
 // Seconds until every resource is recorded; -1 when one failed.
 double throughEngine(const QStringList &urls, const QString &folder)
 {
@@ -63,16 +57,16 @@ double throughEngine(const QStringList &urls, const QString &folder)
 
 static void BM_HundredResources(benchmark::State &state)
 {
-    if (cloud().url().isEmpty() || runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}) != 0) {
+    if (benchCloud().url().isEmpty() || runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}) != 0) {
         state.SkipWithError("localcloud or curl missing");
         return;
     }
-    CloudApi::setDomainName(cloud().url());
+    CloudApi::setDomainName(benchCloud().url());
     const int items = benchTiny() ? 10 : 100;
     const qint64 size = benchTiny() ? 16 * 1024 : 1024 * 1024;
     QStringList urls;
     for (int i = 0; i < items; ++i)
-        urls << cloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
+        urls << benchCloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
     double megabytes = 0;
     for (int i = 0; i < items; ++i)
         megabytes += double(size + i) / 1e6;

@@ -21,12 +21,6 @@
 
 namespace {
 
-BenchCloud &updateCloud()
-{
-    static BenchCloud c;
-    return c;
-}
-
 // Seconds until the update is done; -1 when it failed.
 double updateThroughEngine(const QStringList &urls, const QString &folder)
 {
@@ -71,17 +65,17 @@ double updateThroughEngine(const QStringList &urls, const QString &folder)
 
 static void BM_FileByFileUpdate(benchmark::State &state)
 {
-    if (updateCloud().url().isEmpty() || runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}) != 0) {
+    if (benchCloud().url().isEmpty() || runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}) != 0) {
         state.SkipWithError("localcloud or curl missing");
         return;
     }
-    CloudApi::setDomainName(updateCloud().url());
+    CloudApi::setDomainName(benchCloud().url());
     const int files = benchTiny() ? 10 : 200;
     const int size = benchTiny() ? 4096 : 65536;
     QStringList urls;
     double megabytes = 0;
     for (int i = 0; i < files; ++i) {
-        urls << updateCloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
+        urls << benchCloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
         megabytes += double(size + i) / 1e6;
     }
     BenchVersusCurl best;
