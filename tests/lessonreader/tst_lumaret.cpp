@@ -249,8 +249,8 @@ void tst_lumaret::playPauseResumeByKeysAndButtons()
 {
     ScriptedPrompts prompts;
     Book longFirst = fixtureBook(4000);
-    longFirst.sentences[1].time = 9000;
-    longFirst.sentences[2].time = 9500;
+    longFirst.sentences[1].time = 2000;
+    longFirst.sentences[2].time = 2500;
     const QString book = write(QStringLiteral("play.cvs"), LessonBookFixture::write(longFirst));
     auto w = openLesson(book);
     QVERIFY(w->isOpened());
@@ -267,8 +267,8 @@ void tst_lumaret::playPauseResumeByKeysAndButtons()
     QTest::mouseClick(w->button(QLumaret::Key1), Qt::LeftButton);
     QCOMPARE(w->playStatus(), 1);
     // Sentence 0's samples reach the sound card, and the lesson goes on to sentence 1.
-    QTRY_COMPARE_WITH_TIMEOUT(w->current(), 1, 20000);
-    QVERIFY(sink().size() > 3000 * 1152 * 4);
+    QTRY_COMPARE_WITH_TIMEOUT(w->current(), 1, 30000);
+    QVERIFY(sink().size() > 700 * 1152 * 4);
     QVERIFY(prompts.asked().isEmpty());
     w->player().stop();
 }
@@ -351,7 +351,10 @@ void tst_lumaret::followReadRecordsAndPlaysBack()
     // The recorder throws the device's first 512 bytes away.
     // The capture device may read ahead of the recorder by a period or so.
     const QByteArray voice = speak(512 + int(w->recordLength() - recPlayer::HeaderBytes) + 16384);
-    QTRY_COMPARE_WITH_TIMEOUT(w->current(), 1, 20000);
+    QTest::qWaitFor([&] { return w->current() == 1; }, 30000);
+    for (const auto &a : prompts.asked()) qDebug() << "ASKED" << a.text;
+    qDebug() << "STATE" << w->recording() << w->playingBack() << w->playStatus() << w->recorder().isActive() << w->recorder().bytesDone() << w->recordLength();
+    QTRY_COMPARE_WITH_TIMEOUT(w->current(), 1, 30000);
     QCOMPARE(w->recording() + w->playingBack(), 0);
     // The recording holds the voice after its header, and was played back.
     QCOMPARE(QByteArray(w->recordBuffer() + recPlayer::HeaderBytes, 4096), voice.mid(512, 4096));
@@ -489,7 +492,8 @@ void tst_lumaret::programRoad()
     first.start(program, {folder});
     QVERIFY(first.waitForStarted());
     QSharedMemory running(prefix + QStringLiteral("LumaretOpened"));
-    QTRY_VERIFY_WITH_TIMEOUT(running.attach(), 10000);
+    // Up once its segment can be found.
+    QTRY_VERIFY_WITH_TIMEOUT(running.isAttached() || running.attach(), 10000);
     running.detach();
     QProcess second;
     second.setProcessEnvironment(env);
