@@ -351,9 +351,6 @@ void tst_lumaret::followReadRecordsAndPlaysBack()
     // The recorder throws the device's first 512 bytes away.
     // The capture device may read ahead of the recorder by a period or so.
     const QByteArray voice = speak(512 + int(w->recordLength() - recPlayer::HeaderBytes) + 16384);
-    QTest::qWaitFor([&] { return w->current() == 1; }, 30000);
-    for (const auto &a : prompts.asked()) qDebug() << "ASKED" << a.text;
-    qDebug() << "STATE" << w->recording() << w->playingBack() << w->playStatus() << w->recorder().isActive() << w->recorder().bytesDone() << w->recordLength();
     QTRY_COMPARE_WITH_TIMEOUT(w->current(), 1, 30000);
     QCOMPARE(w->recording() + w->playingBack(), 0);
     // The recording holds the voice after its header, and was played back.
