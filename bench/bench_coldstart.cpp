@@ -5,6 +5,7 @@
 #include "cloud/dataBaseConn.h"
 #include "main/ProgramGlobals.h"
 #include "main/ProgramResources.h"
+#include "tests/support/ProgramSegments.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 namespace {
 bool tiny()
@@ -38,8 +41,27 @@ double anonymousKb(qint64 pid)
     return -1;
 }
 
+// CPU time the program's threads have used so far, in ms; -1 where unknown.
+double processCpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which may hold spaces, start after its ')'.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = fields.at(11).toDouble() + fields.at(12).toDouble();
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
 // Set by startOnce: the anonymous memory 3 s after the first window was shown.
 double lastAnonymousKb = -1;
+// Set by startOnce: the program's CPU time until its first window, and why a start
+// failed (the program's last output).
+double lastCpuMs = -1;
+QString lastFailure;
 
 // programFolder: a folder holding its own copy of TZDesk (the default: the build's).
 double startOnce(int run, bool measureMemory = false, const QString &programFolder = QString())
@@ -51,8 +73,8 @@ double startOnce(int run, bool measureMemory = false, const QString &programFold
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("KOVA_PROMPT_AUTO"), QStringLiteral("1"));
-    env.insert(QStringLiteral("KOVA_SHM_PREFIX"),
-               QStringLiteral("cold%1x%2").arg(QCoreApplication::applicationPid()).arg(run));
+    const QString prefix = QStringLiteral("cold%1x%2").arg(QCoreApplication::applicationPid()).arg(run);
+    env.insert(QStringLiteral("KOVA_SHM_PREFIX"), prefix);
     env.insert(QStringLiteral("KOVA_REGISTRY_ROOT"), work.path() + QStringLiteral("/registry"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.path() + QStringLiteral("/config"));
     program.setProcessEnvironment(env);
@@ -71,8 +93,17 @@ double startOnce(int run, bool measureMemory = false, const QString &programFold
             seen += program.readAll();
         if (seen.contains("[startup] shown")) {
             seconds = clock.nsecsElapsed() / 1e9;
+            lastCpuMs = processCpuMs(program.processId());
             break;
         }
+    }
+    if (seconds < 0) {
+        seen += program.readAll();
+        lastFailure = QStringLiteral("TZDesk did not show its first window (%1; last output: %2)")
+                          .arg(program.state() == QProcess::NotRunning
+                                   ? QStringLiteral("ended with %1").arg(program.exitCode())
+                                   : QStringLiteral("still running after 30 s"),
+                               QString::fromLocal8Bit(seen.right(400)).simplified());
     }
     if (measureMemory && seconds >= 0) {
         QThread::msleep(3000);
@@ -80,21 +111,38 @@ double startOnce(int run, bool measureMemory = false, const QString &programFold
     }
     program.kill();
     program.waitForFinished();
+    // A killed program leaves its segments; the system's table of them is small.
+    releaseProgramSegments(prefix);
     return seconds;
 }
+}
+
+// One start an iteration, timed to the first window; the program's own CPU time until
+// then is the counter "cpuMs" (the benchmark's CPU column is the waiting benchmark's).
+void timeStarts(benchmark::State &state, int *run, const QString &programFolder = QString())
+{
+    double cpuMs = 0;
+    int counted = 0;
+    for (auto _ : state) {
+        const double seconds = startOnce(++*run, false, programFolder);
+        if (seconds < 0) {
+            state.SkipWithError(qPrintable(lastFailure));
+            break;
+        }
+        state.SetIterationTime(seconds);
+        if (lastCpuMs >= 0) {
+            cpuMs += lastCpuMs;
+            ++counted;
+        }
+    }
+    if (counted > 0)
+        state.counters["cpuMs"] = cpuMs / counted;
 }
 
 static void BM_ColdStartToFirstWindow(benchmark::State &state)
 {
     static int run = 0;
-    for (auto _ : state) {
-        const double seconds = startOnce(++run);
-        if (seconds < 0) {
-            state.SkipWithError("TZDesk did not show its first window");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
+    timeStarts(state, &run);
 }
 BENCHMARK(BM_ColdStartToFirstWindow)
     ->UseManualTime()
@@ -111,7 +159,7 @@ static void BM_AnonymousMemoryAfterStart(benchmark::State &state)
     int counted = 0;
     for (auto _ : state) {
         if (startOnce(++run, !tiny()) < 0) {
-            state.SkipWithError("TZDesk did not show its first window");
+            state.SkipWithError(qPrintable(lastFailure));
             break;
         }
         if (lastAnonymousKb >= 0) {
@@ -132,7 +180,11 @@ static void BM_ColdStartWithUpdateCheck(benchmark::State &state)
     BenchCloud cloud;
     QTemporaryDir folder;
     const QString bin = qEnvironmentVariable("KOVA_BIN_DIR", QStringLiteral(KOVA_BIN_DIR_DEFAULT));
-    if (cloud.url().isEmpty() || !QFile::copy(bin + QStringLiteral("/TZDesk"), folder.filePath(QStringLiteral("TZDesk")))) {
+    const QString built = bin + QStringLiteral("/TZDesk");
+    const QString copy = folder.filePath(QStringLiteral("TZDesk"));
+    if (cloud.url().isEmpty()
+        || (::link(QFile::encodeName(built).constData(), QFile::encodeName(copy).constData()) != 0
+            && !QFile::copy(built, copy))) {
         state.SkipWithError("no localcloud or no TZDesk");
         return;
     }
@@ -157,14 +209,7 @@ static void BM_ColdStartWithUpdateCheck(benchmark::State &state)
         }
     }
     static int run = 2000;
-    for (auto _ : state) {
-        const double seconds = startOnce(++run, false, folder.path());
-        if (seconds < 0) {
-            state.SkipWithError("TZDesk did not show its first window");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
+    timeStarts(state, &run, folder.path());
 }
 BENCHMARK(BM_ColdStartWithUpdateCheck)
     ->UseManualTime()

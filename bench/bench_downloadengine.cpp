@@ -4,6 +4,7 @@
 // Counters: both throughputs, their ratio, and the engine's cost per item (its extra time
 // over curl, spread over the items). KOVA_BENCH_TINY=1 shrinks it for CI.
 #include "bench/BenchCloud.h"
+#include "bench/BenchMain.h"
 #include "cloud/CloudApi.h"
 #include "download/DownloadManage.h"
 #include "main/ProgramGlobals.h"
@@ -16,19 +17,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 
 namespace {
-
-BenchCloud &cloud()
-{
-    static BenchCloud c;
-    return c;
-}
 
 // Seconds until every resource is recorded; -1 when one failed.
 double throughEngine(const QStringList &urls, const QString &folder)
@@ -60,82 +53,42 @@ double throughEngine(const QStringList &urls, const QString &folder)
     return failed == 0 ? seconds : -1;
 }
 
-double throughCurl(const QStringList &urls, const QString &folder)
-{
-    QStringList arguments = {QStringLiteral("-s"), QStringLiteral("--no-progress-meter"), QStringLiteral("--fail"),
-                             QStringLiteral("--parallel"), QStringLiteral("--parallel-max"), QStringLiteral("5")};
-    for (int i = 0; i < urls.size(); ++i)
-        arguments << QStringLiteral("-o") << folder + QStringLiteral("/curl%1.bin").arg(i) << urls.at(i);
-    QElapsedTimer clock;
-    clock.start();
-    if (runBenchProgram(QStringLiteral("curl"), arguments) != 0)
-        return -1;
-    return clock.nsecsElapsed() / 1e9;
-}
-
-bool sameBytes(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.readAll() == fb.readAll();
-}
-
 }
 
 static void BM_HundredResources(benchmark::State &state)
 {
-    if (cloud().url().isEmpty() || runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}) != 0) {
+    if (benchCloud().url().isEmpty() || runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}) != 0) {
         state.SkipWithError("localcloud or curl missing");
         return;
     }
-    CloudApi::setDomainName(cloud().url());
+    CloudApi::setDomainName(benchCloud().url());
     const int items = benchTiny() ? 10 : 100;
     const qint64 size = benchTiny() ? 16 * 1024 : 1024 * 1024;
     QStringList urls;
     for (int i = 0; i < items; ++i)
-        urls << cloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
+        urls << benchCloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
     double megabytes = 0;
     for (int i = 0; i < items; ++i)
         megabytes += double(size + i) / 1e6;
-    double oursBest = 0, curlBest = 0, costBest = 1e9;
-    bool oursFirst = true;
+    BenchVersusCurl best;
     for (auto _ : state) {
-        QTemporaryDir ours, theirs;
-        oursFirst = !oursFirst;   // neither side always meets a warm server
-        double oursSeconds = oursFirst ? throughEngine(urls, ours.path()) : 0;
-        const double curlSeconds = throughCurl(urls, theirs.path());
-        if (!oursFirst)
-            oursSeconds = throughEngine(urls, ours.path());
-        if (oursSeconds < 0 || curlSeconds < 0) {
-            state.SkipWithError("a download failed");
+        const bool done = best.iterate(
+            state, megabytes, items, [&urls](const QString &folder) { return throughEngine(urls, folder); },
+            [&urls](const QString &folder) { return benchCurlFetch(urls, folder, {QStringLiteral("--parallel"), QStringLiteral("--parallel-max"), QStringLiteral("5")}); },
+            [items](const QString &ours, const QString &theirs) {
+                return benchSameSampled(items, theirs, [&ours](int i) {
+                    return ours + QStringLiteral("/kovaResource/T10002/resource/b%1item.bin").arg(i, 3, 10, QLatin1Char('0'));
+                });
+            });
+        if (!done)
             return;
-        }
-        for (int i = 0; i < items; i += items / 5) {
-            const QString mine = ours.path() + QStringLiteral("/kovaResource/T10002/resource/b%1item.bin").arg(i, 3, 10, QLatin1Char('0'));
-            if (!sameBytes(mine, theirs.filePath(QStringLiteral("curl%1.bin").arg(i)))) {
-                state.SkipWithError("the engine and curl fetched different bytes");
-                return;
-            }
-        }
-        state.SetIterationTime(oursSeconds);
-        oursBest = std::max(oursBest, megabytes / oursSeconds);
-        curlBest = std::max(curlBest, megabytes / curlSeconds);
-        costBest = std::min(costBest, (oursSeconds - curlSeconds) * 1000.0 / items);
     }
-    state.counters["engine_MBps"] = oursBest;
-    state.counters["curl_MBps"] = curlBest;
-    state.counters["ratio"] = oursBest / curlBest;
-    state.counters["cost_ms_per_item"] = costBest;
+    best.report(state, "cost_ms_per_item");
 }
 BENCHMARK(BM_HundredResources)->UseManualTime()->Iterations(benchTiny() ? 1 : 5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     registerProgramResources();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv);
 }

@@ -12,12 +12,15 @@
 #include <QImage>
 #include <QPixmap>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 namespace {
 bool tiny()
@@ -53,6 +56,42 @@ bool redShown()
     return red > 500;
 }
 
+// CPU time in ms the process and all its descendants (the engine's helper processes)
+// have used so far.
+double treeCpuMs(qint64 root)
+{
+    QHash<qint64, qint64> parentOf;
+    QHash<qint64, double> ticksOf;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            continue;
+        parentOf.insert(pid, fields.at(1).toLongLong());
+        ticksOf.insert(pid, fields.at(11).toDouble() + fields.at(12).toDouble());
+    }
+    double ticks = 0;
+    for (auto it = ticksOf.constBegin(); it != ticksOf.constEnd(); ++it) {
+        for (qint64 p = it.key(); p > 1; p = parentOf.value(p, 0)) {
+            if (p == root) {
+                ticks += it.value();
+                break;
+            }
+        }
+    }
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// Set by startOnce: the CPU time of the player and its helpers until the first frame.
+double lastCpuMs = -1;
+
 double startOnce(const QString &movie)
 {
     QProcess player;
@@ -66,6 +105,7 @@ double startOnce(const QString &movie)
     while (clock.elapsed() < 30000 && player.state() != QProcess::NotRunning) {
         if (redShown()) {
             seconds = clock.nsecsElapsed() / 1e9;
+            lastCpuMs = treeCpuMs(player.processId());
             break;
         }
         QThread::msleep(10);
@@ -122,6 +162,7 @@ static void BM_StartToFirstFrame(benchmark::State &state)
     file.open(QIODevice::WriteOnly);
     file.write(redMovie());
     file.close();
+    double cpuMs = 0;
     for (auto _ : state) {
         const double seconds = startOnce(movie);
         if (seconds < 0) {
@@ -129,7 +170,10 @@ static void BM_StartToFirstFrame(benchmark::State &state)
             break;
         }
         state.SetIterationTime(seconds);
+        cpuMs += lastCpuMs;
     }
+    // The benchmark's own CPU column is the waiting benchmark's.
+    state.counters["cpuMs"] = cpuMs / double(qMax<qint64>(1, state.iterations()));
 }
 BENCHMARK(BM_StartToFirstFrame)
     ->UseManualTime()

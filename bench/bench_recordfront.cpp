@@ -120,6 +120,9 @@ BENCHMARK(BM_RegionOverlayShown)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
 {
+    // As TZDesk starts: without a GL integration the first window does not load GL.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     registerProgramResources();
     return runGuiBenchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // is from the picture at the end; and the cost per frame of each step: the screen grab,
 // the cursor blend, the conversion to yuv420p and the H.264 encoding. Without a display
 // it starts its own Xvfb.
+#include "bench/BenchDisplay.h"
 #include "encoder/FlvEncoder.h"
 #include "platform/InstallSettings.h"
 #include "platform/ProgramLauncher.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPainter>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -76,35 +76,6 @@ private:
     int m_index = 0;
 };
 
-// The display the benchmarks grab: $DISPLAY, else an Xvfb of our own.
-class Display
-{
-public:
-    Display()
-    {
-        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-            return;
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(Width).arg(Height),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_server.waitForStarted(5000) || !m_server.waitForReadyRead(10000))
-            return;
-        const QByteArray number = m_server.readAllStandardOutput().trimmed();
-        qputenv("DISPLAY", ":" + number);
-    }
-    ~Display()
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            m_server.waitForFinished(5000);
-        }
-    }
-
-private:
-    QProcess m_server;
-};
-
 struct Session
 {
     Session()
@@ -134,7 +105,7 @@ struct Session
         loop.exec();
     }
 
-    Display display;
+    BenchDisplay display{Width, Height};
     QTemporaryDir dir;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<BoardWindow> board;

@@ -1,6 +1,8 @@
 // The teaching tools at full-screen size: one pointer move through the manager, one
 // overlay draw, and a tool panel click to the tool's first painted frame.
 #include "bench/BenchBoard.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchTools.h"
 
 #include "board/BoardManage.h"
 #include "board/QPanel.h"
@@ -24,52 +26,24 @@
 using namespace BenchSupport;
 
 namespace {
-int width()
-{
-    return tiny() ? 320 : 1920;
-}
-int height()
-{
-    return tiny() ? 240 : 1080;
-}
-
-QMouseEvent mouse(QEvent::Type type, int x, int y)
-{
-    const QPointF p(x, y);
-    return QMouseEvent(type, p, p, p, Qt::LeftButton,
-                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                       Qt::NoModifier);
-}
-
-QPixmap page()
-{
-    QImage image(width(), height(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(QPen(Qt::black, 3));
-    for (int i = 0; i < 40; ++i)
-        p.drawLine(i * 40, 0, width() - i * 20, height());
-    return QPixmap::fromImage(image);
-}
-
 // A move while the tool is dragged: the spotlight's hole, the magnifier's frame, the
 // region snapshot's rectangle; the whole-board snapshot takes no pointer.
 void BM_PointerMove(benchmark::State &state)
 {
-    ScreenWidth = width();
-    ScreenHeight = height();
+    ScreenWidth = toolBoardWidth();
+    ScreenHeight = toolBoardHeight();
     ezToolsMgr manager;
     const int code = int(state.range(0));
-    manager.createTool(code, BoardArea{width(), height()});
-    QMouseEvent press = mouse(QEvent::MouseButtonPress, width() / 4, height() / 4);
+    manager.createTool(code, BoardArea{toolBoardWidth(), toolBoardHeight()});
+    QMouseEvent press = toolMouse(QEvent::MouseButtonPress, toolBoardWidth() / 4, toolBoardHeight() / 4);
     manager.mouseEvent(&press);
     int i = 0;
     for (auto _ : state) {
-        QMouseEvent move = mouse(QEvent::MouseMove, width() / 4 + (i % 400), height() / 4 + (i % 300));
+        QMouseEvent move = toolMouse(QEvent::MouseMove, toolBoardWidth() / 4 + (i % 400), toolBoardHeight() / 4 + (i % 300));
         manager.mouseEvent(&move);
         ++i;
     }
-    QMouseEvent release = mouse(QEvent::MouseButtonRelease, width() / 2, height() / 2);
+    QMouseEvent release = toolMouse(QEvent::MouseButtonRelease, toolBoardWidth() / 2, toolBoardHeight() / 2);
     manager.mouseEvent(&release);
 }
 BENCHMARK(BM_PointerMove)->Arg(205)->Arg(209)->Arg(312)->Arg(313)->Unit(benchmark::kMicrosecond);
@@ -77,7 +51,7 @@ BENCHMARK(BM_PointerMove)->Arg(205)->Arg(209)->Arg(312)->Arg(313)->Unit(benchmar
 // One overlay draw as the surface does it: the composed page, a copy of it, the tool.
 void drawLoop(benchmark::State &state, ezTools &tool)
 {
-    const QPixmap board = page();
+    const QPixmap board = toolPage();
     QPixmap layer = board;
     for (auto _ : state) {
         QPainter p(&layer);
@@ -88,7 +62,7 @@ void drawLoop(benchmark::State &state, ezTools &tool)
 
 void BM_DrawSpotlight(benchmark::State &state)
 {
-    SpotLight spot(width(), height());
+    SpotLight spot(toolBoardWidth(), toolBoardHeight());
     spot.radius = 200;
     drawLoop(state, spot);
 }
@@ -96,10 +70,10 @@ BENCHMARK(BM_DrawSpotlight)->Unit(benchmark::kMillisecond);
 
 void BM_DrawMagnifierZoom4(benchmark::State &state)
 {
-    Deform lens(width(), height());
-    lens.startDrag(width() / 4, height() / 4);
-    lens.pressAt(width() / 4, height() / 4);
-    lens.dragTo(width() * 3 / 4, height() * 3 / 4);
+    Deform lens(toolBoardWidth(), toolBoardHeight());
+    lens.startDrag(toolBoardWidth() / 4, toolBoardHeight() / 4);
+    lens.pressAt(toolBoardWidth() / 4, toolBoardHeight() / 4);
+    lens.dragTo(toolBoardWidth() * 3 / 4, toolBoardHeight() * 3 / 4);
     lens.zoom = 4;
     drawLoop(state, lens);
 }
@@ -107,8 +81,8 @@ BENCHMARK(BM_DrawMagnifierZoom4)->Unit(benchmark::kMillisecond);
 
 void BM_DrawShutterFrame(benchmark::State &state)
 {
-    Camera_full camera(width(), height());
-    const QPixmap board = page();
+    Camera_full camera(toolBoardWidth(), toolBoardHeight());
+    const QPixmap board = toolPage();
     {
         QPixmap first = board;
         QPainter p(&first);
@@ -124,8 +98,8 @@ BENCHMARK(BM_DrawShutterFrame)->Unit(benchmark::kMillisecond);
 void BM_PanelClickToFirstFrame(benchmark::State &state)
 {
     QTemporaryDir dir;
-    ScreenWidth = width();
-    ScreenHeight = height();
+    ScreenWidth = toolBoardWidth();
+    ScreenHeight = toolBoardHeight();
     AppDirPath = dir.path();
     WorkDirPath = dir.path() + QLatin1Char('/');
     prepareTmpFolder(WorkDirPath);
@@ -157,13 +131,6 @@ BENCHMARK(BM_PanelClickToFirstFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     registerProgramResources();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv);
 }

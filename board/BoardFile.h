@@ -78,6 +78,8 @@ public:
     // replaced by the one stored in the note file. Empty when the note cannot be read or
     // its stored suffix is not a plain suffix.
     QString noteDocumentPath(const QString &notePath) const;
+    // Whether a note file reads through to its end as a note file.
+    bool noteFileIsWhole(const QString &notePath) const;
 
     int officePageCount() const { return m_officePageCount; }
     void setOfficePageCount(int count) { m_officePageCount = count; }

@@ -399,3 +399,12 @@ int BoardFile::loadNote(const QString &notePath)
     takeRecording(notePath);
     return 1;
 }
+
+bool BoardFile::noteFileIsWhole(const QString &notePath) const
+{
+    QFile file(notePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    Index index;
+    return readIndex(file, true, index) == IndexRead;
+}

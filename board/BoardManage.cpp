@@ -23,6 +23,7 @@
 #include "tools/jhGui.h"
 
 #include <QMetaObject>
+#include <QSharedMemory>
 #include <QMouseEvent>
 
 BoardManage *CurrentBoard = nullptr;
@@ -118,6 +119,8 @@ BoardManage::~BoardManage()
         CurrentBoardView = nullptr;
     if (CurrentBoard == this)
         CurrentBoard = nullptr;
+    m_dictThread.stop();
+    m_calcThread.stop();
     delete m_context.textEdit;
     delete m_richTextEditor.data();
     delete m_character.data();
@@ -233,6 +236,8 @@ void BoardManage::createTools()
     for (int i = 0; i < 7; ++i)
         m_teachingTools[size_t(i)] = m_tools->createTool(TeachingToolCodes[i], m_area);
     m_compass = static_cast<jhGui *>(m_tools->createCompass(ezToolsMgr::Compass, m_area));
+    // The compass draws with the board's pen from the start, not only after a colour choice.
+    m_compass->setPenParams(m_penStyle);
 }
 
 void BoardManage::setToolValue(int value)

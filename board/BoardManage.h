@@ -8,6 +8,7 @@
 #include "board/PenStyle.h"
 #include "board/SelectionHost.h"
 #include "board/ToolContext.h"
+#include "board/Work.h"
 
 #include <QColor>
 #include <QFont>
@@ -30,6 +31,7 @@ class QMouseEvent;
 class QObject;
 class QPainter;
 class QPixmap;
+class QSharedMemory;
 class RichTextEditWin;
 class TextEditMenu;
 class Widget;
@@ -106,6 +108,8 @@ public:
     void setToolShade(int value);
     void exitTools();
     void leaveCompass();
+    // The compass over the board, taking the pointer in teaching-tool mode.
+    void useCompass();
     // Makes a teaching tool made at construction the active overlay (controller mode 5);
     // false for a code without one.
     bool useTeachingTool(int code);
@@ -127,13 +131,54 @@ public:
     void useTemplate(const QPixmap &picture);
     void dissolveSelection();
 
-    // The edit operations select mode and the text tools reach. Of the edit commands only
-    // paste (22) is here so far.
+    // The clipboard and delete commands: 21 copy, 22 paste, 23 cut, 24 clone, 25 delete.
     void editCommand(int code);
     // Opens the selected text box for editing (select mode) or ends its editing (draw mode).
     void editText();
     // Opens the selected rich-text item in the rich-text editor.
     void editRichText();
+
+    // Inserted items: each joins the page on top, recorded as drawn; null when the item's
+    // class cannot make one.
+    ezPaint *insertImage(const QString &path, const QPoint &at);
+    ezPaint *insertGif(QWidget *window, const QString &path, int x, int y);
+    ezPaint *insertMedia(const QString &source, int x, int y);
+    ezPaint *insertOffice(const QString &path, int x, int y);
+    ezPaint *insertFlash(const QString &source, int x, int y);
+    // A picture from memory; it also becomes the surface's selected item.
+    ezPaint *insertImageData(const QImage &picture, const QPoint &at);
+    ezPaint *commitInsertedItem();
+    // Deletes every item of the current page as one recorded operation.
+    void clearPage();
+    // The rich-text editor's new text becomes an item, or the edited item takes it.
+    void commitRichText();
+    // Item state commands on the selection; each does nothing without one.
+    bool toggleLock();
+    void setLink();
+    void showCentre(bool show);
+    void moreTransparent();
+    void lessTransparent();
+    void alignLeft();
+    void alignCentre();
+    void alignRight();
+    // Groups a multiple selection or dissolves a group.
+    void combine();
+    void playGif(QWidget *window);
+    // A handwriting result becomes a selected rich-text item in the rectangle.
+    ezPaint *insertRecognizedText(const QString &text, const QRect &rect, const QFont &font,
+                                  const QColor &colour);
+    // Plays the selected rich text's characters in the stroke-order picker. (playStrokes,
+    // the select-mode hook, asks the window first.)
+    void playRichTextStrokes();
+    // Hands the selected text to the dictionary program through "vantrel_dict".
+    void lookUpWord();
+    // One step of the timed replay.
+    void replayStep(int *ids, Work::action op, bool state);
+    // Opens a board, note or office file; 2 when the note is the open board already.
+    int openFile(const QString &path);
+    // The text handed to the dictionary program, while a look-up has made it.
+    QByteArray dictionaryBytes() const;
+    QString getLinkTarget(QWidget *parent, int pageCount, const QString &current) const override;
 
     // BoardView.
     QPoint pageOffset() const override { return m_panOffset; }
@@ -239,6 +284,8 @@ private:
     // The item being drawn joins the page: committed and on top of the drawing order.
     int commitDrawnItem();
     void endItemDrawing();
+    void deleteSelectedItems();
+    int openFileOnce(const QString &path);
     void openTextForEditing();
     void closeTextEditing();
     // The text input box a text item is typed into: made for one editing, then deleted.
@@ -295,6 +342,7 @@ private:
     DictThread m_dictThread;
     CalcThread m_calcThread;
     QPointer<Character> m_character;
+    std::unique_ptr<QSharedMemory> m_dictSegment;
 };
 
 // The one board controller; the board window sets it and keeps it.
@@ -333,6 +381,9 @@ enum class PaintRoute {
 PaintRoute paintRoute(int toolMode, int toolCode, bool drawing);
 // Page offset of the paint: the move offset while the page is moved, else the pan offset.
 QPoint paintOffset(int mode, const QPoint &moveOffset, const QPoint &panOffset);
+// Bytes of the dictionary segment for a text: two a character, or the encoded text and
+// its terminating zero when that is longer.
+int dictionarySegmentSize(const QString &text, int encodedBytes);
 // Calls a command slot without arguments of the board window; false when it has none.
 bool invokeWindowCommand(QObject *window, const char *slot);
 

@@ -12,13 +12,21 @@
 #include "board/ezItemStore.h"
 #include "board/ezPaint.h"
 #include "items/EditMenu.h"
+#include "items/RichTextEditWin.h"
+#include "items/ezPaint_richText.h"
 #include "items/TextEditMenu.h"
 #include "tools/TextEdit.h"
 
 #include <QPalette>
 
 namespace {
-enum : int { PasteCommand = 22 };
+enum : int {
+    EditCopyCommand = 21,
+    PasteCommand = 22,
+    EditCutCommand = 23,
+    EditCloneCommand = 24,
+    EditDeleteCommand = 25
+};
 
 bool isTextBox(const ezPaint *item)
 {
@@ -26,31 +34,86 @@ bool isTextBox(const ezPaint *item)
 }
 }
 
+// A copy from the clipboard joins the page on top, with its link in the page's map.
+static void boardManageAddCopy(BoardManage &board, std::unique_ptr<ezPaint> copy)
+{
+    ezPaint *item = copy.get();
+    board.canvas()->addItem(item);
+    const int id = board.store()->addItem(std::move(copy));
+    PageMgr *pages = board.pageManager();
+    PageEntry *page = pages->page(pages->currentIndex());
+    // Beside any other links of the page to the same target.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    if (page && item->linkedPageId() >= 0)
+        page->links.insertMulti(item->linkedPageId(), id);
+    QT_WARNING_POP
+    board.history().record(board.currentPageId(), id, Work::ItemAdded, false);
+}
+
 void BoardManage::editCommand(int code)
 {
-    if (code != PasteCommand)
+    if (code == PasteCommand) {
+        ezPaint *oldClipboard = m_store->clipboardItem();
+        if (std::unique_ptr<ezPaint> copy = m_store->paste())
+            boardManageAddCopy(*this, std::move(copy));
+        if (m_cutPending)
+            m_store->setSelection(nullptr);
+        m_cutPending = false;
+        m_store->copySelection();
+        // A new copy replaces the clipboard item the surface may still show as the clone.
+        if (m_canvas->ghostItem() == oldClipboard && m_store->clipboardItem() != oldClipboard)
+            m_canvas->setGhostItem(nullptr);
         return;
-    ezPaint *oldClipboard = m_store->clipboardItem();
-    if (std::unique_ptr<ezPaint> copy = m_store->paste()) {
-        ezPaint *item = copy.get();
-        m_canvas->addItem(item);
-        const int id = m_store->addItem(std::move(copy));
-        PageEntry *page = m_pageManager->page(m_pageManager->currentIndex());
-        // Beside any other links of the page to the same target.
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        if (page && item->linkedPageId() >= 0)
-            page->links.insertMulti(item->linkedPageId(), id);
-        QT_WARNING_POP
-        m_history->record(currentPageId(), id, Work::ItemAdded, false);
     }
-    if (m_cutPending)
-        m_store->setSelection(nullptr);
-    m_cutPending = false;
-    m_store->copySelection();
-    // A new copy replaces the clipboard item the surface may still show as the clone.
-    if (m_canvas->ghostItem() == oldClipboard && m_store->clipboardItem() != oldClipboard)
-        m_canvas->setGhostItem(nullptr);
+    ezPaint *selection = m_store->selection();
+    if (!selection)
+        return;
+    switch (code) {
+    case EditCopyCommand:
+        m_store->copySelection();
+        break;
+    case EditCutCommand: {
+        m_store->cutSelection();
+        const int position = m_canvas->removeItem(selection);
+        selection->recordDeletion(qint16(position));
+        m_history->record(currentPageId(), selection->itemId(), Work::ItemsDeleted, false);
+        m_canvas->setSelectedItem(nullptr);
+        m_cutPending = true;
+        break;
+    }
+    case EditCloneCommand:
+        m_store->copySelection();
+        m_store->setCloneMode();
+        if (std::unique_ptr<ezPaint> copy = m_store->paste())
+            boardManageAddCopy(*this, std::move(copy));
+        break;
+    case EditDeleteCommand:
+        deleteSelectedItems();
+        break;
+    default:
+        break;
+    }
+}
+
+void BoardManage::deleteSelectedItems()
+{
+    ezPaint *selection = m_store->selection();
+    QList<ezPaint *> doomed;
+    if (selection->typeCode() == MultiType) {
+        dissolveSelection();
+        doomed = m_store->rubberBandList();
+    } else {
+        doomed << selection;
+    }
+    for (ezPaint *item : doomed) {
+        const int position = m_canvas->removeItem(item);
+        item->recordDeletion(qint16(position));
+        m_history->record(currentPageId(), item->itemId(), Work::ItemsDeleted, false);
+    }
+    m_store->setSelection(nullptr);
+    m_canvas->setSelectedItem(nullptr);
+    m_canvas->setGhostItem(nullptr);
 }
 
 void BoardManage::editText()
@@ -134,9 +197,18 @@ void BoardManage::closeTextEditing()
 
 void BoardManage::editRichText()
 {
-    // The editor is filled with the rich-text item's text and size, which the item hands
-    // over once its class has joined the board; until then there is nothing to open, and
-    // an empty editor must not stand in for the item's text.
+    auto *rich = dynamic_cast<ezPaint_richText *>(m_store->selection());
+    RichTextEditWin *editor = richTextEditor();
+    if (m_mode != SelectMode || !rich || !editor)
+        return;
+    m_canvas->redraw(false);
+    editor->clear();
+    editor->setHtml(rich->html());
+    const QSize size = rich->editorSize();
+    editor->resize(size);
+    editor->moveTo(rich->topLeft().x(), rich->topLeft().y());
+    editor->setBackgroundMode(m_boardColourMode == 1 ? 2 : 4);
+    editor->show();
 }
 
 void BoardManage::hideEditMenus()

@@ -47,6 +47,17 @@ bool BoardManage::useTeachingTool(int code)
     return true;
 }
 
+void BoardManage::useCompass()
+{
+    if (!m_compass)
+        return;
+    cancelDrawing();
+    m_tools->toolCode = ezToolsMgr::Compass;
+    m_canvas->setCompassOverlay(m_compass);
+    m_mode = TeachingToolMode;
+    repaintOwner();
+}
+
 void BoardManage::resetToolStates()
 {
     m_drawing = 0;

@@ -124,7 +124,20 @@ QHBoxLayout *QPanel::buildTools()
     buildPenChoices();
     buildEraserChoices();
     buildShapeChoices();
-    m_choices->addWidget(new QWidget(m_choices));   // the text tool has no choices
+    // The text tool's page: the rich-text editor beside the plain text tool.
+    auto *textPage = new QWidget(m_choices);
+    auto *textRow = new QHBoxLayout(textPage);
+    textRow->setContentsMargins(0, 0, 0, 0);
+    textRow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QToolButton *rich = makeButton(QStringLiteral("richtext"), tr("Rich text"), false);
+    rich->setParent(textPage);
+    textRow->addWidget(rich);
+    textRow->addStretch();
+    connect(rich, &QToolButton::clicked, this, [this] {
+        if (owner)
+            owner->richTextInputSlot(true);
+    });
+    m_choices->addWidget(textPage);
     buildTeachingChoices();
     toolButtons[TextTool]->setVisible(toolIsBuilt(215));
     toolButtons[EraserTools]->setVisible(toolIsBuilt(221) || toolIsBuilt(222));

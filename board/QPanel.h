@@ -94,6 +94,10 @@ private:
     void buildEraserChoices();
     void buildShapeChoices();
     void buildTeachingChoices();
+    // The curtains' choices in the third row and the compass's button beside the
+    // instruments.
+    void buildCurtainsAndCompass(QWidget *page, QGridLayout *grid);
+    void dropCompassButton();
     void buildRecognition();
     void buildBoardModes();
     void buildFooter();

@@ -75,7 +75,6 @@ struct TeachingChoice
     const char *tip;
     int code;
 };
-// The curtains and the compass come with their own tools.
 const TeachingChoice TeachingChoices[] = {
     {"teach_spotlight", QT_TRANSLATE_NOOP("QPanel", "Spotlight"), ezToolsMgr::Spotlight},
     {"teach_magnifier", QT_TRANSLATE_NOOP("QPanel", "Magnifier"), ezToolsMgr::Magnifier},
@@ -205,10 +204,7 @@ void QPanel::buildTeachingChoices()
             }
         });
     }
-    m_compassButton = makeButton(QStringLiteral("instrument_compass"), tr("Compass"), true);
-    m_compassButton->setParent(page);
-    m_compassButton->hide();
-    grid->addWidget(m_compassButton, 1, 3);
+    buildCurtainsAndCompass(page, grid);
 
     auto *sliders = new QWidget(page);
     auto *box = new QVBoxLayout(sliders);
@@ -225,7 +221,7 @@ void QPanel::buildTeachingChoices()
     box->addWidget(m_radius);
     box->addWidget(new QLabel(tr("Shade"), sliders));
     box->addWidget(m_shade);
-    grid->addWidget(sliders, 2, 0, 1, Columns);
+    grid->addWidget(sliders, 3, 0, 1, Columns);
     connect(m_radius, &QSlider::valueChanged, this, [this](int v) {
         if (owner && CurrentBoard && CurrentBoard->tools()->toolCode == ezToolsMgr::Spotlight)
             owner->lightevalue(v);
@@ -239,7 +235,7 @@ void QPanel::buildTeachingChoices()
 void QPanel::showChoices(int which)
 {
     m_choices->setCurrentIndex(which);
-    m_choices->setVisible(which != TextTool);
+    m_choices->setVisible(true);
     switch (which) {
     case PenTools:
         chooseDrawingTool(BoardManage::DrawingTools, 211, 0);

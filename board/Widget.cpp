@@ -150,6 +150,7 @@ void Widget::mCreateActionBar()
     m_hotKey->hide();
 
     createEditActions();
+    connectItemCommands();
     connectActionBar();
 }
 

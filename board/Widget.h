@@ -4,6 +4,7 @@
 #include "board/Work.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -207,6 +208,35 @@ public slots:
     void slotFlushright();
     void slotAddTrans();
     void slotSubTrans();
+    void alphavalue(int value);
+    void CloseSingleGif();
+    void slotPlay();
+    void respond_openVSHFile();
+    void respond_QuitPlayMainWin();
+    void createImageObject(QImage picture, QPoint at, QString file);
+    void OpenTextEdit(bool open);
+    void setTextInputFont(QFont font);
+    void richTextInputSlot(bool open);
+    void slotPaintReviewV2();
+    void slotMouseInput(bool hide);
+    // A picture a teaching tool took becomes a picture item where it was taken.
+    void insertToolPicture(QImage picture, QPoint at);
+public:
+    // Removes a folder with everything in it; symbolic links go as links. False for an
+    // empty or missing path.
+    static bool removeFolderTree(const QString &path);
+    PlayMainWin *mediaPlayer() const { return m_player; }
+    TextEdit *textInputBox() const { return m_textEdit; }
+    bool strokeDataPresent() const { return m_strokeDataPresent; }
+    bool downloadOffered() const { return m_downloadOffered; }
+    bool dictDataChecked() const { return m_dictDataChecked; }
+private:
+    void connectItemCommands();
+    void closeVisibleInstruments();
+    // The hint dialog's answer (0 closed, 1 first button, 2 second button).
+    int askHint(const QString &picture, const QString &text);
+    bool m_dictDataChecked = false;
+public slots:
 
     // Capture, recording, print and export.
     void noVNCDriver();

@@ -2,7 +2,6 @@
 #include "board/Widget.h"
 
 #include "board/BoardManage.h"
-#include "board/BoardOps.h"
 #include "board/QPanel.h"
 #include "board/ToolCodes.h"
 #include "board/ezItemStore.h"
@@ -14,6 +13,7 @@
 #include "tools/QPenColorLab.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDropEvent>
@@ -125,19 +125,26 @@ void Widget::mouseMoveEvent(QMouseEvent *event)
 
 void Widget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::RightButton && m_board->toolCode() != ShapeRecognitionPen)
+    if (event->button() == Qt::RightButton && m_board->toolCode() != ShapeRecognitionPen) {
+        // The right button asks for the item menu.
+        QCoreApplication::postEvent(this, new QEvent(QEvent::Type(ContextMenuEvent)));
         return;
+    }
     bool repaint = false;
     RichTextEditWin *editor = m_board->richTextEditor();
     if (!editor || !editor->isVisible()) {
         repaint = m_board->mouseRelease(event);
     } else {
         if (!editor->toPlainText().isEmpty()) {
-            BoardOps::commitRichText(*m_board);
+            m_board->commitRichText();
             repaint = true;
         } else {
+            // A rich text emptied in the editor goes; an empty new text leaves the board as
+            // it was (the selection is not the text's).
+            const bool editedItem = !editor->creatingNew;
             editor->creatingNew = false;
-            deleteobject();
+            if (editedItem)
+                deleteobject();
         }
         editor->hide();
     }
@@ -183,27 +190,27 @@ bool Widget::takeDrop(const QMimeData *data, const QPoint &windowPos, QObject *s
     QString path;
     switch (dropKindOf(data ? data->text() : QString(), &path)) {
     case DropKind::Gif:
-        BoardOps::insertGif(*m_board, this, path, at.x(), at.y());
+        m_board->insertGif(this, path, at.x(), at.y());
         break;
     case DropKind::Image:
-        BoardOps::insertImage(*m_board, path, at);
+        m_board->insertImage(path, at);
         break;
     case DropKind::Template:
         if (m_panel && m_panel->mode() == 4)
             m_board->useTemplate(QPixmap(path));
         break;
     case DropKind::Flash:
-        BoardOps::insertFlash(*m_board, path, at.x(), at.y());
+        m_board->insertFlash(path, at.x(), at.y());
         break;
     case DropKind::Media:
-        BoardOps::insertMedia(*m_board, path, at.x(), at.y());
+        m_board->insertMedia(path, at.x(), at.y());
         break;
     case DropKind::File:
         if (maybeSave() && !path.isEmpty())
             openDocument(path);
         break;
     case DropKind::Office:
-        BoardOps::insertOffice(*m_board, path, at.x(), at.y());
+        m_board->insertOffice(path, at.x(), at.y());
         break;
     case DropKind::Default:
         openWithShell(path);

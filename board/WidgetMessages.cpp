@@ -3,7 +3,6 @@
 #include "board/Widget.h"
 
 #include "board/BoardManage.h"
-#include "board/BoardOps.h"
 #include "board/MessageBoxCount.h"
 #include "board/QPanel.h"
 #include "board/ToolCodes.h"
@@ -214,7 +213,7 @@ void Widget::clearPageByMessage()
     m_board->cancelDrawing();
     update();
     m_board->canvas()->redraw(false);
-    BoardOps::clearPage(*m_board);
+    m_board->clearPage();
     restoreBoardState();
     update();
 }
@@ -223,7 +222,7 @@ void Widget::cameraPictureToPage(qint64 wParam)
 {
     const QImage picture = readCameraPicture();
     if (!picture.isNull())
-        BoardOps::insertImageData(*m_board, picture, QPoint(200, 200));
+        m_board->insertImageData(picture, QPoint(200, 200));
     if (wParam == 0)
         closeCameraPreview();
     update();

@@ -216,7 +216,7 @@ void Widget::openDocument(const QString &path)
     if (shell)
         openWithShell(path);
     else
-        result = openBoardDocument(*m_board, path);
+        result = m_board->openFile(path);
     show();
     if (!shell) {
         if (result == BoardFile::Failed) {
@@ -373,12 +373,16 @@ bool Widget::saveToFile(const QString &path)
 
 void Widget::restoreInstruments()
 {
-    if (!m_protractorHidden)
-        m_protractor->show();
-    if (!m_setSquareHidden)
-        m_setSquare->show();
-    if (!m_rulerHidden)
-        m_ruler->show();
+    const std::pair<QWidget *, bool> instruments[3] = {{m_protractor.get(), m_protractorHidden},
+                                                       {m_setSquare.get(), m_setSquareHidden},
+                                                       {m_ruler.get(), m_rulerHidden}};
+    for (int code = 1; code <= 3; ++code) {
+        if (instruments[code - 1].second)
+            continue;
+        instruments[code - 1].first->show();
+        if (m_panel)
+            m_panel->setInstrumentChecked(code, true);
+    }
 }
 
 void Widget::mRecognizeTimeout()

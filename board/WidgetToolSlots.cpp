@@ -4,7 +4,6 @@
 #include "board/Widget.h"
 
 #include "board/BoardManage.h"
-#include "board/BoardOps.h"
 #include "board/MessageBoxCount.h"
 #include "board/QPanel.h"
 #include "board/ShapeSlots.h"
@@ -171,8 +170,9 @@ void Widget::m_CloseBow_compass(bool checked)
         m_panel->setCompassChecked(checked);
 }
 
-void Widget::finishCurrentOp(int *, Work::action, bool)
+void Widget::finishCurrentOp(int *ids, Work::action op, bool state)
 {
+    m_board->replayStep(ids, op, state);
 }
 
 void Widget::lightevalue(int value)
@@ -223,7 +223,7 @@ void Widget::mSetGraphColor()
 
 void Widget::respond_PrintScreen(QString file)
 {
-    BoardOps::insertImage(*m_board, file, QPoint(100, 100));
+    m_board->insertImage(file, QPoint(100, 100));
     if (m_panel)
         m_panel->selectDefaultTool();
     update();

@@ -4,10 +4,12 @@
 #include <QString>
 
 // Moves every plain file directly inside `from` (hidden ones too, links not) into `to`,
-// replacing a file of the same name there; a source goes only once its copy is made.
-// Sub-folders are not entered; `from` is removed when it is left empty.
+// replacing a file of the same name there. Each file is copied beside its target and
+// renamed over it, and its source goes only then: a failed copy keeps both. Sub-folders
+// are not entered; `from` is removed when it is left empty.
 void copyFolderFiles(const QString &from, const QString &to);
-// Removes the folder and everything below it.
+// Removes the folder and everything below it without following any link (a link is
+// removed, never what it points to). False when the folder is missing or anything stayed.
 bool removeDirRecursively(const QString &path);
 
 #endif

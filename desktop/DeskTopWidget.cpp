@@ -65,7 +65,7 @@ DeskTopWidget::DeskTopWidget(QWidget *parent)
     layOut();
 
     m_appLoader = std::make_unique<LoadThread>(this, QStringLiteral("app"));
-    m_syncLoader = std::make_unique<SysncLoadThread>(QStringLiteral("res"));
+    m_syncLoader = std::make_unique<SysncLoadThread>(nullptr, QStringLiteral("res"));
     qRegisterMetaType<QList<APPLICATION>>("QList<APPLICATION>");
     qRegisterMetaType<QList<RESOURCES_INFO>>("QList<RESOURCES_INFO>");
     connect(m_appLoader.get(), &LoadThread::loadUpdateAppFinish, this, &DeskTopWidget::sltReadUpdateXml,
@@ -94,6 +94,7 @@ DeskTopWidget::~DeskTopWidget()
     // A check still waiting for the cloud is abandoned, not waited for: its result goes
     // nowhere and the thread releases itself once its call has returned.
     m_appLoader.release()->release();
+    m_syncLoader->abandon();
     abandon(m_syncLoader.release());
     // The engine is owned by the panel without being its child.
     delete m_downloadManage;
@@ -181,7 +182,7 @@ bool DeskTopWidget::winEvent(quint32 message, qint64, qint64)
         m_myDesktop->loadDesk(m_userInfo, m_userInfo.UserType);
         break;
     case ForcedLogoutMessage:
-        forcedLogout();
+        forceLogout();
         break;
     default:
         break;
@@ -200,21 +201,6 @@ void DeskTopWidget::showEvent(QShowEvent *event)
     }
 }
 
-void DeskTopWidget::RunAppSLot()
-{
-}
-
-void DeskTopWidget::sltChangeAppState(APPLICATION, bool)
-{
-}
-
-void DeskTopWidget::ifUploadFinish(QString, bool)
-{
-}
-
-void DeskTopWidget::sltUploadInfo(QString, QString, QString)
-{
-}
 
 void DeskTopWidget::enterFuc()
 {

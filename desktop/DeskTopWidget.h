@@ -8,6 +8,8 @@
 #include "cloud/UserInfoWin.h"
 #include "download/DownloadPanel.h"
 #include "recording/UploadOwner.h"
+#include "store/CloudStore.h"
+#include "store/Sysnc.h"
 
 #include <QLabel>
 #include <QList>
@@ -19,12 +21,12 @@
 #include <QStringList>
 #include <QSystemTrayIcon>
 
+#include <functional>
 #include <memory>
 
 class BubbleTip;
 class ClickedLabel;
 class CheckNetThread;
-class CloudStore;
 class DownloadManage;
 class LoadThread;
 class LoginDialog;
@@ -37,7 +39,6 @@ class QTabWidget;
 class QTimer;
 class RefreshTokenThread;
 class SetupMenuWin;
-class Sysnc;
 class SysncLoadThread;
 class TitleBar;
 class UserWidget;
@@ -87,6 +88,14 @@ StartupUpdateStep startupUpdateStep(const APPLICATION &app, const QString &updat
 bool runsUnderWow64();
 // Tests reach the 64-bit system's row of the Run key.
 void setRunsUnderWow64ForTest(bool wow64);
+
+// What a booking answer means: charged, or refused with the message to show.
+struct ChargeVerdict
+{
+    bool charged = false;
+    QString message;
+};
+ChargeVerdict chargeVerdict(const QString &code);
 
 // The always-on-top desktop panel of the cloud side: title bar, three tabs, tray icon,
 // bubble tips, update badge, docking and the floating button.
@@ -146,7 +155,7 @@ public:
     bool isMailboxLogin() const { return mailboxLogin; }
     void setMailboxLogin(bool mailbox) { mailboxLogin = mailbox; }
     QList<APPLICATION> pendingUpdateList() const { return pendingUpdates; }
-    QList<RESOURCES_INFO> pendingSyncResourceList() const { return pendingSyncResources; }
+    QList<RESOURCES_INFO> pendingSyncResourceList() const { return m_pendingSyncRes; }
     QList<APPLICATION> pendingSyncAppList() const { return pendingSyncApps; }
     QMap<QString, APPLICATION> syncAppMap() const { return pendingSyncAppMap; }
     bool isSyncInfoReady() const { return m_syncInfoReady; }
@@ -154,7 +163,6 @@ public:
     static QString clientUpdateFlag();
 
     void updateSyncMapOnClose(const QMap<QString, APPLICATION> &apps);
-    void forcedLogout();
     // After a failed compulsory update of the client: the panel, the tray icon and the
     // action bar that the update hid come back.
     void showAfterFailedClientUpdate();
@@ -171,13 +179,13 @@ public:
     void showTrayMessage(const QString &title, const QString &text, int ms) override;
 
     // UploadOwner: the upload state and the list of uploading files.
-    bool isUploadIdle() const override { return m_uploadIdle; }
-    bool isUploading() const override { return m_uploading; }
+    bool isUploadIdle() const override { return m_isIdle; }
+    bool isUploading() const override { return m_isUploading; }
     void setUploadState(bool idle, bool uploading) override;
     void showUploadTip() override { uploadBubbleTip(); }
-    QStringList uploadingFiles() const override { return m_uploadingFiles; }
+    QStringList uploadingFiles() const override { return m_autoRecFiles; }
     void addUploadingFile(const QString &path) override;
-    void clearUploadingFiles() { m_uploadingFiles.clear(); }
+    void clearUploadingFiles() { m_autoRecFiles.clear(); }
     // True, after telling the teacher, while a lesson upload runs: logging out then would
     // leave it half done.
     bool refuseLogoutWhileUploading();
@@ -189,7 +197,7 @@ public:
     Q_INVOKABLE void updateScreenSize();
     void moveToFloatButton();
     void placeFloatButton();
-    void decrementUpdateCount();
+    void decrementUpdateCount() override;
     bool setAutoStart();
     void writeRunKeyValue();
     void writeDeskKeyValue();
@@ -209,10 +217,10 @@ public:
     QString messageBoxPicture() const override { return m_msgBarPicture; }
     QList<APPLICATION> syncAppList() const override { return pendingSyncApps; }
     void removeSyncAppListEntry(int index) override;
-    QList<RESOURCES_INFO> syncResList() const override { return pendingSyncResources; }
-    QStringList pendingSyncIds() const override { return m_syncedFileIds; }
-    QMap<QString, RESOURCES_INFO> syncResMap() const override { return pendingSyncResMap; }
-    void setSyncResMap(const QMap<QString, RESOURCES_INFO> &resources) { pendingSyncResMap = resources; }
+    QList<RESOURCES_INFO> syncResList() const override { return m_pendingSyncRes; }
+    QStringList pendingSyncIds() const override { return m_syncIds; }
+    QMap<QString, RESOURCES_INFO> syncResMap() const override { return m_syncResMap; }
+    void setSyncResMap(const QMap<QString, RESOURCES_INFO> &resources) { m_syncResMap = resources; }
     void removeSyncApp(const QString &id) override;
     void setAppsSettled() override { m_syncAppsSettled = true; }
     void setResourcesSettled() override { m_syncResSettled = m_syncResSettledShown = true; }
@@ -296,11 +304,6 @@ private:
     bool askClientUpdate(const APPLICATION &app);
     void hideForClientUpdate();
     void startTokenRenewal();
-    void prepareFirstLogin();
-    void resumeFailedInstalls();
-    void resumeInterruptedUploads();
-    void startSyncCheck();
-    void logOutLocally();
     void abandon(QThread *loader);
     void recordClientVersion();
     void createFloatButton();
@@ -320,9 +323,9 @@ private:
     myDesktop *m_myDesktop = nullptr;
     MyAppWin *m_appWin = nullptr;
     MyResWin *m_resWin = nullptr;
-    CloudStore *m_appStore = nullptr;
-    CloudStore *m_resStore = nullptr;
-    Sysnc *m_syncWin = nullptr;
+    QPointer<CloudStore> m_appStore;
+    QPointer<CloudStore> m_resStore;
+    QPointer<Sysnc> m_syncWin;
     QPoint m_pressPos;
     bool m_dragging = false;
     topToolButton *m_floatBtn = nullptr;
@@ -367,7 +370,7 @@ private:
     bool mailboxLogin = false;
     bool firstUpdateCheck = false;
     QList<APPLICATION> pendingUpdates;
-    QList<RESOURCES_INFO> pendingSyncResources;
+    QList<RESOURCES_INFO> m_pendingSyncRes;
     QList<APPLICATION> pendingSyncApps;
     QMap<QString, APPLICATION> pendingSyncAppMap;
     bool pendingSyncAppMapFresh = false;
@@ -377,18 +380,18 @@ private:
     MessageBus *m_messageBus = nullptr;
     QTimer *m_enterTimer = nullptr;
     QTimer *m_leaveTimer = nullptr;
-    QStringList m_syncedFileIds;
+    QStringList m_syncIds;
     bool m_syncResCheckState = false;
     bool m_syncAllCheckState = true;
     bool m_hiddenForClientUpdate = false;
     bool m_updateCheckAgain = false;
 
-    bool m_uploadIdle = true;
-    bool m_uploading = false;
-    QStringList m_uploadingFiles;
+    bool m_isIdle = true;
+    bool m_isUploading = false;
+    QStringList m_autoRecFiles;
 
     // Synchronisation state the download engine settles.
-    QMap<QString, RESOURCES_INFO> pendingSyncResMap;
+    QMap<QString, RESOURCES_INFO> m_syncResMap;
     bool m_syncAppsSettled = false;
     bool m_syncResSettled = false;
     bool m_syncResSettledShown = false;
@@ -428,6 +431,77 @@ private:
     int m_userInfoCheckMs = UserInfoCheckMs;
     int m_netWatchIntervalMs = 1000;
     int m_startupCheckWaitMs = startupCheckWaitMs();
+
+    // Applications: starting one for a mailbox command, booking paid actions, fetching
+    // an application again for the download engine (DeskTopWidgetApps.cpp).
+public:
+    // Books the action with the cloud and waits for its answer; true when charged.
+    // Refusals show their message.
+    bool chargeScore(QString userId, QString action, QString itemId);
+    // The same booking off the GUI thread; `done` runs on it with the result, unless
+    // `context` is gone by then.
+    void chargeScoreAsync(const QString &userId, const QString &action, const QString &itemId,
+                          QObject *context, std::function<void(bool)> done);
+    // The answer of a booking: its message for a refusal, sigRefreshIntegral otherwise.
+    bool applyChargeCode(const QString &code);
+    // The held mailbox command, field by field (the mailbox fills it).
+    QStringList cmdFields() const { return m_cmdFields; }
+    void setCmdFields(const QStringList &fields) { m_cmdFields = fields; }
+    APPLICATION cmdApp() const { return m_cmdApp; }
+    bool isRunAppWaiting() const { return m_runAppBusy; }
+private:
+    void runCommandApp(const QString &id);
+    void fetchCommandApp(const QString &id);
+    void chargeAndFetchCommandApp();
+    // The installed copy is not current: its package is fetched again.
+    void refetchApp(const APPLICATION &app, bool showPage, bool sameVersion);
+    QStringList m_cmdFields;
+    APPLICATION m_cmdApp;
+    QStringList m_downloadUrls;
+    bool m_runAppBusy = false;
+    // Login state and logout: the follow-ups of a login, the four ways out, the
+    // synchronisation check after a login and the follow-up of the panel's own uploads.
+public:
+    void forceLogout();
+    void closeCloudWindows();
+    void setUpNewUser();
+    void restoreFailedInstalls();
+    void resumeInterruptedUploads();
+    void requestSyncCheck();
+    void handOverRecording();
+    void updateSyncMap(const QMap<QString, RESOURCES_INFO> &resources);
+    SysncLoadThread *syncLoader() const { return m_syncLoader.get(); }
+    QStringList syncIds() const { return m_syncIds; }
+    bool isLogoutReady() const { return m_logoutReady; }
+    bool isWebexRecording() const { return m_webexRecording; }
+    // What a started automatic recording leaves: the panel records into `file`.
+    void setRecordingState(const QString &file);
+    // The check's pause before it asks the cloud; tests shorten it.
+    void setSyncCheckDelayMs(int ms);
+signals:
+    void sigCheckLogOut();
+public slots:
+    void stopRecPress();
+private:
+    void resetLoginState(bool publishEmpty);
+    void stopRecordingForLogout();
+    // Runs `logout` once a hand-over under way has given the recording to the queue.
+    void afterHandOver(const std::function<void()> &logout);
+    void afterUploadAddress(const QString &file, const QString &userId, bool haveAddress);
+    void handOverUpload(const QString &file, const QString &userId, bool haveAddress);
+    void showTrayBubble(const QString &text);
+    void becomeIdleUnlessOwnUploadRuns(const QString &failedFile);
+    bool m_logoutReady = true;
+    bool m_webexRecording = false;
+    QString m_recFilePath;
+    QString m_uploadFilePath;
+    bool m_handOverRunning = false;
+    std::function<void()> m_afterHandOver;
+    // Class id of each of the panel's own uploads, by local file.
+    QMap<QString, QString> m_autoRecClassIds;
 };
+
+// The class id of a recording: its file name up to the first "_".
+QString recordingClassId(const QString &path);
 
 #endif

@@ -19,13 +19,13 @@ void DeskTopWidget::removeSyncApp(const QString &id)
 
 void DeskTopWidget::sltmoveOneResSysnc(int index)
 {
-    if (index >= 0 && index < pendingSyncResources.size())
-        pendingSyncResources.removeAt(index);
+    if (index >= 0 && index < m_pendingSyncRes.size())
+        m_pendingSyncRes.removeAt(index);
 }
 
 void DeskTopWidget::sltRemoveRes(QString id)
 {
-    pendingSyncResMap.remove(id);
+    m_syncResMap.remove(id);
 }
 
 QMap<QString, APPLICATION> DeskTopWidget::syncWindowAppRecords() const

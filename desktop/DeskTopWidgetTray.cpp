@@ -44,7 +44,7 @@ void DeskTopWidget::createTrayIcon()
     m_trayIcon->setToolTip(tr("Cloud client - not login"));
     if (QSystemTrayIcon::isSystemTrayAvailable())
         m_trayIcon->show();
-    m_netManager = new netManager(this);
+    m_netManager = new netManager(this, this);
     connect(m_trayIcon, &QSystemTrayIcon::messageClicked, this, &DeskTopWidget::sltClickSystemTrayIcon);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &DeskTopWidget::LeftPress);
 }

@@ -166,7 +166,7 @@ void DeskTopWidget::sltUpdateVersion(QString appId, QString version, QString ico
 
 void DeskTopWidget::sltJudgeSyncInfo(QList<RESOURCES_INFO> resources, QList<APPLICATION> apps)
 {
-    pendingSyncResources = resources;
+    m_pendingSyncRes = resources;
     pendingSyncApps = apps;
     m_syncInfoReady = true;
     m_syncPending = !resources.isEmpty() || !apps.isEmpty();
@@ -174,8 +174,8 @@ void DeskTopWidget::sltJudgeSyncInfo(QList<RESOURCES_INFO> resources, QList<APPL
 
 void DeskTopWidget::sltSetSyncInfo(QString fileId)
 {
-    if (!m_syncedFileIds.contains(fileId))
-        m_syncedFileIds.append(fileId);
+    if (!m_syncIds.contains(fileId))
+        m_syncIds.append(fileId);
 }
 
 void DeskTopWidget::updateSyncMapOnClose(const QMap<QString, APPLICATION> &apps)

@@ -3,19 +3,19 @@
 
 void DeskTopWidget::setUploadState(bool idle, bool uploading)
 {
-    m_uploadIdle = idle;
-    m_uploading = uploading;
+    m_isIdle = idle;
+    m_isUploading = uploading;
 }
 
 void DeskTopWidget::addUploadingFile(const QString &path)
 {
-    if (!m_uploadingFiles.contains(path))
-        m_uploadingFiles.append(path);
+    if (!m_autoRecFiles.contains(path))
+        m_autoRecFiles.append(path);
 }
 
 bool DeskTopWidget::refuseLogoutWhileUploading()
 {
-    if (!m_uploading)
+    if (!m_isUploading)
         return false;
     showPanelMessage(tr("\n\nCourseware are uploaded, please you in courseware upload again after the "
                         "completion of cancellation.\n"));

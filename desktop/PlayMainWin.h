@@ -1,6 +1,7 @@
 #ifndef PLAYMAINWIN_H
 #define PLAYMAINWIN_H
 
+#include <QStringList>
 #include <QWidget>
 
 class CtrlWin;
@@ -14,6 +15,8 @@ public:
     explicit PlayMainWin(QWidget *parent = nullptr);
 
     CtrlWin *m_ctrlWin = nullptr;
+    // What the window plays, in order.
+    QStringList playList() const { return m_playList; }
 
 signals:
     void Printscreen(QString file);
@@ -28,6 +31,11 @@ public slots:
     void SlotScreenShotBtn();
     void slotVolumeSlider(int value);
     void slotPlaySlider(int value);
+    // Stops what plays and plays the file alone.
+    void SlotPlayBtn(QString file);
+
+private:
+    QStringList m_playList;
 };
 
 #endif

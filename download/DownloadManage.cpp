@@ -24,6 +24,8 @@ DownloadManage::DownloadManage(DownloadPanel *panel)
     : deskWidget(panel)
     , extractThread(std::make_unique<ExtractThread>())
 {
+    // One at a time, in the order the items ended.
+    m_cloudReports.setMaxThreadCount(1);
     qRegisterMetaType<APPLICATION>("APPLICATION");
     qRegisterMetaType<RESOURCES_INFO>("RESOURCES_INFO");
     qRegisterMetaType<QList<QStringList>>("QList<QStringList>");
@@ -232,8 +234,7 @@ bool DownloadManage::beginAppDownload(APPLICATION app, bool showPage)
     bool hasRow = false;
     QString storedVersion;
     {
-        dataBaseConn conn;
-        QSqlQuery query(conn.database());
+        QSqlQuery query(records().database());
         query.prepare(QStringLiteral("select FILE_VERSION from INTERRUPT_FILE where FILE_ID=?"));
         query.addBindValue(id);
         if (query.exec()) {
@@ -243,13 +244,13 @@ bool DownloadManage::beginAppDownload(APPLICATION app, bool showPage)
             }
         }
     }
-    if (!hasRow && dataBaseConn().findAppRecord(id, QString())) {
+    if (!hasRow && records().findAppRecord(id, QString())) {
         if (showPage)
             emit sigSetNetmanageType(1);
         rememberApp(app);
         emit sigChangeAppState(app, showPage);
         emit sigDownloadFinished(id);
-        dataBaseConn().removeFailedInstall(id, currentUserId());
+        records().removeFailedInstall(id, currentUserId());
         if (GlobalInstallProcessManage) {
             if (QProcess *installer = GlobalInstallProcessManage->process(id)) {
                 GlobalInstallProcessManage->removeProcess(id);
@@ -270,15 +271,14 @@ bool DownloadManage::beginAppDownload(APPLICATION app, bool showPage)
     if (hasRow) {
         if (storedVersion != app.application_number) {
             resume = false;
-            dataBaseConn conn;
-            QSqlQuery update(conn.database());
+            QSqlQuery update(records().database());
             update.prepare(QStringLiteral("update INTERRUPT_FILE set FILE_VERSION=? where FILE_ID=?"));
             update.addBindValue(app.application_number);
             update.addBindValue(id);
             update.exec();
         }
     } else {
-        dataBaseConn().addInterruptedDownload(id, app.application_number);
+        records().addInterruptedDownload(id, app.application_number);
     }
     addRunningDownloader(id);
     rememberDownloadUrls(id, urls);
@@ -350,17 +350,6 @@ void DownloadManage::sltStopCurDownload(QString id)
     resRecords.remove(id);
 }
 
-void DownloadManage::sltStopCurUpdate(QString id)
-{
-    if (NetDLFiles *files = updatingDownloads.take(id)) {
-        files->abortTransfer();
-        files->deleteLater();
-    }
-    if (QWidget *bar = updateBars.take(id))
-        bar->deleteLater();
-    emit sigUpdateStop(id);
-}
-
 void DownloadManage::stopRunningDownloads()
 {
     for (NetDLFiles *files : qAsConst(runningDownloads)) {
@@ -388,10 +377,4 @@ void DownloadManage::stopAllTransfers()
         files->deleteLater();
     }
     updatingDownloads.clear();
-}
-
-void DownloadManage::checkAppUpdate(const APPLICATION &app, int first, int second)
-{
-    qInfo() << "[download] update asked for" << app.application_id << first << second;
-    m_updateRequests.append({app.application_id, first, second});
 }

@@ -13,10 +13,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <QThreadPool>
+
 #include <functional>
 #include <memory>
 
+class dataBaseConn;
 class DownloadPanel;
+class downloadMsgBar;
 class ExtractThread;
 class NetDLFiles;
 class QWidget;
@@ -84,15 +88,25 @@ public:
     bool isUpdateFlagSet() const { return updateFlag; }
     void setUpdateFlag(bool set) { updateFlag = set; }
 
-    // The client's own update, kept until the update engine takes it.
+    // Updates (show: pop-up for the client and the update page; forced: the pop-up
+    // cannot be closed and any later failure ends the program).
     struct UpdateRequest
     {
         QString appId;
-        int first = 0;
-        int second = 0;
+        int first = 0;    // show
+        int second = 0;   // forced
     };
-    void checkAppUpdate(const APPLICATION &app, int first, int second);
+    void checkAppUpdate(const APPLICATION &app, bool show, bool forced);
+    void beginClientUpdate(const APPLICATION &app, bool show, bool forced);
     QList<UpdateRequest> updateRequests() const { return m_updateRequests; }
+    void openUpdateBar(const QString &id, bool hideClose);
+    downloadMsgBar *updateBar(const QString &id) const;
+    // Moves the new desktop updater out of the update folder; true when one moved.
+    bool copyDeskUpdateFiles();
+    static bool updateTargetsInside(const QList<QStringList> &pairs);
+
+    // Counts reported to the cloud run beside the GUI thread; tests wait for them.
+    void waitForCloudReports();
 
 signals:
     void sigDownloadAppOver(QString id);
@@ -129,6 +143,8 @@ public slots:
     void sltDownloadError(QString id, QString error);
     void sltStopCurDownload(QString id);
     void sltStopCurUpdate(QString id);
+    void sltUpdateOver(QString file, QString id);
+    void sltUpdateAllOver(QString file, QString id);
     void sltExtractEnd(APPLICATION app);
     void sltInstallOver(int exitCode, QProcess::ExitStatus exitStatus);
 
@@ -153,6 +169,22 @@ private:
     void releaseApp(const QString &id);
     void recordResource(const QString &file, const QString &id, const QString &kind);
     QString currentUserId() const;
+    // The engine's own connection to the local database, kept for its whole life.
+    dataBaseConn &records();
+    void countInCloud(const QString &id, const QString &type);
+    // Update helpers.
+    static QList<QStringList> updatePairs(const APPLICATION &app);
+    void closeUpdateBar(const QString &id);
+    void showClientUpdateBar(const APPLICATION &app, const QString &text, bool forced);
+    QString clientProgressText(int current) const;
+    void endEmptyUpdate(const QString &id);
+    void refuseUpdate(const APPLICATION &app, const char *why);
+    QString storedIconPath(const QString &id);
+    void startUpdateTransfer(const APPLICATION &app, const QList<QStringList> &pairs, const QString &path,
+                             bool whole, bool show);
+    void finishUpdateTransfer(const QString &id);
+    // The pairs still to fetch once the first arrived; the page signal when some are left.
+    QList<QStringList> takeArrivedPair(const QString &id, APPLICATION *app);
 
     QMap<QString, QStringList> downloadUrls;
     QMap<QString, NetDLFiles *> runningDownloads;
@@ -174,6 +206,10 @@ private:
     QMap<QString, QString> runningTargets;
     bool installerOverConnected = false;
     QList<UpdateRequest> m_updateRequests;
+    std::unique_ptr<dataBaseConn> m_records;
+    QString m_recordsFile;
+    // Last: its destructor waits for the counts still on their way.
+    QThreadPool m_cloudReports;
 };
 
 // The program-wide download engine, made by the desktop panel.

@@ -27,6 +27,8 @@ void DownloadManage::sltDownloadError(QString id, QString error)
         appRecords.remove(id);
         emit sigStopCurDownload(id, QString());
         emit sigUpdateStop(id);
+        if (id == ClientAppId)
+            emit sigClientUpdateFailed();
     }
     if (runningDownloads.contains(id)) {
         QString kind;

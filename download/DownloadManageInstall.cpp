@@ -37,10 +37,9 @@ QString packageFile(const APPLICATION &app)
         .replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-bool hasFailedInstallRow(const QString &id, const QString &userId)
+bool hasFailedInstallRow(const QSqlDatabase &db, const QString &id, const QString &userId)
 {
-    dataBaseConn conn;
-    QSqlQuery query(conn.database());
+    QSqlQuery query(db);
     query.prepare(QStringLiteral("select FILE_ID from INSTALL_FAILED_PATH where FILE_ID=? and USER_ID=?"));
     query.addBindValue(id);
     query.addBindValue(userId);
@@ -152,7 +151,7 @@ void DownloadManage::sltDownloadAppOver2(QString file, QString id)
         app.clear();
     if (unpackIntoAppFolder(file, app)) {
         emitDownloadOver(app);
-        CloudApi::countResAndApp(app.application_id, QStringLiteral("app"));
+        countInCloud(app.application_id, QStringLiteral("app"));
         emit sigBeginExtract(app.application_id);
         emit sigDownloadAppOver(app.application_id);
         emit sigDownloadFinished(app.application_id);
@@ -167,7 +166,7 @@ void DownloadManage::sltDownloadAppOver2(QString file, QString id)
 void DownloadManage::runInstaller(const APPLICATION &app, const QString &file)
 {
     const QString id = app.application_id;
-    CloudApi::countResAndApp(id, QStringLiteral("app"));
+    countInCloud(id, QStringLiteral("app"));
     emit sigDownloadFinished(id);
     releaseApp(id);
     if (!GlobalInstallProcessManage) {
@@ -178,8 +177,8 @@ void DownloadManage::runInstaller(const APPLICATION &app, const QString &file)
     GlobalInstallProcessManage->addProcess(id);
     GlobalInstallProcessManage->addInstallingApp(app);
     const QString userId = currentUserId();
-    if (!hasFailedInstallRow(id, userId))
-        dataBaseConn().addFailedInstall(id, packageFile(app), userId);
+    if (!hasFailedInstallRow(records().database(), id, userId))
+        records().addFailedInstall(id, packageFile(app), userId);
     startInstaller(id, QLatin1Char('"') + file + QLatin1Char('"'));
 }
 
@@ -260,7 +259,7 @@ void DownloadManage::installerEnded(const QString &id, QProcess::ExitStatus stat
         emitDownloadOver(app);
         emit sigDownloadAppOver(id);
         QFile::remove(packageFile(app));
-        dataBaseConn().removeFailedInstall(id, currentUserId());
+        records().removeFailedInstall(id, currentUserId());
         if (process)
             process->deleteLater();
         return;
@@ -286,7 +285,7 @@ void DownloadManage::sltExtractEnd(APPLICATION app)
     if (result == 0) {
         QFile::remove(packageFile(app));
         emitDownloadOver(app);
-        CloudApi::countResAndApp(id, QStringLiteral("app"));
+        countInCloud(id, QStringLiteral("app"));
         emit sigDownloadAppOver(id);
     } else {
         qWarning() << "[download] package of" << id << "could not be unpacked:" << result;

@@ -19,10 +19,9 @@
 
 namespace {
 
-bool hasInterruptRow(const QString &id)
+bool hasInterruptRow(const QSqlDatabase &db, const QString &id)
 {
-    dataBaseConn conn;
-    QSqlQuery query(conn.database());
+    QSqlQuery query(db);
     query.prepare(QStringLiteral("select FILE_ID from INTERRUPT_FILE where FILE_ID=?"));
     query.addBindValue(id);
     return query.exec() && query.next();
@@ -67,7 +66,7 @@ bool DownloadManage::beginResourceDownload(RESOURCES_INFO res, QString kind)
     }
     const QString path = DownloadRules::resourcePath(res, userCode, kind);
     QDir().mkpath(DownloadRules::resourceFolder(userCode, kind));
-    const bool continued = QFileInfo::exists(path) && hasInterruptRow(res.id);
+    const bool continued = QFileInfo::exists(path) && hasInterruptRow(records().database(), res.id);
 
     rememberResource(res);
     if (runningDownloads.size() >= MaxRunning || targetBusy(res.id, path)) {
@@ -76,7 +75,7 @@ bool DownloadManage::beginResourceDownload(RESOURCES_INFO res, QString kind)
         return false;
     }
     if (!continued)
-        dataBaseConn().addInterruptedDownload(res.id, QStringLiteral("0"));
+        records().addInterruptedDownload(res.id, QStringLiteral("0"));
     addRunningDownloader(res.id);
     rememberDownloadUrls(res.id, urls);
     rememberResourcePath(res.id, path);
@@ -111,7 +110,7 @@ bool DownloadManage::startHandwritingPackage()
     const QString url =
         DownloadRules::handwritingPackageUrl(InstallSettings::value(QStringLiteral("HandwritingPackageServer")).toString());
     const QString path = AppDirPath + QStringLiteral("/teachchinese.zip");
-    dataBaseConn().addInterruptedDownload(HandwritingId, QStringLiteral("0"));
+    records().addInterruptedDownload(HandwritingId, QStringLiteral("0"));
     addRunningDownloader(HandwritingId);
     connectTransfer(HandwritingId, [this](QString file, QString id, QString) { sltDownloadChineseOver(file, id); });
     runningTargets.insert(HandwritingId, path);
@@ -176,8 +175,7 @@ void DownloadManage::recordResource(const QString &file, const QString &id, cons
     const int size = res.main_size.toInt(&sizeOk);
     {
         // One transaction: the row and the removal reach the disk together.
-        dataBaseConn conn;
-        QSqlDatabase db = conn.database();
+        QSqlDatabase db = records().database();
         db.transaction();
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral(
@@ -198,7 +196,7 @@ void DownloadManage::recordResource(const QString &file, const QString &id, cons
         deskWidget->refreshResourceList(kind);
     else if (shown == QLatin1String("allRes"))
         deskWidget->refreshResourceList(QStringLiteral("allRes"));
-    CloudApi::countResAndApp(res.id, QStringLiteral("res"));
+    countInCloud(res.id, QStringLiteral("res"));
     dropRunning(id);
     resTargetPaths.remove(id);
     settleSyncResource(res, false);

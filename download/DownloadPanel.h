@@ -54,6 +54,8 @@ public:
     virtual void closeBoardWindow() = 0;
     // The handwriting package has been unpacked (or failed): the board may ask again.
     virtual void handwritingPackageSettled() = 0;
+    // One application update is done: the panel's count of pending updates drops.
+    virtual void decrementUpdateCount() = 0;
 };
 
 #endif

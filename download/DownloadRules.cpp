@@ -15,6 +15,16 @@ bool isPlainName(const QString &name)
         && !name.contains(QChar(0));
 }
 
+bool staysInside(const QString &relative)
+{
+    const QString path = QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QChar(0)))
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    return clean != QLatin1String(".") && clean != QLatin1String("..")
+        && !clean.startsWith(QLatin1String("../"));
+}
+
 bool usableAddress(const QString &url)
 {
     const QUrl address(url);

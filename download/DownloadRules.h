@@ -46,6 +46,9 @@ QString shortName(const QString &name);
 QString jarProgramPath(const APPLICATION &app);
 // The handwriting package's address for a server given as host or host:port.
 QString handwritingPackageUrl(const QString &server);
+// Whether a relative path from the cloud stays below the folder it is joined to once
+// normalised ('\\' read as '/'): not empty, not absolute, never leaving by "..".
+bool staysInside(const QString &relative);
 // The one folder that is in `after` and not in `before`; empty unless exactly one.
 QString createdFolder(const QStringList &before, const QStringList &after);
 

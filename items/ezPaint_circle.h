@@ -35,6 +35,7 @@ public:
     void setEllipse(const QPoint &centre, float rx, float ry, double angle);
 
     bool axisMarksShown() const { return m_showAxisMarks; }
+    void setAxisMarksShown(bool shown) { m_showAxisMarks = shown; }
     QPoint axisMark1() const { return m_axisMark1; }
     QPoint axisMark2() const { return m_axisMark2; }
     float rx() const { return m_rx; }

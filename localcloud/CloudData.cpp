@@ -182,6 +182,20 @@ void CloudData::addUsers()
     locked.state = CloudUser::Locked;
     users << locked;
 
+    // A teacher whose account lists much that this computer lacks.
+    CloudUser syncing;
+    syncing.id = QStringLiteral("10011");
+    syncing.name = QStringLiteral("syncteacher");
+    syncing.email = QStringLiteral("syncteacher@kova.test");
+    syncing.code = QStringLiteral("T10011");
+    syncing.type = QStringLiteral("2");
+    syncing.realname = QStringLiteral("赵老师");
+    syncing.wealth = QStringLiteral("60");
+    syncing.integral = QStringLiteral("70");
+    syncing.experience = QStringLiteral("80");
+    syncing.schools = QStringList{QStringLiteral("S01")};
+    users << syncing;
+
     for (int i = 0; i < users.size(); ++i) {
         FixtureFile picture;
         picture.bytes = FixtureFiles::picture(96, 96, quint32(i + 200));
@@ -345,7 +359,11 @@ void CloudData::addApps()
     client.packageSize = 131072;
     addPatternFile(client.packagePath, client.packageSize, 900);
     client.upgradePath = folder + QStringLiteral("updateTZClient.exe");
-    addPatternFile(client.upgradePath, 98304, 901);
+    // The upgrade program and the new desktop updater are stand-ins that write down the
+    // folder they were started in and what the update folder held.
+    FixtureFile upgrade;
+    upgrade.bytes = "#!/bin/sh\npwd > upgrade-ran.txt\n";
+    files.insert(client.upgradePath, upgrade);
     client.zipPath = folder + QStringLiteral("res.zip");
     FixtureFile clientZip;
     clientZip.bytes = FixtureFiles::zip({{QStringLiteral("readme.txt"), QByteArray("TZDesk\n")}});
@@ -358,7 +376,13 @@ void CloudData::addApps()
     int number = 1;
     for (const char *target : {"TZDesk", "updateTZDesk"}) {
         const QString path = QStringLiteral("/files/update/%1/%2").arg(client.id, QLatin1String(target));
-        addPatternFile(path, 20000 + number, quint32(950 + number));
+        if (QLatin1String(target) == QLatin1String("updateTZDesk")) {
+            FixtureFile updater;
+            updater.bytes = "#!/bin/sh\n{ pwd; ls -A updatedesktopDir; } > updater-ran.txt\n";
+            files.insert(path, updater);
+        } else {
+            addPatternFile(path, 20000 + number, quint32(950 + number));
+        }
         client.updateFiles << QStringList{path, QLatin1String(target), QString::number(number++)};
     }
     apps << client;
@@ -563,6 +587,40 @@ void CloudData::addChaptersAndSync()
          << SyncEntry{teacher, QStringLiteral("r0015"), QStringLiteral("lab")}
          << SyncEntry{student, QStringLiteral("r0005"), QStringLiteral("res")}
          << SyncEntry{student, apps.at(2).id, QStringLiteral("app")};
+
+    // The synchronising teacher: 25 applications and the client itself, 45 resources of
+    // every kind, none of them in the store lists.
+    const QString syncing = QStringLiteral("10011");
+    for (int i = 0; i < 25; ++i)
+        sync << SyncEntry{syncing, apps.at(i).id, QStringLiteral("app")};
+    sync << SyncEntry{syncing, QLatin1String(ClientAppId), QStringLiteral("app")};
+    const QStringList kinds = {QStringLiteral("res"), QStringLiteral("video"), QStringLiteral("lab")};
+    for (int i = 0; i < 45; ++i) {
+        CloudResource r;
+        r.id = QStringLiteral("s%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+        const QString kind = kinds.at(i % 3);
+        r.title = QStringLiteral("同步资源 %1").arg(i + 1);
+        r.listed = false;
+        r.property = QStringLiteral("公开");
+        if (kind == QLatin1String("video")) {
+            r.isVideo = QStringLiteral("1");
+            r.vId = QStringLiteral("sv%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+            r.suffix = QStringLiteral("flv");
+            r.type = QStringLiteral("34");
+        } else if (kind == QLatin1String("lab")) {
+            r.isLab = QStringLiteral("1");
+            r.suffix = QStringLiteral("zip");
+            r.type = QStringLiteral("39");
+        } else {
+            r.suffix = QStringLiteral("doc");
+            r.type = QStringLiteral("4");
+        }
+        r.filePath = QStringLiteral("/files/sync/%1.%2").arg(r.id, r.suffix);
+        r.size = 2000 + i * 100;
+        addPatternFile(r.filePath, r.size, quint32(900 + i));
+        resources << r;
+        sync << SyncEntry{syncing, r.id, kind};
+    }
 
     initialCollections.insert(teacher, QStringList{QStringLiteral("r0002"), QStringLiteral("r0012"),
                                                    QStringLiteral("r0015")});

@@ -33,7 +33,7 @@ const QString UpdaterOpenedKey = QStringLiteral("updateTZDesk_isOpened");
 
 QPoint ClonePressPoint;
 QFont TextInputFont;
-QString ScreenRecordingFile;
+QString currentRecordingFile;
 const QString RecordSettingFile = QStringLiteral("./RecordSetting.ini");
 const QVector<QColor> PenPalette = {
     QColor(Qt::black), QColor(Qt::white), QColor(255, 0, 0), QColor(255, 229, 0),
@@ -103,7 +103,7 @@ void resetProgramGlobals()
     SchoolPortalUrl = QString();
     ClonePressPoint = QPoint();
     TextInputFont = QFont();
-    ScreenRecordingFile = QString();
+    currentRecordingFile = QString();
     setExportFileName(QString());
 }
 

@@ -45,7 +45,7 @@ extern const QString UpdaterOpenedKey;      // "updateTZDesk_isOpened": named, n
 
 extern QPoint ClonePressPoint;
 extern QFont TextInputFont;
-extern QString ScreenRecordingFile;
+extern QString currentRecordingFile;   // the file the board's recording writes
 extern const QString RecordSettingFile;
 extern const QVector<QColor> PenPalette;
 

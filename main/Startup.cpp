@@ -136,7 +136,10 @@ void applyAppStyleSheet()
     QFile file(QStringLiteral(":/qss/main.qss"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+    const QString sheet = QString::fromUtf8(file.readAll());
+    // Setting a sheet polishes every widget again, even when it is the same sheet.
+    if (qApp->styleSheet() != sheet)
+        qApp->setStyleSheet(sheet);
 }
 
 QString workDirFromArguments(const QStringList &arguments, const QString &currentFolder)

@@ -96,6 +96,8 @@ int main(int argc, char *argv[])
     objects.keeperLabel = keeper;
 
     if (checkClientUpdate()) {
+        // Before the first widget, so each is polished once under the sheet.
+        applyAppStyleSheet();
         auto *board = new Widget;
         objects.boardWindow = board;
         qDebug() << "[startup] ready";

@@ -1,5 +1,6 @@
 #include "platform/DesktopGrab.h"
 
+#include "platform/LargeImage.h"
 #include "platform/X11ScreenGrabber.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,9 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -26,18 +30,48 @@ QRect primaryArea()
     return screen ? screen->geometry() : QRect();
 }
 
+// One grabber kept for the program's life: a fresh shared segment costs the server and
+// us a page fault a page on first touch (two thousand for a 1920x1080 screen, hundreds
+// of milliseconds on a virtual machine), a kept one costs only the copy. It is never
+// deleted: at exit the server and the kernel let go of its connection and segment.
+std::mutex s_grabberLock;
+X11ScreenGrabber *s_grabber = nullptr;
+
+void dropGrabber()
+{
+    delete s_grabber;
+    s_grabber = nullptr;
+}
+
 QPixmap grabX11(const QRect &area)
 {
-    X11ScreenGrabber grabber;
-    if (!grabber.openDisplay())
+    std::lock_guard<std::mutex> guard(s_grabberLock);
+    // A kept connection knows the root's size from when it was opened; a screen that
+    // grew since needs a new one.
+    if (s_grabber && !s_grabber->rootRect().contains(area))
+        dropGrabber();
+    if (!s_grabber)
+        s_grabber = new X11ScreenGrabber;
+    if (!s_grabber->openDisplay()) {
+        dropGrabber();
         return QPixmap();
-    const QRect wanted = area.intersected(grabber.rootRect());
-    if (wanted.isEmpty() || !grabber.mapArea(wanted) || !grabber.grab())
+    }
+    const QRect wanted = area.intersected(s_grabber->rootRect());
+    if (wanted.isEmpty())
         return QPixmap();
+    if ((s_grabber->area() != wanted && !s_grabber->mapArea(wanted)) || !s_grabber->grab()) {
+        // The next grab starts afresh.
+        dropGrabber();
+        return QPixmap();
+    }
     // Blue, green, red, unused: the layout of QImage::Format_RGB32 on this machine.
-    const QImage frame(grabber.pixels(), wanted.width(), wanted.height(), wanted.width() * 4,
-                       QImage::Format_RGB32);
-    return QPixmap::fromImage(frame.copy(), Qt::NoFormatConversion);
+    QImage frame = LargeImage::make(wanted.size(), QImage::Format_RGB32);
+    const int rowBytes = wanted.width() * 4;
+    if (frame.bytesPerLine() == rowBytes)
+        std::memcpy(frame.bits(), s_grabber->pixels(), size_t(rowBytes) * wanted.height());
+    else
+        frame = QImage(s_grabber->pixels(), wanted.width(), wanted.height(), rowBytes, QImage::Format_RGB32).copy();
+    return QPixmap::fromImage(std::move(frame), Qt::NoFormatConversion);
 }
 
 // xcb reports a window that no longer exists as an error reply, never by ending the

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -24,7 +25,12 @@ struct RingEntry
 {
     WaveInHeader header;
     std::atomic<int> filled{0};
-    std::unique_ptr<char[]> buffer;
+    char *buffer = nullptr;   // its part of the ring's memory
+};
+
+struct PcmRingMemoryFree
+{
+    void operator()(char *memory) const { std::free(memory); }
 };
 
 struct CaptureState
@@ -37,6 +43,9 @@ struct CaptureState
     std::condition_variable deviceChanged;
     int deviceState = DeviceClosed;
     std::unique_ptr<RingEntry[]> ring{new RingEntry[PcmCapture::RingEntries]};
+    // One zeroed block for every buffer: its pages come as the device first writes them,
+    // so queueing the ring costs no time at a start or a resume.
+    std::unique_ptr<char, PcmRingMemoryFree> ringMemory;
     std::atomic<int> writePosition{0};
     std::atomic<int> readPosition{0};
     bool buffersOut = false;      // the ring's buffers are allocated
@@ -266,13 +275,13 @@ bool PcmCapture::openDevice()
 bool PcmCapture::queueBuffers()
 {
     CaptureState &s = state();
+    s.ringMemory.reset(static_cast<char *>(std::calloc(size_t(RingEntries), size_t(BufferBytes))));
+    if (!s.ringMemory)
+        return false;
     for (int i = 0; i < RingEntries; ++i) {
         RingEntry &entry = s.ring[i];
-        entry.buffer.reset(new (std::nothrow) char[BufferBytes]);
-        if (!entry.buffer)
-            return false;
-        std::memset(entry.buffer.get(), 0, BufferBytes);
-        entry.header = WaveInHeader{entry.buffer.get(), quint32(BufferBytes), 0, 0, 0, 1, nullptr, 0};
+        entry.buffer = s.ringMemory.get() + size_t(i) * BufferBytes;
+        entry.header = WaveInHeader{entry.buffer, quint32(BufferBytes), 0, 0, 0, 1, nullptr, 0};
         entry.filled = 0;
         s.buffersOut = true;
         s.device.prepareHeader(&entry.header);
@@ -346,10 +355,11 @@ void PcmCapture::releaseBuffers()
     CaptureState &s = state();
     for (int i = 0; i < RingEntries; ++i) {
         s.device.unprepareHeader(&s.ring[i].header);
-        s.ring[i].buffer.reset();
+        s.ring[i].buffer = nullptr;
         s.ring[i].header.data = nullptr;
         s.ring[i].filled = 0;
     }
+    s.ringMemory.reset();
     s.buffersOut = false;
 }
 

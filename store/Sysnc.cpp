@@ -63,3 +63,17 @@ void Sysnc::sltRemoveAppDownList(QString id, bool done)
     Q_UNUSED(done)
     m_downloadList.removeAll(id);
 }
+
+void Sysnc::setResChecked(const RESOURCES_INFO &res, bool checked)
+{
+    if (checked)
+        m_checkedRes.insert(res.id, res);
+    else
+        m_checkedRes.remove(res.id);
+}
+
+void Sysnc::addPendingApp(const APPLICATION &app)
+{
+    if (!m_pendingApps.contains(app.application_id))
+        m_pendingApps.insert(app.application_id, app);
+}

@@ -30,6 +30,13 @@ public:
     QStringList downloadList() const { return m_downloadList; }
     void setDownloadList(const QStringList &ids) { m_downloadList = ids; }
 
+    // What the one-button run reads (copies) and the applications it queues.
+    QMap<QString, RESOURCES_INFO> checkedResMap() const { return m_checkedRes; }
+    void setResChecked(const RESOURCES_INFO &res, bool checked);
+    QMap<QString, RESOURCES_INFO> runResMap() const { return m_pendingRes; }
+    void addPendingApp(const APPLICATION &app);
+    QMap<QString, APPLICATION> pendingAppMap() const { return m_pendingApps; }
+
 signals:
     void sigCloseDownload(QString kind);
 
@@ -49,6 +56,8 @@ private:
     QMap<QString, RESOURCES_INFO> m_pendingRes;
     QMap<QString, RESOURCES_INFO> m_selectedRes;
     QStringList m_downloadList;
+    QMap<QString, RESOURCES_INFO> m_checkedRes;
+    QMap<QString, APPLICATION> m_pendingApps;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "platform/ProgramLauncher.h"
 #include "platform/PromptService.h"
 #include "platform/RegistryStore.h"
+#include "recording/HintDialog.h"
 #include "tools/BarButton.h"
 
 #include <QDebug>
@@ -12,7 +13,6 @@
 
 namespace {
 const char MailCommandKey[] = "HKEY_CLASSES_ROOT\\mailto\\shell\\open\\command";
-const char LoadWarningPicture[] = ":/images/classRecordWin/warning.png";
 
 QPushButton *popupButton(QWidget *parent, int x, const QString &name, const char *toolTip)
 {
@@ -68,7 +68,9 @@ void LoadFileBar::sltAddToEmail()
 void LoadFileBar::showMailError()
 {
     setMessageBoxActive(true);
-    PromptService::message(nullptr, QMessageBox::Warning, QString::fromLatin1(LoadWarningPicture),
-                           tr("\n Start email client error!\n Please make sure your have set it!"));
+    HintDialog hint;
+    // The blank lines that spaced the text in a message box would take the hint's room.
+    hint.showWarning(tr("\n Start email client error!\n Please make sure your have set it!").trimmed());
+    PromptService::exec(&hint, hint.message());
     setMessageBoxActive(false);
 }

@@ -1,5 +1,7 @@
 #include "tools/ezToolHistory.h"
 
+#include <QMouseEvent>
+
 ezToolHistory::ezToolHistory()
 {
     m_last.kind = 0;
@@ -39,4 +41,26 @@ bool ezToolHistory::commit()
     ++m_count;
     m_last = record;
     return true;
+}
+
+bool ezToolHistory::recordStep(QMouseEvent *event, int kind, const QPoint *lead)
+{
+    if (!event)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        begin(kind);
+        if (lead)
+            append(*lead);
+        append(event->pos());
+        return false;
+    case QEvent::MouseMove:
+        append(event->pos());
+        return false;
+    case QEvent::MouseButtonRelease:
+        commit();
+        return true;
+    default:
+        return false;
+    }
 }

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QMouseEvent;
+
 // The steps of a teaching tool for the tool's life; kept in memory only.
 class ezToolHistory
 {
@@ -19,6 +21,10 @@ public:
     void append(const QPoint &p);
     // Closes the open record into the list; false when none is open.
     bool commit();
+    // One pointer step: a press opens a record of the kind with the lead point (if any)
+    // and the position, a move adds the position, a release commits. True only for a
+    // release.
+    bool recordStep(QMouseEvent *event, int kind, const QPoint *lead = nullptr);
 
     int count() const { return m_count; }
     const QList<ezToolRecord> &records() const { return m_records; }

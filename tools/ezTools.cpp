@@ -18,24 +18,7 @@ void ezTools::draw(QPainter *, QPixmap)
 
 bool ezTools::record(QMouseEvent *event, int kind, const QPoint *lead)
 {
-    if (!event)
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        history.begin(kind);
-        if (lead)
-            history.append(*lead);
-        history.append(event->pos());
-        return false;
-    case QEvent::MouseMove:
-        history.append(event->pos());
-        return false;
-    case QEvent::MouseButtonRelease:
-        history.commit();
-        return true;
-    default:
-        return false;
-    }
+    return history.recordStep(event, kind, lead);
 }
 
 bool ezTools::mouseInput(QMouseEvent *event)

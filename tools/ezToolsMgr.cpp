@@ -3,6 +3,9 @@
 #include "tools/Camera_field.h"
 #include "tools/Camera_full.h"
 #include "tools/Deform.h"
+#include "tools/Screen_free.h"
+#include "tools/Screen_unila.h"
+#include "tools/Screen_volunt.h"
 #include "tools/SpotLight.h"
 #include "tools/ezTools.h"
 #include "tools/jhGui.h"
@@ -12,10 +15,16 @@
 #include <cmath>
 
 namespace {
-// The curtains bring their own hit tests; until then a press works the whole curtain.
-int curtainHit(int code)
+// What a press grabbed on the active curtain.
+int curtainHit(ezTools *tool, int x, int y)
 {
-    return code == ezToolsMgr::FreeCurtain ? 5 : 4;
+    if (auto *free = qobject_cast<Screen_free *>(tool))
+        return free->hitTest(x, y);
+    if (auto *oneSided = qobject_cast<Screen_unila *>(tool))
+        return oneSided->hitTest(x, y);
+    if (auto *movable = qobject_cast<Screen_volunt *>(tool))
+        return movable->hitTest(x, y);
+    return Screen::InOpening;
 }
 
 std::unique_ptr<ezTools> makeTool(int code, int width, int height)
@@ -29,6 +38,12 @@ std::unique_ptr<ezTools> makeTool(int code, int width, int height)
         return std::make_unique<Camera_full>(width, height);
     case ezToolsMgr::RegionSnapshot:
         return std::make_unique<Camera_field>(width, height);
+    case ezToolsMgr::OneSidedCurtain:
+        return std::make_unique<Screen_unila>(width, height);
+    case ezToolsMgr::FreeCurtain:
+        return std::make_unique<Screen_free>(width, height);
+    case ezToolsMgr::MovableCurtain:
+        return std::make_unique<Screen_volunt>(width, height);
     default:
         return std::make_unique<ezTools>(width, height);
     }
@@ -75,8 +90,7 @@ jhTool *ezToolsMgr::createCompass(int code, const BoardArea &area)
 {
     toolCode = code;
     if (code == Compass) {
-        m_compass = std::make_unique<jhGui>(400, 400);
-        Q_UNUSED(area);
+        m_compass = std::make_unique<jhGui>(400, 400, area.width, area.height);
         compass = m_compass.get();
     }
     return compass;
@@ -108,8 +122,8 @@ void ezToolsMgr::route(QMouseEvent *event, int x, int y)
             currentTool->handleInput(event, grabIndex);
         break;
     case Compass:
-        if (auto *gui = static_cast<jhGui *>(compass))
-            gui->mouseEvent(event);
+        if (compass)
+            compass->mouseInput(event, grabIndex);
         break;
     default:
         break;
@@ -135,7 +149,11 @@ void ezToolsMgr::mouseEvent(QMouseEvent *event)
         case OneSidedCurtain:
         case MovableCurtain:
         case FreeCurtain:
-            grabIndex = curtainHit(toolCode);
+            grabIndex = curtainHit(currentTool, x, y);
+            break;
+        case Compass:
+            if (compass)
+                grabIndex = compass->hitTest(x, y);
             break;
         default:
             break;
@@ -148,15 +166,34 @@ void ezToolsMgr::mouseEvent(QMouseEvent *event)
         return;
     case QEvent::MouseButtonRelease:
         pressed = false;
-        route(event, x, y);
-        // The compass's circles and arcs come with the compass itself.
-        if (toolCode == Compass && grabIndex == 6)
-            emit delete_compass(false);
+        if (toolCode == Compass)
+            releaseCompass(event);
+        else
+            route(event, x, y);
         grabIndex = 0;
         return;
     default:
         return;
     }
+}
+
+void ezToolsMgr::releaseCompass(QMouseEvent *event)
+{
+    auto *gui = dynamic_cast<jhGui *>(compass);
+    if (gui) {
+        if (gui->mouseInput(event, grabIndex)) {
+            emit CompassesAddCircle(gui->centre, gui->radius, gui->radius);
+            gui->resetDrawing();
+        } else if (gui->arcSpan > 0) {
+            emit compassePieCircle(gui->arcRect(), gui->circleRect(), float(gui->arcStart),
+                                   float(gui->arcSpan));
+            gui->resetDrawing();
+        }
+    } else if (compass) {
+        compass->mouseInput(event, grabIndex);
+    }
+    if (grabIndex == 6)
+        emit delete_compass(false);
 }
 
 void ezToolsMgr::setToolValue(int value)

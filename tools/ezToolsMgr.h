@@ -86,6 +86,8 @@ signals:
 
 private:
     void route(QMouseEvent *event, int x, int y);
+    // The compass's release: a full circle or a drawn arc goes out as a signal.
+    void releaseCompass(QMouseEvent *event);
 
     int m_polygonPending = 0;
     int m_circlePending = 0;

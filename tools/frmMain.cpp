@@ -2,6 +2,7 @@
 
 #include "main/ProgramGlobals.h"
 #include "platform/DesktopGrab.h"
+#include "platform/LargeImage.h"
 #include "platform/PromptService.h"
 #include "recording/RecordSettingDialog.h"
 #include "tools/CaptureSelection.h"
@@ -16,11 +17,14 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace {
 const int BarWidth = 228;
 const int BarHeight = 26;
 const QColor FrameColour(0, 174, 255);
+const QColor VeilColour(0, 0, 0, 100);
 
 QString buttonLooks(const QString &normal, const QString &hover, const QString &down,
                     bool checkable)
@@ -123,11 +127,35 @@ QRect frmMainAcceptedRect(int l, int t, int r, int b, int storedRatio, int ratio
     return QRect(QPoint(l, t), QPoint(l + w - 1, t + h - 1));
 }
 
+QPixmap frmMainVeiled(const QPixmap &shot, const QColor &veil)
+{
+    const QImage source = shot.toImage();
+    if (source.isNull())
+        return shot;
+    // One pass: each band is copied and veiled while it is still in the cache, instead
+    // of copying the whole picture and then blending the whole copy.
+    QImage veiled = LargeImage::make(source.size(), source.format());
+    const int rowBytes = qMin(source.bytesPerLine(), veiled.bytesPerLine());
+    uchar *out = veiled.bits();
+    QPainter painter(&veiled);
+    const int band = 32;
+    for (int y = 0; y < source.height(); y += band) {
+        const int rows = qMin(band, source.height() - y);
+        for (int r = y; r < y + rows; ++r)
+            std::memcpy(out + qsizetype(r) * veiled.bytesPerLine(), source.constScanLine(r), size_t(rowBytes));
+        painter.fillRect(QRect(0, y, source.width(), rows), veil);
+    }
+    painter.end();
+    return QPixmap::fromImage(std::move(veiled), Qt::NoFormatConversion);
+}
+
 frmMain::frmMain(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     buildToolBar();
     setMouseTracking(true);
+    // The picture covers the whole overlay: no background fill under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     closeIcon = QPixmap(QStringLiteral(":/images/VideoRecord/close.png"));
     selection = new CaptureSelection;
     selection->init(ScreenWidth, ScreenHeight);
@@ -240,16 +268,14 @@ void frmMain::grabDesktop()
         QPainter p(&screenShot);
         p.drawPixmap(0, 0, desktop);
     }
-    dimmedShot = screenShot.copy();
+    // Shared until it is veiled, which makes the dimmed picture anew.
+    dimmedShot = screenShot;
 }
 
 void frmMain::toggle()
 {
     setVisible(!isVisible());
-    {
-        QPainter p(&dimmedShot);
-        p.fillRect(QRect(0, 0, ScreenWidth, ScreenHeight), QColor(0, 0, 0, 100));
-    }
+    dimmedShot = frmMainVeiled(dimmedShot, VeilColour);
     QPainter box(&infoBox);
     box.fillRect(infoBox.rect(), Qt::black);
 }
@@ -263,10 +289,7 @@ int frmMain::grabScreen()
     resize(selection->boundWidth(), selection->boundHeight());
     grabDesktop();
     // The veil and the black box as toggle() lays them; the modal run shows the overlay.
-    {
-        QPainter p(&dimmedShot);
-        p.fillRect(dimmedShot.rect(), QColor(0, 0, 0, 100));
-    }
+    dimmedShot = frmMainVeiled(dimmedShot, VeilColour);
     infoBox.fill(Qt::black);
     pressed = false;
     toolBar->show();

@@ -8,6 +8,7 @@
 #include <QRect>
 
 class CaptureSelection;
+class QColor;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -116,5 +117,7 @@ QPoint frmMainToolBarPlace(int right, int bottom, int screenHeight);
 // The rectangle accepted for a selection, right and bottom inclusive, before the size
 // check: stored ratio 1 and 2 round the width to a multiple of 8 and derive the height.
 QRect frmMainAcceptedRect(int l, int t, int r, int b, int storedRatio, int ratioW, int ratioH);
+// A new picture: shot with veil laid over it; shot itself is left as it was.
+QPixmap frmMainVeiled(const QPixmap &shot, const QColor &veil);
 
 #endif

@@ -125,6 +125,14 @@ Error,try again!</source>
 “%1”下载失败，请重试。
 </translation>
     </message>
+    <message>
+        <source>Being updated %1 file,total %2 files.</source>
+        <translation>正在更新第%1个文件，共%2个文件。</translation>
+    </message>
+    <message>
+        <source>Being updated client....</source>
+        <translation>正在更新客户端....</translation>
+    </message>
 </context>
 <context>
     <name>deskMsgBar</name>
@@ -843,10 +851,133 @@ Duvidudoz avovo detection to new version, whether to upgrade now?
     </message>
 </context>
 <context>
+    <name>DownloadManageWidget</name>
+    <message>
+        <source>add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>downloading</source>
+        <translation>正在下载</translation>
+    </message>
+    <message>
+        <source>waiting..</source>
+        <translation>等待中..</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>正在安装</translation>
+    </message>
+    <message>
+        <source>Open the application</source>
+        <translation>打开应用</translation>
+    </message>
+    <message>
+        <source>Open the resource</source>
+        <translation>打开资源</translation>
+    </message>
+    <message>
+        <source>The installation program</source>
+        <translation>安装程序</translation>
+    </message>
+    <message>
+        <source>integral</source>
+        <translation>积分</translation>
+    </message>
+    <message>
+        <source>Cloud currency</source>
+        <translation>云币</translation>
+    </message>
+    <message>
+        <source>The simulation</source>
+        <translation>仿真</translation>
+    </message>
+    <message>
+        <source>The virtual</source>
+        <translation>虚拟</translation>
+    </message>
+    <message>
+        <source>
+
+Resource has been deleted, whether or not to download.
+</source>
+        <translation>
+
+资源已被删除，是否重新下载？
+</translation>
+    </message>
+    <message>
+        <source>
+
+Application is under upgrading.
+</source>
+        <translation>
+
+应用正在升级。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Application has been deleted, whether or not to download.
+</source>
+        <translation>
+
+应用已被删除，是否重新下载？
+</translation>
+    </message>
+    <message>
+        <source>
+
+Program cannot be started, to determine whether the application is.
+</source>
+        <translation>
+
+程序无法启动，请确认应用是否完整。
+</translation>
+    </message>
+    <message>
+        <source>
+“%1”Detected a new version, whether to upgrade now?
+</source>
+        <translation>
+“%1”检测到新版本，是否立即升级？
+</translation>
+    </message>
+</context>
+<context>
     <name>netManager</name>
     <message>
         <source>Background management</source>
         <translation>后台管理</translation>
+    </message>
+    <message>
+        <source>[application]</source>
+        <translation>[应用]</translation>
+    </message>
+    <message>
+        <source>[resource]</source>
+        <translation>[资源]</translation>
+    </message>
+    <message>
+        <source>size:</source>
+        <translation>大小:</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Uploads</source>
@@ -859,6 +990,58 @@ Duvidudoz avovo detection to new version, whether to upgrade now?
     <message>
         <source>Updates</source>
         <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>netManagerTitleBar</name>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>updateAppPage</name>
+    <message>
+        <source>The current in the update first</source>
+        <translation>当前正在更新第</translation>
+    </message>
+    <message>
+        <source>need to update </source>
+        <translation>个，共需更新</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>个文件</translation>
+    </message>
+</context>
+<context>
+    <name>myButton</name>
+    <message>
+        <source>stop</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>downloadMsgBar</name>
+    <message>
+        <source>Duvidudoz avovo</source>
+        <translation>云桌面</translation>
+    </message>
+    <message>
+        <source>Application in the download, please wait..</source>
+        <translation>应用正在下载，请稍候..</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -1231,6 +1414,36 @@ Is to get the data. Please try again later!
         <source>Vantrel Picture(*.png)</source>
         <translation>Vantrel 图片(*.png)</translation>
     </message>
+    <message>
+        <source>look out</source>
+        <translation>注意</translation>
+    </message>
+    <message>
+        <source>You have note file
+Yes:load
+No:Create new file to cover
+load or not?</source>
+        <translation>已有笔记文件
+是：加载
+否：新建文件覆盖
+是否加载？</translation>
+    </message>
+    <message>
+        <source>Zoom of freedom</source>
+        <translation>自由缩放</translation>
+    </message>
+    <message>
+        <source>UnLock</source>
+        <translation>解锁</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>no sound data!</source>
+        <translation>没有声音数据！</translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -1273,6 +1486,26 @@ Is to get the data. Please try again later!
         <source>Sure</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>NoHint</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>忽略</translation>
+    </message>
+    <message>
+        <source>DownLoad</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>no sound data!</source>
+        <translation>没有声音数据！</translation>
+    </message>
+    <message>
+        <source>Invalid filenaem or empty filename!</source>
+        <translation>文件名无效或为空！</translation>
+    </message>
 </context>
 <context>
     <name>lProcessBar</name>
@@ -1295,12 +1528,416 @@ Is to get the data. Please try again later!
         <source>FLV Files (*.flv)</source>
         <translation>FLV 文件 (*.flv)</translation>
     </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please install driver and restart your computer!</source>
+        <translation>请安装驱动程序并重新启动计算机！</translation>
+    </message>
+    <message>
+        <source>The recording could not be started.</source>
+        <translation>录制无法开始。</translation>
+    </message>
+    <message>
+        <source>The recording stopped answering and has been ended. What was recorded so far is kept.</source>
+        <translation>录制没有响应，已被结束。已录制的内容已保存。</translation>
+    </message>
 </context>
 <context>
     <name>QPanel</name>
     <message>
         <source>Screen shot</source>
         <translation>截屏</translation>
+    </message>
+</context>
+<context>
+    <name>RecordSettingDialog</name>
+    <message>
+        <source>setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>record setting</source>
+        <translation>录制设置</translation>
+    </message>
+    <message>
+        <source>RecordSettingDialog header</source>
+        <translation>录制设置</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>4:3</source>
+        <translation>4:3</translation>
+    </message>
+    <message>
+        <source>16:9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>fullScreen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>show border</source>
+        <translation>显示边框</translation>
+    </message>
+    <message>
+        <source>openCamera</source>
+        <translation>打开摄像头</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>If you need to save the Settings you just modified?</source>
+        <translation>是否保存刚才修改的设置？</translation>
+    </message>
+</context>
+<context>
+    <name>DeskTopWidget</name>
+    <message>
+        <source>
+
+Network connection failed, please check the network status!
+</source>
+        <translation>
+
+网络连接失败，请检查网络状态！
+</translation>
+    </message>
+    <message>
+        <source>
+
+I&apos;m sorry, your cloud currency shortage!
+</source>
+        <translation>
+
+对不起，您的云币不足！
+</translation>
+    </message>
+    <message>
+        <source>
+
+Sorry, your integral value!
+</source>
+        <translation>
+
+对不起，您的积分不足！
+</translation>
+    </message>
+    <message>
+        <source>
+
+I&apos;m sorry, this resource does not exist!
+</source>
+        <translation>
+
+对不起，该资源不存在！
+</translation>
+    </message>
+    <message>
+        <source>
+
+Application is under upgrading.
+</source>
+        <translation>
+
+应用正在升级。
+</translation>
+    </message>
+    <message>
+        <source>
+
+You are recording course cancellation will stop recording, whether or not to continue?
+</source>
+        <translation>
+
+正在录制课程，注销将停止录制，是否继续？
+</translation>
+    </message>
+    <message>
+        <source>
+
+Upload courseware is uploaded, the cancellation will be terminated, whether or not to continue?
+</source>
+        <translation>
+
+课件正在上传，注销将终止上传，是否继续？
+</translation>
+    </message>
+    <message>
+        <source>
+
+  Token is invalid,please re-login!
+</source>
+        <translation>
+
+  登录凭证已失效，请重新登录！
+</translation>
+    </message>
+    <message>
+        <source>The network has been interrupted,now go offline.</source>
+        <translation>网络已中断，现在转入离线状态。</translation>
+    </message>
+    <message>
+        <source>Courseware upload failed, please test the network status.</source>
+        <translation>课件上传失败，请检查网络状态。</translation>
+    </message>
+    <message>
+        <source>Courseware upload failed, the file size is more than limit.</source>
+        <translation>课件上传失败，文件大小超过限制。</translation>
+    </message>
+    <message>
+        <source>The courseware uploaded successfully,click to view your video center.</source>
+        <translation>课件上传成功，点击查看您的视频中心。</translation>
+    </message>
+    <message>
+        <source>Upload failed, you can go to your manage window to upload video.</source>
+        <translation>上传失败，您可以到管理窗口中重新上传视频。</translation>
+    </message>
+</context>
+<context>
+    <name>MenuButton</name>
+    <message>
+        <source>cancel the download</source>
+        <translation>取消下载</translation>
+    </message>
+    <message>
+        <source>
+
+Please close the application and then delete it!
+</source>
+        <translation>
+
+请先关闭该应用再删除！
+</translation>
+    </message>
+    <message>
+        <source>integral</source>
+        <translation>积分</translation>
+    </message>
+    <message>
+        <source>cloud currency</source>
+        <translation>云币</translation>
+    </message>
+    <message>
+        <source>
+
+download the need to %1.
+</source>
+        <translation>
+
+下载需要%1。
+</translation>
+    </message>
+    <message>
+        <source>
+“%1”Detected a new version, whether to upgrade now?
+</source>
+        <translation>
+“%1”检测到新版本，是否立即升级？
+</translation>
+    </message>
+    <message>
+        <source>
+
+ application is under upgrading!
+</source>
+        <translation>
+
+ 应用正在升级！
+</translation>
+    </message>
+    <message>
+        <source>
+
+Program cannot be started, to determine whether the application is!
+</source>
+        <translation>
+
+程序无法启动，请确认该应用是否完整！
+</translation>
+    </message>
+</context>
+<context>
+    <name>MyAppWin</name>
+    <message>
+        <source>Add the application</source>
+        <translation>添加应用</translation>
+    </message>
+    <message>
+        <source>Click on add more applications</source>
+        <translation>点击添加更多应用</translation>
+    </message>
+</context>
+<context>
+    <name>QPanel</name>
+    <message>
+        <source>Free curtain</source>
+        <translation>自由幕布</translation>
+    </message>
+    <message>
+        <source>One-sided curtain</source>
+        <translation>单边幕布</translation>
+    </message>
+    <message>
+        <source>Movable curtain</source>
+        <translation>移动幕布</translation>
+    </message>
+    <message>
+        <source>Screen shot</source>
+        <translation>截屏</translation>
+    </message>
+    <message>
+        <source>Rich text</source>
+        <translation>富文本</translation>
+    </message>
+</context>
+<context>
+    <name>Zhichi</name>
+    <message>
+        <source>Alpha_mtool</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Units_mtool</source>
+        <translation>刻度</translation>
+    </message>
+    <message>
+        <source>Reset_mtool</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Exit_mtool</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>毫米</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>厘米</translation>
+    </message>
+    <message>
+        <source>dm</source>
+        <translation>分米</translation>
+    </message>
+    <message>
+        <source>20%</source>
+        <translation>20%</translation>
+    </message>
+    <message>
+        <source>40%</source>
+        <translation>40%</translation>
+    </message>
+    <message>
+        <source>60%</source>
+        <translation>60%</translation>
+    </message>
+    <message>
+        <source>80%</source>
+        <translation>80%</translation>
+    </message>
+    <message>
+        <source>mainmenu</source>
+        <translation>主菜单</translation>
+    </message>
+    <message>
+        <source>rotate_polygon</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>change_polygon</source>
+        <translation>缩放</translation>
+    </message>
+</context>
+<context>
+    <name>Liangjiaoqi</name>
+    <message>
+        <source>mainmenu</source>
+        <translation>主菜单</translation>
+    </message>
+    <message>
+        <source>rotate_polygon</source>
+        <translation>旋转</translation>
+    </message>
+</context>
+<context>
+    <name>Sanjiaochi</name>
+    <message>
+        <source>Alpha_mtool</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Units_mtool</source>
+        <translation>刻度</translation>
+    </message>
+    <message>
+        <source>Reset_mtool</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Exit_mtool</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>毫米</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>厘米</translation>
+    </message>
+    <message>
+        <source>dm</source>
+        <translation>分米</translation>
+    </message>
+    <message>
+        <source>20%</source>
+        <translation>20%</translation>
+    </message>
+    <message>
+        <source>40%</source>
+        <translation>40%</translation>
+    </message>
+    <message>
+        <source>60%</source>
+        <translation>60%</translation>
+    </message>
+    <message>
+        <source>80%</source>
+        <translation>80%</translation>
+    </message>
+    <message>
+        <source>mainmenu</source>
+        <translation>主菜单</translation>
+    </message>
+    <message>
+        <source>rotate_polygon</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>change_polygon</source>
+        <translation>缩放</translation>
     </message>
 </context>
 </TS>

@@ -4,14 +4,29 @@
 #include "board/BoardFile.h"
 #include "board/BoardManage.h"
 #include "board/Widget.h"
+#include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
 #include "tests/board/BoardRoad.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestAppDir.h"
 #include "tools/ActionBar.h"
 #include "tools/OpenLabelBar.h"
 
 #include <QDir>
 #include <QPushButton>
+
+// A screen of the given size and a fresh application folder whose working folder has
+// its scratch folders, for one board window.
+struct BoardPlace
+{
+    BoardPlace(int w, int h)
+    {
+        ScreenWidth = w;
+        ScreenHeight = h;
+        prepareTmpFolder(WorkDirPath);
+    }
+    TestAppDir dir;
+};
 
 // A lesson board from an earlier lesson: one pen stroke from (30, 30) to (300, 120),
 // saved by a board window of its own into "Courseware" of the working folder. Its path,

@@ -161,7 +161,11 @@ void tst_BoardManage::workingParts()
     QCOMPARE(b.tools()->currentTool, b.teachingTool(324));
     QVERIFY(b.compass());
     QCOMPARE(static_cast<jhTool *>(b.compass()), b.tools()->compass);
-    QCOMPARE(QSize(b.compass()->width(), b.compass()->height()), QSize(400, 400));
+    QCOMPARE(QSize(b.compass()->width(), b.compass()->height()),
+             QSize(BoardFixture::Width, BoardFixture::Height));
+    QCOMPARE(b.compass()->pivot, QPoint(419, 465));
+    QCOMPARE(b.compass()->penParams().colour, b.penStyle().colour);
+    QCOMPARE(b.compass()->penWidth, b.penStyle().penWidth);
     QCOMPARE(b.tools()->toolCode, 317);
 
     // The bars and the editor belong to the board window and start hidden.
@@ -356,7 +360,7 @@ void tst_BoardManage::blockedInputChangesNothing()
     QVERIFY(!b.store()->selection());
     QCOMPARE(b.pageOffset(), QPoint(0, 0));
     QCOMPARE(b.moveOffset(), QPoint(0, 0));
-    QCOMPARE(b.compass()->pointer(), QPoint(0, 0));
+    QCOMPARE(b.compass()->lastPos, QPoint(0, 0));
     QCOMPARE(b.drawing(), 0);
 }
 
@@ -371,7 +375,7 @@ void tst_BoardManage::teachingToolTakesTheBoardPosition()
     // The compass, made last, has the pointer first.
     b.setMode(BoardManage::TeachingToolMode);
     QVERIFY(m_f->press(QPoint(100, 100)));
-    QCOMPARE(b.compass()->pointer(), QPoint(90, 80));
+    QCOMPARE(b.compass()->lastPos, QPoint(90, 80));
 
     QVERIFY(b.useTeachingTool(205));
     ezTools *spotlight = b.teachingTool(205);
@@ -382,7 +386,7 @@ void tst_BoardManage::teachingToolTakesTheBoardPosition()
     QVERIFY(m_f->release(QPoint(70, 60)));
     QVERIFY(!b.tools()->pressed);
     QCOMPARE(spotlight->history.count(), 2);
-    QCOMPARE(b.compass()->pointer(), QPoint(90, 80));
+    QCOMPARE(b.compass()->lastPos, QPoint(90, 80));
     QVERIFY(b.store()->items().isEmpty());
 }
 

@@ -180,10 +180,18 @@ void tst_Widget::editActionsAndMenus()
     qInstallMessageHandler(previous);
     QVERIFY2(warnings.filter(QStringLiteral("connect")).isEmpty(), qPrintable(warnings.join('\n')));
 
+    // The six edit actions lead; the actions and menus the selection shows or hides follow.
     const QList<QAction *> menu = w.contextMenu()->actions();
-    QCOMPARE(menu, (QList<QAction *>{w.editAction("cutobject"), w.editAction("copyobject"),
-                                     w.editAction("pasteobject"), w.editAction("cloneobject"),
-                                     w.editAction("topObject"), w.editAction("slotcombin")}));
+    QCOMPARE(menu.mid(0, 6),
+             (QList<QAction *>{w.editAction("cutobject"), w.editAction("copyobject"),
+                               w.editAction("pasteobject"), w.editAction("cloneobject"),
+                               w.editAction("topObject"), w.editAction("slotcombin")}));
+    for (const char *slot : {"deleteobject", "slotUrlShow", "slotZoom", "editText", "editRichText",
+                             "slotPaintReview", "slotMediaPlay", "slotWebMediaPlay",
+                             "slotOpenOffice", "slotDict", "slotCentre", "ToLock", "slotpicsave"})
+        QVERIFY2(menu.contains(w.editAction(slot)), slot);
+    QVERIFY(menu.contains(w.snapMenu()->menuAction()));
+    QVERIFY(menu.contains(w.transparenceMenu()->menuAction()));
     QCOMPARE(w.snapMenu()->title(), QStringLiteral("Snapmode"));
     QCOMPARE(w.snapMenu()->actions(),
              (QList<QAction *>{w.editAction("slotFlushleft"), w.editAction("slotFlushmiddle"),

@@ -5,11 +5,13 @@
 #include "board/prepareTmpFolder.h"
 #include "main/ProgramGlobals.h"
 #include "platform/DesktopGrab.h"
+#include "platform/InstallSettings.h"
 #include "recording/CloudUpLoad.h"
 #include "recording/HintDialog.h"
 #include "recording/ScreenCapWid.h"
 #include "recording/recState.h"
 #include "tests/board/BoardRoad.h"
+#include "tests/board/ScreenPlace.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/SaveShot.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -26,8 +28,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 
 // Recording, export and the screen shot as a person reaches them on a real X screen:
 // the action bar, the region overlay, the tool panel.
@@ -46,17 +50,17 @@ private:
 };
 
 namespace {
-struct Place
+struct Place : ScreenPlace
 {
     Place()
     {
-        const QSize screen = QGuiApplication::primaryScreen()->size();
-        ScreenWidth = screen.width();
-        ScreenHeight = screen.height();
-        prepareTmpFolder(WorkDirPath);
+        // The recorder's microphone: the silent device, whatever the machine has.
+        QSettings settings(InstallSettings::filePath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("AudioDevice"), QStringLiteral("null"));
+        settings.setValue(QStringLiteral("Libraries/mplayer"),
+                          qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/libmplayer.so"));
         QDir().mkpath(WorkDirPath + QStringLiteral("Courseware"));
     }
-    TestAppDir dir;
 };
 
 struct Board
@@ -180,6 +184,14 @@ void tst_recordroad::recordARegionAndStop()
     QVERIFY(w.recordingState()->isHidden());
     QVERIFY(!b.bar.clockTimer()->isActive());
     QCOMPARE(b.bar.clockLabelText(), QStringLiteral("00:00:00"));
+
+    // The recorder wrote the area into a file that plays.
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
+                                            QStringLiteral("-show_entries"), QStringLiteral("stream=codec_name,width,height"),
+                                            QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+    QVERIFY(probe.waitForFinished(60000));
+    QVERIFY2(probe.readAllStandardOutput().contains("h264,400,300"), qPrintable(file));
 }
 
 void tst_recordroad::screenShotBecomesTheBackground()

@@ -47,16 +47,7 @@ private slots:
 };
 
 namespace {
-struct Place
-{
-    Place(int w, int h)
-    {
-        ScreenWidth = w;
-        ScreenHeight = h;
-        prepareTmpFolder(WorkDirPath);
-    }
-    TestAppDir dir;
-};
+using Place = BoardPlace;
 
 QAbstractButton *barButton(ActionBar &bar, const QString &name)
 {
@@ -277,7 +268,8 @@ void tst_toolpanel::panelFollowsTheBoard()
     QVERIFY(!panel->button(QStringLiteral("pen_plain"))->isHidden());
     QVERIFY(panel->button(QStringLiteral("eraser_object"))->isHidden());
     QVERIFY(panel->button(QStringLiteral("script"))->isHidden());
-    QVERIFY(panel->button(QStringLiteral("instrument_compass"))->isHidden());
+    QVERIFY(!panel->button(QStringLiteral("instrument_compass"))->isHidden());
+    QVERIFY(!panel->button(QStringLiteral("teach_curtain_free"))->isHidden());
     window.hide();
     QVERIFY(!panel->isVisible());
 }
@@ -368,6 +360,9 @@ void tst_toolpanel::aPersonUsesTheTools()
     QCOMPARE(pictures.at(0).at(0).value<QImage>().size(), QSize(W, H));
     QTest::qWait(100);
     QCOMPARE(pictures.count(), 1);
+    // The picture joins the page where it was taken.
+    QTRY_COMPARE(b.store()->items().size(), 3);
+    QCOMPARE(b.store()->items().last()->typeCode(), 420);
 
     // The spotlight again, then exit tools: the page is plain again.
     click(panel->button(QStringLiteral("teach")));
@@ -384,7 +379,7 @@ void tst_toolpanel::aPersonUsesTheTools()
     click(panel->button(QStringLiteral("pen")));
     QCOMPARE(QVector<int>({b.toolMode(), b.toolCode(), b.mode()}), QVector<int>({100, 211, 1}));
     dragOn(window, QPoint(100, 500), QPoint(400, 550));
-    QCOMPARE(b.store()->items().size(), 3);
+    QCOMPARE(b.store()->items().size(), 4);
     QCOMPARE(b.store()->items().last()->typeCode(), 400);
     saveShot(window, QStringLiteral("board.png"));
 }

@@ -69,6 +69,8 @@ void tst_widgetrecord::init()
 {
     m_f = std::make_unique<WindowFixture>();
     m_f->window.screenCap()->setScreenSourceProbe([] { return true; });
+    // No screen or encoder offscreen: the engine's start is played.
+    m_f->window.screenCap()->setEngineStarter([](const QByteArray &, int, int) { return true; });
     resetMessageBoxCount();
 }
 

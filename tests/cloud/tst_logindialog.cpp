@@ -279,6 +279,9 @@ void tst_logindialog::aLoginAskedForWhileOneRunsIsDropped()
     MessageCapture capture;
     LoginPlace place;
     place.openDesk();
+    // The held login call ends unanswered and the user record logs the student in
+    // without a token of the login's own; the renewal needs the cloud's token.
+    place.signIn(QStringLiteral("student"));
     QVERIFY(place.cloud.setFault(QStringLiteral("userLogin"), QStringLiteral("no-answer")));
     place.type(QStringLiteral("student"), QStringLiteral("123456"));
     place.clickLogin();
@@ -291,7 +294,8 @@ void tst_logindialog::aLoginAskedForWhileOneRunsIsDropped()
     QVERIFY(place.cloud.clearFault(QStringLiteral("userLogin")));
     QTRY_COMPARE_WITH_TIMEOUT(place.messages, QList<quint32>{2126}, LoginWaitMs);
     QCOMPARE(place.desk()->currentUserInfo().UserID, QStringLiteral("10001"));
-    QVERIFY(place.cloud.log(QStringLiteral("userLoginMD5")).isEmpty());
+    // Only the sign-in above: the dropped teacher login never reached the cloud.
+    QCOMPARE(place.cloud.log(QStringLiteral("userLoginMD5")).size(), 1);
 }
 
 void tst_logindialog::offlineLoginOfAKnownUser()

@@ -119,6 +119,7 @@ void tst_desknav::logIn(const QString &userId)
     user.UserType = QStringLiteral("2");
     user.UserRealname = QStringLiteral("王芳");
     desk()->setCurrentUser(user);
+    m_place->signIn();
     desk()->checkLogonState();
     QVERIFY(desk()->isLoggedIn());
 }

@@ -211,7 +211,11 @@ void tst_deskpanel::startupUpdateCases()
         args << QStringLiteral("%1 %2").arg(r.first).arg(r.second);
     }
     QCOMPARE(args.join(QLatin1Char(',')), updateArgs);
-    QCOMPARE(desk->pendingUpdateList().size(), cloudList.isEmpty() ? 0 : 1);
+    // A started update with nothing to fetch soon ends and leaves the list.
+    if (updateArgs.isEmpty())
+        QCOMPARE(desk->pendingUpdateList().size(), cloudList.isEmpty() ? 0 : 1);
+    else
+        QTRY_COMPARE(desk->pendingUpdateList().size(), 0);
     // Auto login only runs on an empty list.
     if (cloudList.isEmpty() && autoLogin)
         QTRY_COMPARE(m_place->messages, QList<quint32>{2126});
@@ -342,17 +346,17 @@ void tst_deskpanel::logonStepsInOrder()
     QStringList expected;
     if (online)
         expected << QStringLiteral("token renewal");
-    expected << QStringLiteral("prepareFirstLogin") << QStringLiteral("startUpdateCheck")
+    expected << QStringLiteral("setUpNewUser") << QStringLiteral("startUpdateCheck")
              << QStringLiteral("loadBtnOver") << QStringLiteral("myDesktop::resetDesk")
              << QStringLiteral("MyResWin::resetTypeMenu");
     if (!online)
         expected << QStringLiteral("myDesktop::loadDesk 2");
     expected << QStringLiteral("MyResWin::buildTypeMenu") << QStringLiteral("MyResWin::selectLocalResourceList allRes")
              << QStringLiteral("MyResWin::loadResourceIds") << QStringLiteral("MyAppWin::reloadAppPage true")
-             << QStringLiteral("resumeFailedInstalls") << QStringLiteral("MyResWin::setRemoveFlag normal")
+             << QStringLiteral("restoreFailedInstalls") << QStringLiteral("MyResWin::setRemoveFlag normal")
              << QStringLiteral("resumeInterruptedUploads");
     if (online)
-        expected << QStringLiteral("startSyncCheck");
+        expected << QStringLiteral("requestSyncCheck");
     QCOMPARE(m_steps, expected);
 
     QCOMPARE(desk->trayIcon()->toolTip(), QStringLiteral("Duvidudoz avovo client - 王老师 version: %1").arg(AppVersion));

@@ -6,6 +6,7 @@
 #include "store/CloudStore.h"
 #include "store/Sysnc.h"
 #include "tests/support/KovaTest.h"
+#include "tests/support/SaveShot.h"
 #include "tests/support/LoginPlace.h"
 
 #include <QDir>
@@ -22,20 +23,6 @@ private slots:
 
 namespace {
 
-QImage grabScreen(const QRect &area, const QString &name)
-{
-    QTest::qWait(200);
-    const QImage shot = QGuiApplication::primaryScreen()
-                            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                            .toImage();
-    const QString folder = qEnvironmentVariableIsSet("KOVA_SHOT_DIR")
-                               ? qEnvironmentVariable("KOVA_SHOT_DIR")
-                               : QFileInfo(qEnvironmentVariable("KOVA_REGISTRY_ROOT")).path() + QStringLiteral("/shots");
-    QDir().mkpath(folder);
-    shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    return shot;
-}
-
 // The box's own picture shows at its place on the screen.
 void grabModalBox(const QString &name, QRect *where)
 {
@@ -43,7 +30,7 @@ void grabModalBox(const QString &name, QRect *where)
         QTRY_VERIFY(QApplication::activeModalWidget());
         QWidget *box = QApplication::activeModalWidget();
         *where = box->geometry();
-        grabScreen(box->geometry(), name);
+        grabScreenShot(box->geometry(), name);
         QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("sureBtn")), Qt::LeftButton);
     });
 }
@@ -78,23 +65,24 @@ void tst_navshots::cloudWindowsAndBoxesOnScreen()
     user.UserRealname = QStringLiteral("王芳");
     user.School = QStringLiteral("实验小学");
     desk->setCurrentUser(user);
+    place.signIn();
     desk->checkLogonState();
 
     desk->openAppList();
     QVERIFY(QTest::qWaitForWindowExposed(desk->appStore()));
-    const QImage store = grabScreen(desk->appStore()->geometry(), QStringLiteral("nav-app-store"));
+    const QImage store = grabScreenShot(desk->appStore()->geometry(), QStringLiteral("nav-app-store"));
     QCOMPARE(desk->appStore()->geometry(), QRect(ScreenWidth - 350 - 805, (ScreenHeight - 600) / 2, 805, 600));
     desk->appStore()->close();
 
     desk->sltJudgeSyncInfo({}, {});
     desk->openSyncWindow(1);
     QVERIFY(QTest::qWaitForWindowExposed(desk->syncWindow()));
-    grabScreen(desk->syncWindow()->geometry(), QStringLiteral("nav-sync"));
+    grabScreenShot(desk->syncWindow()->geometry(), QStringLiteral("nav-sync"));
     desk->syncWindow()->close();
 
     desk->LookUserInfo();
     QVERIFY(QTest::qWaitForWindowExposed(desk->userInfoWin()));
-    grabScreen(desk->userInfoWin()->geometry(), QStringLiteral("nav-user-popup"));
+    grabScreenShot(desk->userInfoWin()->geometry(), QStringLiteral("nav-user-popup"));
 
     desk->setNetworkOnline(false);
     grabModalBox(QStringLiteral("nav-network-message"), &box);

@@ -2,6 +2,7 @@
 #define DOWNLOADTESTKIT_H
 
 #include "cloud/CloudApi.h"
+#include "cloud/dataBaseConn.h"
 #include "desktop/InstallProcessManage.h"
 #include "download/DownloadManage.h"
 #include "main/ProgramGlobals.h"
@@ -10,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <memory>
@@ -75,6 +77,32 @@ struct EngineKit
 };
 
 namespace DownloadTestKit {
+
+// The first column of a statement's rows in the local database.
+inline QStringList dbColumn(const QString &statement, const QVariantList &values = {})
+{
+    dataBaseConn conn;
+    QSqlQuery query(conn.database());
+    query.prepare(statement);
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    QStringList found;
+    if (query.exec()) {
+        while (query.next())
+            found << query.value(0).toString();
+    }
+    return found;
+}
+
+inline bool dbExecute(const QString &statement, const QVariantList &values)
+{
+    dataBaseConn conn;
+    QSqlQuery query(conn.database());
+    query.prepare(statement);
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    return query.exec();
+}
 
 // The id localcloud gives its n-th application.
 inline QString cloudAppId(int n)

@@ -1,6 +1,7 @@
 // A program that fetches one resource through the download engine and ends when it is
 // recorded: the walk kills it half-way and runs it again.
-// Arguments: application folder, resource id, title, address.
+// Arguments: application folder, resource id, title, address, and "hold" to print
+// "recorded" once the resource is recorded and wait there to be killed.
 #include "download/DownloadManage.h"
 #include "main/ProgramGlobals.h"
 #include "tests/support/FakeDownloadPanel.h"
@@ -14,8 +15,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5)
+    if (args.size() != 5 && args.size() != 6)
         return 2;
+    const bool hold = args.value(5) == QLatin1String("hold");
     AppDirPath = args.at(1);
     WorkDirPath = AppDirPath + QLatin1Char('/');
     FakeDownloadPanel panel;
@@ -30,6 +32,11 @@ int main(int argc, char *argv[])
     int code = 1;
     QObject::connect(&engine, &DownloadManage::sigDownloadResOver, [&](QString) {
         code = 0;
+        if (hold) {
+            std::printf("recorded\n");
+            std::fflush(stdout);
+            return;
+        }
         QTimer::singleShot(0, &app, &QApplication::quit);
     });
     QObject::connect(&engine, &DownloadManage::sigDownload_Stop, [&](QString) {

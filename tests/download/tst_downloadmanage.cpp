@@ -27,27 +27,12 @@ QString blob(int size)
 
 QStringList column(const QString &statement, const QVariantList &values = {})
 {
-    dataBaseConn conn;
-    QSqlQuery query(conn.database());
-    query.prepare(statement);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    QStringList found;
-    if (query.exec()) {
-        while (query.next())
-            found << query.value(0).toString();
-    }
-    return found;
+    return dbColumn(statement, values);
 }
 
 void execute(const QString &statement, const QVariantList &values)
 {
-    dataBaseConn conn;
-    QSqlQuery query(conn.database());
-    query.prepare(statement);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    QVERIFY2(query.exec(), qPrintable(statement));
+    QVERIFY2(dbExecute(statement, values), qPrintable(statement));
 }
 
 }
@@ -737,6 +722,7 @@ void tst_downloadmanage::finishedResources()
         QCOMPARE(query.value(i).toString(), row.at(i));
     QVERIFY(!query.next());
     QVERIFY(column(QStringLiteral("select FILE_ID from INTERRUPT_FILE")).isEmpty());
+    kit.engine->waitForCloudReports();
     QCOMPARE(m_cloud->log(QStringLiteral("countResAndApp")).size(), 1);
     QVERIFY(!kit.engine->isDownloading(id));
     QVERIFY(!kit.engine->hasResourceRecord(id));

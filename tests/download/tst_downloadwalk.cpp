@@ -30,6 +30,7 @@ private slots:
     void cleanup();
     void applicationsAndResourceThroughThePanelsEngine();
     void killedEngineResumesInANewProcess();
+    void recordSurvivesAKillRightAfterIt();
 
 private:
     std::unique_ptr<LocalCloud> m_cloud;
@@ -171,6 +172,32 @@ void tst_downloadwalk::killedEngineResumesInANewProcess()
     QCOMPARE(log.size(), 1);
     QCOMPARE(log.at(0).toObject().value(QStringLiteral("headers")).toObject().value(QStringLiteral("range")).toString(),
              QStringLiteral("bytes=%1-").arg(partial));
+}
+
+// The engine commits without waiting for the disk: what it announced as recorded must
+// still be there when the program dies at once afterwards.
+void tst_downloadwalk::recordSurvivesAKillRightAfterIt()
+{
+    const QString child = qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/kova-downloadchild");
+    QProcess run;
+    run.start(child, {m_dir->path(), QStringLiteral("r78"), QStringLiteral("kept"),
+                      m_cloud->url() + QStringLiteral("/files/blob/4096.bin"), QStringLiteral("hold")});
+    QVERIFY(run.waitForStarted());
+    QByteArray output;
+    QVERIFY(QTest::qWaitFor([&] {
+        output += run.readAllStandardOutput();
+        return output.contains("recorded");
+    }, WaitMs));
+    run.kill();
+    QVERIFY(run.waitForFinished());
+
+    dataBaseConn conn;
+    QSqlQuery query(conn.database());
+    QVERIFY(query.exec(QStringLiteral("select resource_id from LOCAL_RESOURCES")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("r78"));
+    QVERIFY(query.exec(QStringLiteral("select FILE_ID from INTERRUPT_FILE")));
+    QVERIFY(!query.next());
 }
 
 KOVA_TEST_MAIN(tst_downloadwalk)

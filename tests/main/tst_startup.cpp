@@ -8,8 +8,27 @@
 
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QThreadPool>
+
+namespace {
+// Counts the style changes a widget is told of.
+class StyleChangeCounter : public QObject
+{
+public:
+    explicit StyleChangeCounter(int *count) : m_count(count) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int *m_count;
+};
+}
 
 class tst_startup : public QObject
 {
@@ -339,6 +358,19 @@ void tst_startup::styleSheetApplied()
     qApp->setStyleSheet(QString());
     applyAppStyleSheet();
     QVERIFY(qApp->styleSheet().contains(QStringLiteral("QPushButton")));
+
+    // The board window and the panel both ask for the sheet at start; asking again for
+    // the sheet in force must not polish every widget a second time.
+    QPushButton shown;
+    shown.show();
+    shown.ensurePolished();
+    int styleChanges = 0;
+    StyleChangeCounter counter(&styleChanges);
+    shown.installEventFilter(&counter);
+    applyAppStyleSheet();
+    QCOMPARE(styleChanges, 0);
+    qApp->setStyleSheet(QString());
+    QVERIFY(styleChanges > 0);
 }
 
 KOVA_TEST_MAIN(tst_startup)

@@ -51,6 +51,7 @@ public:
     void sltSetNetmanageType(int page) override { pages << page; }
     void closeBoardWindow() override { ++boardCloses; }
     void handwritingPackageSettled() override { ++handwritingSettled; }
+    void decrementUpdateCount() override { ++updateCountDrops; }
 
     void openSyncWindow() { syncWindow = std::make_unique<Sysnc>(); }
 
@@ -70,6 +71,7 @@ public:
     QList<int> pages;
     int boardCloses = 0;
     int handwritingSettled = 0;
+    int updateCountDrops = 0;
 };
 
 #endif

@@ -83,6 +83,11 @@ void LoginPlace::type(const QString &name, const QString &password)
     QTest::keyClicks(passwordBox(), password);
 }
 
+void LoginPlace::signIn(const QString &name)
+{
+    CloudApi::userLoginMD5(name, QString::fromLatin1(QCryptographicHash::hash("123456", QCryptographicHash::Md5).toHex()));
+}
+
 void LoginPlace::clickLogin()
 {
     QTest::mouseClick(button("m_link"), Qt::LeftButton);

@@ -40,6 +40,9 @@ public:
     QPushButton *button(const char *name) const;
 
     void type(const QString &name, const QString &password);
+    // Signs the user in with the cloud, as a login does, so the token renewal that a
+    // login without the dialog starts finds a token to renew.
+    void signIn(const QString &name = QStringLiteral("teacher"));
     void clickLogin();
 
     // A user known on this computer: USERINFOS row and [LOGIN] flag. A null password

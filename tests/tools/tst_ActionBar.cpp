@@ -532,6 +532,7 @@ void tst_ActionBar::mailWithoutAClientShowsTheError()
     ScriptedPrompts prompts;
     m_bar->sltAddEmail();
     QCOMPARE(prompts.asked().size(), 1);
+    QCOMPARE(prompts.asked().at(0).className, QStringLiteral("HintDialog"));
     QVERIFY(prompts.asked().at(0).text.contains(QStringLiteral("Start email client error!")));
 }
 

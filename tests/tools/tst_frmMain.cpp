@@ -9,11 +9,13 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 
 #include <memory>
+#include <random>
 
 // The region overlay on a 1920 x 1080 screen, driven with the pointer as a person does.
 class tst_frmMain : public QObject
@@ -43,6 +45,7 @@ private slots:
     void abandonWays_data();
     void abandonWays();
     void acceptedRectangleIsClippedToTheScreen();
+    void veilEqualsAFillOverACopy();
 
 private:
     std::unique_ptr<frmMain> overlay(int storedRatio);
@@ -362,6 +365,37 @@ void tst_frmMain::acceptedRectangleIsClippedToTheScreen()
     const QRect r = chosen.at(0).at(0).toRect();
     QCOMPARE(r.right(), 1919);
     QVERIFY(QRect(0, 0, 1920, 1080).contains(r));
+}
+
+// The dimmed desktop is made in bands in one pass; it must be what the whole copy with
+// the veil painted over it was, pixel for pixel, and leave the grab undimmed.
+void tst_frmMain::veilEqualsAFillOverACopy()
+{
+    for (const QSize size : {QSize(1920, 1080), QSize(333, 47), QSize(1, 1)}) {
+        QImage desktop(size, QImage::Format_RGB32);
+        std::mt19937 random(size.width());
+        for (int y = 0; y < desktop.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(desktop.scanLine(y));
+            for (int x = 0; x < desktop.width(); ++x)
+                row[x] = 0xff000000u | (random() & 0xffffffu);
+        }
+        const QPixmap shot = QPixmap::fromImage(desktop);
+        QImage expected = desktop.copy();
+        {
+            QPainter p(&expected);
+            p.fillRect(expected.rect(), QColor(0, 0, 0, 100));
+        }
+        const QPixmap veiled = frmMainVeiled(shot, QColor(0, 0, 0, 100));
+        QCOMPARE(veiled.toImage().convertToFormat(QImage::Format_RGB32), expected);
+        QCOMPARE(shot.toImage(), desktop);
+        // Veiled twice, as a second toggle does.
+        {
+            QPainter p(&expected);
+            p.fillRect(expected.rect(), QColor(0, 0, 0, 100));
+        }
+        QCOMPARE(frmMainVeiled(veiled, QColor(0, 0, 0, 100)).toImage().convertToFormat(QImage::Format_RGB32),
+                 expected);
+    }
 }
 
 KOVA_TEST_MAIN(tst_frmMain)

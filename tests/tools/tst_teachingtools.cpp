@@ -166,7 +166,7 @@ void tst_teachingtools::managerRoutesByCode_data()
     QTest::newRow("region snapshot") << 313 << 1 << 0;
     QTest::newRow("magnifier: its own drag") << 209 << 0 << 0;
     QTest::newRow("whole snapshot: nothing") << 312 << 0 << 0;
-    QTest::newRow("one-sided curtain") << 322 << 1 << 4;
+    QTest::newRow("one-sided curtain: in its opening") << 322 << 1 << 5;
     QTest::newRow("free curtain") << 323 << 1 << 5;
     QTest::newRow("movable curtain") << 324 << 1 << 4;
 }
