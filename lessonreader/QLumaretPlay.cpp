@@ -198,6 +198,9 @@ int QLumaret::startFollowRecording()
 
 void QLumaret::RecFull()
 {
+    // Queued from the recorder's thread: a follow-read stopped meanwhile stays stopped.
+    if (!m_recording)
+        return;
     m_timer.stop();
     m_recording = 0;
     m_elapsedSeconds = 0;

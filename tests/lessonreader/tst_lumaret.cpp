@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <atomic>
 #include <fcntl.h>
 #include <thread>
 #include <sys/stat.h>
@@ -71,6 +72,22 @@ private:
 
 namespace {
 const char *Device = "lessondev";
+
+// The sentences the lesson turns to, as each turn happens: on a null sink the sentences
+// after the first play faster than heard, too fast for a look now and then.
+struct Turns
+{
+    explicit Turns(QLumaret &w)
+    {
+        QObject::connect(w.tree(), &QTreeWidget::currentItemChanged, w.tree(), [this, &w] {
+            if (to.isEmpty())
+                followReadOverAtFirst = w.recording() + w.playingBack() == 0;
+            to << w.current();
+        });
+    }
+    QList<int> to;
+    bool followReadOverAtFirst = false;
+};
 
 bool pressed(QLumaret &w, Qt::Key key)
 {
@@ -264,10 +281,12 @@ void tst_lumaret::playPauseResumeByKeysAndButtons()
     QVERIFY(pressed(*w, Qt::Key_1));
     QCOMPARE(w->playStatus(), 2);
     QVERIFY(w->player().isPaused());
+    Turns turns(*w);
     QTest::mouseClick(w->button(QLumaret::Key1), Qt::LeftButton);
     QCOMPARE(w->playStatus(), 1);
     // Sentence 0's samples reach the sound card, and the lesson goes on to sentence 1.
-    QTRY_COMPARE_WITH_TIMEOUT(w->current(), 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!turns.to.isEmpty(), 30000);
+    QCOMPARE(turns.to.first(), 1);
     QVERIFY(sink().size() > 700 * 1152 * 4);
     QVERIFY(prompts.asked().isEmpty());
     w->player().stop();
@@ -315,12 +334,11 @@ void tst_lumaret::playingThroughEndsAtTheFirstSentence()
     QCOMPARE(w->repeatOn(), 1);
     QTest::keyClick(w.get(), Qt::Key_R);
     QCOMPARE(w->repeatOn(), 0);
-    int turned = 0;
-    connect(w->tree(), &QTreeWidget::currentItemChanged, [&turned] { ++turned; });
+    Turns turns(*w);
     QTest::mouseClick(w->button(QLumaret::Key1), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(w->playStatus(), 0, 10000);
     QCOMPARE(w->current(), 0);
-    QCOMPARE(turned, 3);   // to 1, to 2, back to 0
+    QCOMPARE(turns.to, QList<int>({1, 2, 0}));
     QVERIFY(w->button(QLumaret::Key1)->styleSheet().contains(QLatin1String("button_0.png")));
     QVERIFY(prompts.asked().isEmpty());
 }
@@ -350,9 +368,11 @@ void tst_lumaret::followReadRecordsAndPlaysBack()
     QCOMPARE(w->current(), 0);
     // The recorder throws the device's first 512 bytes away.
     // The capture device may read ahead of the recorder by a period or so.
+    Turns turns(*w);
     const QByteArray voice = speak(512 + int(w->recordLength() - recPlayer::HeaderBytes) + 16384);
-    QTRY_COMPARE_WITH_TIMEOUT(w->current(), 1, 30000);
-    QCOMPARE(w->recording() + w->playingBack(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!turns.to.isEmpty(), 30000);
+    QCOMPARE(turns.to.first(), 1);
+    QVERIFY(turns.followReadOverAtFirst);
     // The recording holds the voice after its header, and was played back.
     QCOMPARE(QByteArray(w->recordBuffer() + recPlayer::HeaderBytes, 4096), voice.mid(512, 4096));
     // ... and was played back to its end.
@@ -459,17 +479,17 @@ void tst_lumaret::programRoad()
     saveShot(*list, QStringLiteral("lumaret-following.png"));
     // A capture device hands over a piece at a time and the recorder stops between
     // pieces: the voice goes on while Escape waits for the recorder.
-    std::thread talking([this] {
-        const QByteArray voice(8 * int(recPlayer::RecordChunk), '\x11');
-        for (int done = 0, tries = 0; done < voice.size() && tries < 1000; ++tries) {
-            const ssize_t n = ::write(m_voice, voice.constData() + done, size_t(voice.size() - done));
-            if (n > 0)
-                done += int(n);
-            else
+    // It talks until Escape came back, however late a loaded machine lets that be.
+    std::atomic<bool> escaped{false};
+    std::thread talking([this, &escaped] {
+        const QByteArray voice(int(recPlayer::RecordChunk), '\x11');
+        for (int tries = 0; !escaped && tries < 4000; ++tries) {
+            if (::write(m_voice, voice.constData(), size_t(voice.size())) <= 0)
                 usleep(5000);
         }
     });
     QTest::keyClick(lesson, Qt::Key_Escape);
+    escaped = true;
     talking.join();
     QCOMPARE(lesson->recording() + lesson->playingBack() + lesson->playStatus(), 0);
     QTest::mouseClick(lesson->button(QLumaret::Back), Qt::LeftButton);
