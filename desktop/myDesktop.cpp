@@ -8,6 +8,7 @@
 #include "desktop/GetMyDeskThread.h"
 #include "desktop/myDeskButton.h"
 
+#include <QCoreApplication>
 #include <QMovie>
 #include <QPaintEvent>
 #include <QPainter>
@@ -42,6 +43,8 @@ myDesktop::myDesktop(DeskTopWidget *owner, QWidget *parent)
     createLoader();
     if (m_owner)
         connect(m_owner, &DeskTopWidget::exitMainWin, this, &myDesktop::writeToDatabase);
+    // The program also ends through the board window, which never closes the panel.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &myDesktop::writeToDatabase);
 }
 
 myDesktop::~myDesktop()
