@@ -144,6 +144,7 @@ void tst_mydesktop::init()
     ScreenWidth = 1280;
     ScreenHeight = 1024;
     m_place->openDesk();
+    QTRY_VERIFY(desk()->isVisible());
     desk()->setNetworkOnline(false);
 }
 
@@ -485,6 +486,15 @@ void tst_mydesktop::captionShowsFourCharacters()
     QVERIFY(caption(QStringLiteral("消息中心")) != caption(QStringLiteral("消息中")));
     myDeskButton tile(icon, icon, QStringLiteral("消息中心啊"), QStringLiteral("消息中心啊"), QString(), page());
     QCOMPARE(tile.toolTip(), QStringLiteral("消息中心啊"));
+
+    // The pointer over the tile lays the hover frame on its picture.
+    QVERIFY(!QPixmap(QStringLiteral(":images/deskBtn_h.png")).isNull());
+    const QImage plain = tile.grab().toImage();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&tile, &enter);
+    const QImage hovered = tile.grab().toImage();
+    QVERIFY(hovered.copy(5, 17, 48, 48) != plain.copy(5, 17, 48, 48));
+    QCOMPARE(hovered.copy(0, 66, 58, 14), plain.copy(0, 66, 58, 14));
 }
 
 void tst_mydesktop::openingATile_data()
