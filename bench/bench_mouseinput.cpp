@@ -2,6 +2,7 @@
 // the panel with the desktop grab. Run under an X server of the screen's size (xvfb-run
 // -s "-screen 0 1920x1080x24", QT_QPA_PLATFORM=xcb) to grab through X shared memory;
 // offscreen the grab is the platform's.
+#include "bench/BenchMain.h"
 #include "bench/BenchTools.h"
 
 #include "board/BoardItemOrder.h"
@@ -89,14 +90,6 @@ BENCHMARK(BM_ShowPanelWithGrab)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     registerProgramResources();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv);
 }
