@@ -89,6 +89,9 @@ void MouseInputWid::setBakImg()
 {
     removeOverlay();
     restoreAfterZoom = false;
+    // The screen may have changed size since the panel was made.
+    if (ScreenWidth > 0 && ScreenHeight > 0)
+        setGeometry(0, 0, ScreenWidth, ScreenHeight);
     desktopPicture = s_mouseInputDesktopSource ? s_mouseInputDesktopSource() : DesktopGrab::grab();
     desktopImage = desktopPicture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     layerImage = desktopImage;
