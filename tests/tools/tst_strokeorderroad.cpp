@@ -10,7 +10,9 @@
 #include "main/ProgramGlobals.h"
 #include "platform/InstallSettings.h"
 #include "platform/ProgramLauncher.h"
+#include "tests/board/BoardRoad.h"
 #include "tests/support/KovaTest.h"
+#include "tests/support/MenuEntry.h"
 #include "tests/support/SaveShot.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -35,26 +37,6 @@ class tst_strokeorderroad : public QObject
 private slots:
     void aPersonPlaysTheStrokesOfAText();
 };
-
-namespace {
-void click(QAbstractButton *button)
-{
-    QVERIFY(button);
-    QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-bool choose(QMenu *menu, QAction *action)
-{
-    if (!menu || !action || !action->isVisible() || !action->isEnabled())
-        return false;
-    const QRect place = menu->actionGeometry(action);
-    if (place.isEmpty())
-        return false;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
-    return true;
-}
-}
 
 void tst_strokeorderroad::aPersonPlaysTheStrokesOfAText()
 {
@@ -99,7 +81,7 @@ void tst_strokeorderroad::aPersonPlaysTheStrokesOfAText()
     WindowMouse::click(&window, rich->box().center(), Qt::RightButton);
     QMenu *menu = window.contextMenu();
     QTRY_VERIFY(menu->isVisible());
-    QVERIFY(choose(menu, window.editAction("slotPaintReview")));
+    QVERIFY(chooseMenuEntry(menu, window.editAction("slotPaintReview")));
 
     Character *picker = b.context().character;
     QVERIFY(picker);
