@@ -251,6 +251,7 @@ void QPanel::buildFooter()
     row->addWidget(shortcut);
     row->addWidget(palette);
     addCaptureButton(row);
+    addMouseInputButton(row);
     row->addStretch();
 }
 

@@ -103,6 +103,8 @@ private:
     void buildFooter();
     // The screen shot as page background, beside the footer's buttons.
     void addCaptureButton(QHBoxLayout *row);
+    // The mouse input panel's switch, kept in step with the panel however it hides.
+    void addMouseInputButton(QHBoxLayout *row);
     QToolButton *makeButton(const QString &name, const QString &text, bool checkable);
     // A checkable choice on a choices page, in the panel's one choice group.
     QToolButton *addChoice(QWidget *page, QGridLayout *grid, int at, const char *name,

@@ -4,6 +4,7 @@
 #include <QString>
 
 class Character;
+class QImage;
 class QObject;
 class QPanel;
 class QPixmap;
@@ -27,6 +28,7 @@ struct ToolContext
     QPanel *panel = nullptr;             // the tool panel; null until the board window makes it
     QString eraserCursor = QStringLiteral(":/images/b_eraser.bmp");
     int eraserSize = 15;                 // radius of the stroke eraser
+    QImage *ink = nullptr;               // where pens render a stroke; null: the board's ink
 };
 
 #endif

@@ -554,8 +554,16 @@ void Widget::slotMouseInput(bool hide)
 {
     if (!m_mouseInput)
         return;
-    if (hide)
+    if (hide) {
         m_mouseInput->hide();
-    else
-        m_mouseInput->show();
+        return;
+    }
+    // The picture is the desktop of now, taken before the panel covers it.
+    m_mouseInput->setBakImg();
+    m_mouseInput->show();
+    m_mouseInput->raise();
+    m_mouseInput->activateWindow();
+    // The tool panel stays above it: its button takes the panel away again.
+    if (m_panel && m_panel->isVisible())
+        m_panel->raise();
 }

@@ -10,6 +10,7 @@
 #include "board/ezCanvas.h"
 #include "main/ProgramGlobals.h"
 #include "tools/Liangjiaoqi.h"
+#include "tools/MouseInputWid.h"
 #include "tools/Sanjiaochi.h"
 #include "tools/Zhichi.h"
 #include "tools/ezToolsMgr.h"
@@ -177,13 +178,24 @@ void Widget::finishCurrentOp(int *ids, Work::action op, bool state)
 
 void Widget::lightevalue(int value)
 {
-    // The mouse input panel brings its own spotlight with its own manager.
+    if (m_mouseInput) {
+        ezToolsMgr *panelTools = m_mouseInput->tools();
+        panelTools->currentTool = m_mouseInput->spotlightTool();
+        panelTools->toolCode = ezToolsMgr::Spotlight;
+        panelTools->setToolValue(value);
+    }
     m_board->setToolValue(value);
     update();
 }
 
 void Widget::lightcolor(int value)
 {
+    if (m_mouseInput) {
+        ezToolsMgr *panelTools = m_mouseInput->tools();
+        panelTools->currentTool = m_mouseInput->spotlightTool();
+        panelTools->toolCode = ezToolsMgr::Spotlight;
+        panelTools->setToolShade(value);
+    }
     m_board->setToolShade(value);
     update();
 }

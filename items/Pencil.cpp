@@ -226,6 +226,9 @@ KOVA_JOIN_ITEM_TABLE(Pencil)
     ItemClass c = itemClassOf<Pencil>();
     c.createForTool = [](int tool, const ToolContext &context, const PenStyle &style,
                          bool) -> std::unique_ptr<ezPaint> {
+        if (context.ink)
+            return std::make_unique<Pencil>(style, context.pressX, context.pressY, tool,
+                                            context.ink);
         return std::make_unique<Pencil>(style, context.pressX, context.pressY, tool);
     };
     ItemClassTable::join(Pencil::TypeCode, c);

@@ -6,6 +6,7 @@
 #include "items/ItemPainting.h"
 #include "main/ProgramGlobals.h"
 #include "tools/Character.h"
+#include "tools/characterthread.h"
 
 #include <QDataStream>
 #include <QEvent>
@@ -131,6 +132,7 @@ void ezPaint_richText::playStrokes()
 {
     if (m_picker) {
         m_picker->setSource(plainText());
+        m_picker->worker()->stopPlayer();
         m_picker->show();
     }
     m_picker = nullptr;

@@ -5,21 +5,50 @@
 #include <QStringList>
 #include <QWidget>
 
-// The stroke-order picker: the characters of a text, each once, to play their strokes.
-// Only its list is here so far; the playback comes with the teaching tools.
+class QListWidget;
+class QPushButton;
+class characterthread;
+
+// The stroke-order picker: the characters of a text, each once; the teacher selects some
+// and presses "ok", and the Flash player plays the stroke-order movie of each
+// ("teachchinese/<character>.swf" under the working folder). The picker hides while the
+// player runs and comes back when it ends.
 class Character : public QWidget
 {
     Q_OBJECT
 public:
-    Character(const QString &text, QWidget *parent = nullptr);
+    explicit Character(QWidget *parent = nullptr);
+    Character(const QString &text, QWidget *parent);
+    ~Character() override;
 
-    // The characters of the text in order of first appearance, spaces and line ends left
-    // out. Does not show the picker.
+    QStringList characters() const;
+    QListWidget *list() const { return m_list; }
+    QPushButton *okButton() const { return m_ok; }
+    characterthread *worker() const { return m_worker; }
+
+    // How long after the start the player's window is brought to the top, 2000 ms;
+    // tests shorten it.
+    static void setRaiseDelay(int ms);
+
+public slots:
+    void simple_review();
+    void hide_or_show(bool show);
+    // Fills the list; does not show the picker.
     void setSource(const QString &text);
-    QStringList characters() const { return m_characters; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QStringList m_characters;
+    QPushButton *m_ok;
+    QListWidget *m_list;
+    characterthread *m_worker;
 };
+
+// The characters of a text in order of first appearance, each once, without spaces and
+// line ends.
+QStringList strokeCharacters(const QString &text);
+// The movie of each character under the working folder.
+QStringList strokeMoviePaths(const QString &workDir, const QStringList &characters);
 
 #endif

@@ -1810,6 +1810,10 @@ Program cannot be started, to determine whether the application is!
         <source>Rich text</source>
         <translation>富文本</translation>
     </message>
+    <message>
+        <source>Mouse input</source>
+        <translation>鼠标输入</translation>
+    </message>
 </context>
 <context>
     <name>Zhichi</name>
@@ -2070,6 +2074,32 @@ Please choose the appropriate browser.
 
 请选择合适的浏览器.
 </translation>
+    </message>
+</context>
+<context>
+    <name>MouseInputWid</name>
+    <message>
+        <source>Color Setting</source>
+        <translation>设置颜色</translation>
+    </message>
+</context>
+<context>
+    <name>Character</name>
+    <message>
+        <source>strokes of playback</source>
+        <translation>笔顺演示</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>You have not select any character,please choose!</source>
+        <translation>您还没有选择任何汉字，请选择！</translation>
     </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 #include "main/ProgramGlobals.h"
 #include "platform/ProgramLauncher.h"
 #include "tests/support/KovaTest.h"
+#include "tests/support/MenuEntry.h"
 #include "tests/support/SaveShot.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
@@ -62,18 +63,6 @@ QMenu *rightClick(Widget &window, const QPoint &at)
     if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
         return nullptr;
     return menu;
-}
-
-// A click on a visible, enabled entry of a shown menu.
-bool choose(QMenu *menu, QAction *action)
-{
-    if (!menu || !action || !action->isVisible() || !action->isEnabled())
-        return false;
-    const QRect place = menu->actionGeometry(action);
-    if (place.isEmpty())
-        return false;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
-    return true;
 }
 }
 
@@ -126,7 +115,7 @@ void tst_itemroad::aPersonWorksOnItems()
     QAction *combine = window.editAction("slotcombin");
     QCOMPARE(combine->text(), QStringLiteral("Relieve combine(Ctrl+B)"));
     saveShot(*menu, QStringLiteral("contextmenu.png"));
-    QVERIFY(choose(menu, combine));
+    QVERIFY(chooseMenuEntry(menu, combine));
     QTRY_COMPARE(BoardItemOrder.size(), 2);
     QVERIFY(!BoardItemOrder.contains(group));
     QCOMPARE(b.history().at(b.history().count() - 1).action, int(Work::Ungrouped));
@@ -146,16 +135,16 @@ void tst_itemroad::aPersonWorksOnItems()
         QTest::mouseClick(links->okButton, Qt::LeftButton);
         answered = true;
     });
-    QVERIFY(choose(menu, window.editAction("slotUrlShow")));
+    QVERIFY(chooseMenuEntry(menu, window.editAction("slotUrlShow")));
     QTRY_VERIFY(answered);
     QCOMPARE(first->linkKind(), 2);
     QCOMPARE(b.history().at(b.history().count() - 1).action, int(Work::StateChanged));
 
     // Copy, then paste where the pointer is.
     menu = rightClick(window, first->box().center());
-    QVERIFY(choose(menu, window.editAction("copyobject")));
+    QVERIFY(chooseMenuEntry(menu, window.editAction("copyobject")));
     menu = rightClick(window, QPoint(500, 400));
-    QVERIFY(choose(menu, window.editAction("pasteobject")));
+    QVERIFY(chooseMenuEntry(menu, window.editAction("pasteobject")));
     QTRY_COMPARE(BoardItemOrder.size(), 3);
     QCOMPARE(b.history().at(b.history().count() - 1).action, int(Work::ItemAdded));
 
@@ -180,7 +169,7 @@ void tst_itemroad::aPersonWorksOnItems()
     menu = rightClick(window, rich->box().center());
     saveShot(*menu, QStringLiteral("contextmenutext.png"));
     saveShot(*b.textEditMenu(), QStringLiteral("texteditbar.png"));
-    QVERIFY(choose(menu, window.editAction("editRichText")));
+    QVERIFY(chooseMenuEntry(menu, window.editAction("editRichText")));
     QTRY_VERIFY(editor->isVisible());
     QCOMPARE(editor->toPlainText(), QStringLiteral("hello"));
     WindowMouse::click(&window, QPoint(120, 550));
@@ -192,7 +181,7 @@ void tst_itemroad::aPersonWorksOnItems()
     b.dictThread().setWatchMs(100);
     prompts.queue(2);   // no dictionary data here: never ask again
     menu = rightClick(window, rich->box().center());
-    QVERIFY(choose(menu, window.editAction("slotDict")));
+    QVERIFY(chooseMenuEntry(menu, window.editAction("slotDict")));
     QCOMPARE(QString::fromLocal8Bit(b.dictionaryBytes().constData()), QStringLiteral("hello"));
     QTRY_VERIFY(!b.dictThread().isRunning());
     QVERIFY2(b.dictThread().programRunning(), "the dictionary program did not stay open");
