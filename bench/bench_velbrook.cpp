@@ -1,15 +1,20 @@
 // The talking-book player: turning a view of two large JPEG pages decoded from the book
-// and scaled to the labels, and decoding an MP3 span against real time.
+// and scaled to the labels, decoding an MP3 span against real time, and the bookshelf's
+// cover view of 300 books: filled from their JPEG covers, and searched.
 #include "BenchMain.h"
 #include "BenchSound.h"
 #include "bookplayer/AbkBook.h"
+#include "bookplayer/Book.h"
 #include "bookplayer/VelbrookState.h"
 #include "bookplayer/mp3Player.h"
+#include "bookplayer/lQLineEdit.h"
+#include "bookplayer/lQListWidget.h"
 #include "bookplayer/readPen.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -137,6 +142,88 @@ void BM_DecodeSpan(benchmark::State &state)
     state.counters["cpu_pct_of_audio"] = cpu / audio * 100.0;
 }
 BENCHMARK(BM_DecodeSpan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Tiny ? 1 : 5);
+
+// A data folder of books, each with a 600 x 850 JPEG cover of its own.
+bool writeShelf(const QString &data, int books)
+{
+    for (int i = 0; i < books; ++i) {
+        const QString name = QStringLiteral("book%1").arg(i);
+        if (!QDir().mkpath(data + QLatin1Char('/') + name))
+            return false;
+        QImage cover(600, 850, QImage::Format_RGB32);
+        QPainter p(&cover);
+        QLinearGradient g(0, 0, 600, 850);
+        g.setColorAt(0, QColor::fromHsv((i * 37) % 360, 160, 230));
+        g.setColorAt(1, QColor(40, 30, 20));
+        p.fillRect(cover.rect(), g);
+        p.setPen(Qt::white);
+        for (int y = 80; y < 800; y += 30)
+            p.drawText(40, y, QStringLiteral("%1 - a line of the cover's title and blurb %2").arg(name).arg(y));
+        p.end();
+        if (!cover.save(data + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".jpg"), "JPG", 85))
+            return false;
+    }
+    return true;
+}
+
+// The shelf is built on its folder: the covers are read and drawn into their frames.
+void BM_ShelfFill(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const int books = Tiny ? 20 : 300;
+    if (!writeShelf(data, books)) {
+        state.SkipWithError("cannot write the covers");
+        return;
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        Book shelf(data);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (shelf.iconView()->count() != books)
+            state.SkipWithError("not every book is shown");
+        state.PauseTiming();
+        QFile::remove(dir.filePath(QStringLiteral("info.ini")));
+        state.ResumeTiming();
+    }
+    QDir::setCurrent(previous);
+}
+BENCHMARK(BM_ShelfFill)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Tiny ? 1 : 10);
+
+// A search over the filled shelf refills the cover view with the matches; its reset
+// shows all again.
+void BM_ShelfSearch(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const int books = Tiny ? 20 : 300;
+    if (!writeShelf(data, books)) {
+        state.SkipWithError("cannot write the covers");
+        return;
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        Book shelf(data);
+        const QString key = QString::fromLatin1(state.range(0) ? "book" : "book1");
+        int shown = 0;
+        for (auto _ : state) {
+            QElapsedTimer clock;
+            clock.start();
+            shelf.searchBox()->setText(key);
+            shelf.SearchBook();
+            state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+            shown = shelf.iconView()->count();
+            shelf.searchBox()->clear();
+        }
+        state.counters["shown"] = shown;
+    }
+    QDir::setCurrent(previous);
+}
+BENCHMARK(BM_ShelfSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Tiny ? 1 : 20);
 
 } // namespace
 
