@@ -166,7 +166,8 @@ bool writeShelf(const QString &data, int books)
     return true;
 }
 
-// The shelf is built on its folder: the covers are read and drawn into their frames.
+// The shelf is built on its folder: the first page's covers are read and drawn into their
+// frames at once (the time), the others on worker threads (all_covers_ms, until the last).
 void BM_ShelfFill(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -178,6 +179,7 @@ void BM_ShelfFill(benchmark::State &state)
     }
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
+    double allCovers = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -185,16 +187,19 @@ void BM_ShelfFill(benchmark::State &state)
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         if (shelf.iconView()->count() != books)
             state.SkipWithError("not every book is shown");
-        state.PauseTiming();
+        // The covers past the first page arrive from worker threads.
+        while (shelf.coversPending() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        allCovers += clock.nsecsElapsed() / 1e6;
         QFile::remove(dir.filePath(QStringLiteral("info.ini")));
-        state.ResumeTiming();
     }
+    state.counters["all_covers_ms"] = allCovers / state.iterations();
     QDir::setCurrent(previous);
 }
 BENCHMARK(BM_ShelfFill)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Tiny ? 1 : 10);
 
-// A search over the filled shelf refills the cover view with the matches; its reset
-// shows all again.
+// A search over the filled shelf refills the cover view with the matches ("ok1": 111 of
+// 300, "book": all); its reset shows all again.
 void BM_ShelfSearch(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -208,7 +213,7 @@ void BM_ShelfSearch(benchmark::State &state)
     QDir::setCurrent(dir.path());
     {
         Book shelf(data);
-        const QString key = QString::fromLatin1(state.range(0) ? "book" : "book1");
+        const QString key = QString::fromLatin1(state.range(0) ? "book" : "ok1");
         int shown = 0;
         for (auto _ : state) {
             QElapsedTimer clock;

@@ -59,6 +59,7 @@ Book::Book(const QString &dataPath, QWidget *parent)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle(tr("Velbrook - v2.1"));
     keyBoard = new KeyBoardThread(this);
+    connect(&covers, &ShelfCovers::coverReady, this, &Book::showCover);
     keyboardDelay = new QTimer(this);
     keyboardDelay->setSingleShot(true);
     keyboardDelay->setInterval(BookKeyboardDelayMs);
@@ -90,7 +91,7 @@ Book::Book(const QString &dataPath, QWidget *parent)
     placeOnScreen();
 
     keyBoard->setProgramPath(QStringLiteral("C:\\Windows\\system32\\osk_xp.exe"));
-    connect(searchEdit, &lQLineEdit::enterSearch, this, &Book::enterSearchSlot, Qt::UniqueConnection);
+    // The search box has connected its enterSearch to enterSearchSlot itself.
     connect(searchEdit, &QLineEdit::textChanged, this, &Book::edtChangeText);
     connect(searchEdit, &lQLineEdit::focusIn, this, &Book::softKeyIn);
     connect(iconList, &lQListWidget::lGetSelectItem, this, &Book::GetSelectItem);
@@ -345,14 +346,14 @@ void Book::btnBookRight()
     tabularBtn->setEnabled(false);
     iconBtn->setChecked(false);
     iconBtn->setEnabled(true);
-    if (iconViewStale)
+    edtList->show();
+    edtList->raise();
+    if (iconViewStale || editListPending)
         buildEditList();
     if (!bookNames.isEmpty()) {
         edtList->setCurrentRow(selectedRow + 1);
         titleLabel->setText(editRowName(edtList->currentRow()));
     }
-    edtList->show();
-    edtList->raise();
     saveShelfMode();
 }
 

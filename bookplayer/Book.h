@@ -50,6 +50,8 @@ public:
     // The pause between a click in the search box and the keyboard's start.
     QTimer *keyboardTimer() const { return keyboardDelay; }
     MyItem *editRow(int row) const;
+    // Covers still being decoded on worker threads.
+    int coversPending() const { return covers.pending(); }
 
     static bool matchBookName(const QString &name, const QString &key);
     int getBookRowByName(const QString &name) const;
@@ -84,6 +86,9 @@ public slots:
     void btnAddClickSlot();
     void testPressEdtBook(QListWidgetItem *item);
     void praseBtnSignals(const QString &name, int type);
+
+private slots:
+    void showCover(const QString &coverFile);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -152,6 +157,7 @@ private:
     int shelfMode = 0;
     bool numKeyShown = false;
     bool searchRan = false;
+    bool editListPending = false;   // rows are built when the edit list is first shown
     ShelfCovers covers;
 };
 

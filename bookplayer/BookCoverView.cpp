@@ -18,10 +18,13 @@ void Book::fillIconView(const QString &folder)
     QStringList coverFiles;
     for (const QString &name : qAsConst(bookNames))
         coverFiles << ShelfRules::coverPath(folder, name);
-    covers.prepare(coverFiles);
+    // The first page shows at once; the other covers follow from worker threads.
+    covers.prepare(coverFiles.mid(0, ShelfRules::PageSize));
+    covers.prepareLater(coverFiles.mid(ShelfRules::PageSize));
     for (int i = 0; i < bookNames.size(); ++i) {
         auto *item = new QListWidgetItem(covers.icon(coverFiles.at(i)), ShelfRules::caption(bookNames.at(i)));
         item->setTextAlignment(Qt::AlignHCenter);
+        item->setData(Qt::UserRole, coverFiles.at(i));
         iconList->addItem(item);
     }
     if (iconList->count() == 0) {
@@ -31,6 +34,15 @@ void Book::fillIconView(const QString &folder)
         SelectItem();
     }
     updatePageNums();
+}
+
+void Book::showCover(const QString &coverFile)
+{
+    for (int i = 0; i < iconList->count(); ++i) {
+        QListWidgetItem *item = iconList->item(i);
+        if (item->data(Qt::UserRole).toString() == coverFile)
+            item->setIcon(covers.icon(coverFile));
+    }
 }
 
 bool Book::matchBookName(const QString &name, const QString &key)

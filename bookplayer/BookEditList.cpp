@@ -46,6 +46,10 @@ QListWidgetItem *Book::addEditRow(int row, const QString &name, int height)
 
 void Book::buildEditList()
 {
+    // Hidden rows would cost the start a widget row per book for nothing.
+    editListPending = edtList->isHidden();
+    if (editListPending)
+        return;
     edtList->clear();
     edtList->setStyleSheet(QStringLiteral("QListWidget{selection-background-color: rgb(255, 230, 107);font:20pt;}"));
     edtList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -28,14 +28,22 @@ QImage shelfCoverPicture(const QString &coverFile, const QImage &noCover)
 }
 }
 
-ShelfCovers::ShelfCovers()
-    : m_frame(QStringLiteral(":/images/define.png"))
+ShelfCovers::ShelfCovers(QObject *parent)
+    : QObject(parent)
+    , m_frame(QStringLiteral(":/images/define.png"))
     , m_noCover(QStringLiteral(":/images/doc.png"))
 {
     if (m_frame.isNull()) {
         m_frame = QImage(105, 143, QImage::Format_ARGB32_Premultiplied);
         m_frame.fill(Qt::transparent);
     }
+    m_emptyFrame = QIcon(QPixmap::fromImage(m_frame));
+}
+
+ShelfCovers::~ShelfCovers()
+{
+    m_pool.clear();
+    m_pool.waitForDone();
 }
 
 QImage ShelfCovers::compose(const QImage &frame, const QImage &noCover, const QString &coverFile)
@@ -88,13 +96,36 @@ void ShelfCovers::prepare(const QStringList &coverFiles)
     }
     for (std::thread &t : threads)
         t.join();
-    for (int i = 0; i < missing.size(); ++i)
+    for (int i = 0; i < missing.size(); ++i) {
+        m_queued.remove(missing.at(i));
         remember(missing.at(i), images[size_t(i)]);
+    }
 }
 
-QIcon ShelfCovers::icon(const QString &coverFile)
+void ShelfCovers::prepareLater(const QStringList &coverFiles)
 {
-    if (!known(coverFile))
-        prepare({coverFile});
-    return m_cache.value(coverFile).icon;
+    for (const QString &file : coverFiles) {
+        if (m_queued.contains(file) || known(file))
+            continue;
+        m_queued.insert(file);
+        const QImage frame = m_frame;
+        const QImage noCover = m_noCover;
+        m_pool.start(QRunnable::create([this, file, frame, noCover] {
+            const QImage image = compose(frame, noCover, file);
+            QMetaObject::invokeMethod(
+                this,
+                [this, file, image] {
+                    m_queued.remove(file);
+                    remember(file, image);
+                    emit coverReady(file);
+                },
+                Qt::QueuedConnection);
+        }));
+    }
+}
+
+QIcon ShelfCovers::icon(const QString &coverFile) const
+{
+    const auto it = m_cache.constFind(coverFile);
+    return it == m_cache.constEnd() ? m_emptyFrame : it->icon;
 }

@@ -38,6 +38,7 @@ private slots:
     void matchBookName_data();
     void matchBookName();
     void captions();
+    void coversPastTheFirstPageFollow();
     void pagesAndKeypad();
     void coverViewSteps_data();
     void coverViewSteps();
@@ -202,6 +203,18 @@ void tst_bookshelf::searchAndResetSaveTheWholeShelf()
     QCOMPARE(shelf->shownBooks(), shelf->shelfBooks());
     QCOMPARE(shelf->iconView()->count(), 3);
     QCOMPARE(books.infoValue(QStringLiteral("list")), QStringLiteral("*apple*banana*cherry*"));
+
+    // Enter in the box searches once and still reaches the line edit.
+    QVERIFY(QTest::qWaitForWindowActive(shelf.get()));
+    shelf->searchBox()->setFocus();
+    QSignalSpy enter(shelf->searchBox(), &lQLineEdit::enterSearch);
+    QSignalSpy returned(shelf->searchBox(), &QLineEdit::returnPressed);
+    QTest::keyClicks(shelf->searchBox(), QStringLiteral("rry"));
+    QTest::keyClick(shelf->searchBox(), Qt::Key_Return);
+    QCOMPARE(enter.count(), 1);
+    QCOMPARE(enter.at(0).at(0).toInt(), 1);
+    QCOMPARE(returned.count(), 1);
+    QCOMPARE(shelf->shownBooks(), QStringList{QStringLiteral("cherry")});
 }
 
 void tst_bookshelf::matchBookName_data()
@@ -238,6 +251,28 @@ void tst_bookshelf::captions()
     auto shelf = openShelf(books);
     QCOMPARE(shelf->iconView()->item(0)->text(), thirteen);
     QCOMPARE(shelf->iconView()->item(1)->text(), QStringLiteral("ABCDEFGHIJKLM."));
+}
+
+void tst_bookshelf::coversPastTheFirstPageFollow()
+{
+    ShelfFixture books;
+    QStringList names;
+    for (int i = 0; i < 17; ++i) {
+        names << QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0'));
+        books.addBook(names.last(), i == 0 ? QColor(200, 40, 40) : QColor(40, 60, 200));
+    }
+    books.addBook(QStringLiteral("plain"));
+    books.writeInfo(QStringLiteral("BSMNormalMode"), ShelfRules::folderList(names) + QStringLiteral("plain*"));
+    auto shelf = openShelf(books);
+    auto coverColour = [&](int row) {
+        return shelf->iconView()->item(row)->icon().pixmap(QSize(105, 143)).toImage().pixelColor(47, 70);
+    };
+    QCOMPARE(coverColour(0), QColor(200, 40, 40));
+    QTRY_COMPARE(shelf->coversPending(), 0);
+    const QColor later = coverColour(16);
+    QVERIFY2(qAbs(later.blue() - 200) < 20 && qAbs(later.red() - 40) < 20, qPrintable(later.name()));
+    // A book without cover shows the cloth of the no-cover picture, not an empty frame.
+    QVERIFY(coverColour(17).alpha() == 255 && coverColour(17) != later);
 }
 
 void tst_bookshelf::pagesAndKeypad()
