@@ -49,6 +49,7 @@ private slots:
     void deleteAsksFirst();
     void addBook();
     void twoPressesOpenARow();
+    void windowButtonsAndDrag();
     void keyboardStartsOnceAndCloses();
     void keyboardThatQuitsEndsTheThread();
     void keyboardThatCannotStart();
@@ -550,6 +551,41 @@ void tst_bookshelf::twoPressesOpenARow()
     QVERIFY(!shelf->isVisible());
     QVERIFY(shelf->reader()->isVisible());
     QCOMPARE(shelf->reader()->bookPath(), books.dataPath() + QStringLiteral("/B/B.abk"));
+}
+
+void tst_bookshelf::windowButtonsAndDrag()
+{
+    ShelfFixture books;
+    auto shelf = openShelf(books);
+    shelf->showList();
+    QVERIFY(QTest::qWaitForWindowExposed(shelf.get()));
+    ScriptedPrompts prompts;
+    QTest::mouseClick(shelf->findChild<QPushButton *>(QStringLiteral("versionBtn")), Qt::LeftButton);
+    QCOMPARE(prompts.asked().size(), 1);
+    QCOMPARE(prompts.asked().at(0).title, QStringLiteral("关于"));
+    QVERIFY(prompts.asked().at(0).text.contains(QStringLiteral("版　　本：v2.1\n发布时间：2012年9月17日")));
+
+    // A drag keeps the cursor 20 pixels off the left, top and right edges and 60 off the bottom.
+    shelf->move(100, 100);
+    QTest::mousePress(shelf.get(), Qt::LeftButton, {}, QPoint(50, 20));
+    const struct
+    {
+        QPoint cursor;
+        QPoint corner;
+    } moves[] = {{{500, 400}, {450, 380}}, {{19, 400}, {450, 380}}, {{500, 19}, {450, 380}},
+                 {{1261, 400}, {450, 380}}, {{500, 965}, {450, 380}}, {{1260, 964}, {1210, 944}}};
+    for (const auto &m : moves) {
+        QMouseEvent move(QEvent::MouseMove, shelf->mapFromGlobal(m.cursor), m.cursor, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(shelf.get(), &move);
+        QCOMPARE(shelf->pos(), m.corner);
+    }
+    QTest::mouseRelease(shelf.get(), Qt::LeftButton, {}, QPoint(50, 20));
+
+    QSignalSpy closeAll(shelf->reader(), &readPen::closeAll);
+    QTest::mouseClick(shelf->findChild<QPushButton *>(QStringLiteral("exitBtn")), Qt::LeftButton);
+    QCOMPARE(closeAll.count(), 1);
+    QVERIFY(!shelf->isVisible());
 }
 
 QString tst_bookshelf::useStandInKeyboard()
