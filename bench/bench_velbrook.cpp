@@ -143,12 +143,30 @@ void BM_DecodeSpan(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeSpan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Tiny ? 1 : 5);
 
-// A data folder of books, each with a 600 x 850 JPEG cover of its own.
-bool writeShelf(const QString &data, int books)
+// A data folder "data" of books, each with a 600 x 850 JPEG cover of its own, in a
+// temporary folder that is the current one (the reader keeps its settings there) while
+// the object lives.
+class ShelfFolder
 {
-    for (int i = 0; i < books; ++i) {
-        const QString name = QStringLiteral("book%1").arg(i);
-        if (!QDir().mkpath(data + QLatin1Char('/') + name))
+public:
+    explicit ShelfFolder(int books)
+        : m_previous(QDir::currentPath())
+    {
+        for (int i = 0; i < books && m_written; ++i)
+            m_written = writeCover(QStringLiteral("book%1").arg(i), i);
+        QDir::setCurrent(m_dir.path());
+    }
+    ~ShelfFolder() { QDir::setCurrent(m_previous); }
+
+    bool written() const { return m_written; }
+    QString data() const { return m_dir.filePath(QStringLiteral("data")); }
+    QString infoFile() const { return m_dir.filePath(QStringLiteral("info.ini")); }
+
+private:
+    bool writeCover(const QString &name, int i) const
+    {
+        const QString folder = data() + QLatin1Char('/') + name;
+        if (!QDir().mkpath(folder))
             return false;
         QImage cover(600, 850, QImage::Format_RGB32);
         QPainter p(&cover);
@@ -160,41 +178,49 @@ bool writeShelf(const QString &data, int books)
         for (int y = 80; y < 800; y += 30)
             p.drawText(40, y, QStringLiteral("%1 - a line of the cover's title and blurb %2").arg(name).arg(y));
         p.end();
-        if (!cover.save(data + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".jpg"), "JPG", 85))
-            return false;
+        return cover.save(folder + QLatin1Char('/') + name + QStringLiteral(".jpg"), "JPG", 85);
     }
-    return true;
-}
+
+    QTemporaryDir m_dir;
+    QString m_previous;
+    bool m_written = true;
+};
+
+const int ShelfBooks = Tiny ? 20 : 300;
 
 // The shelf is built on its folder: the first page's covers are read and drawn into their
-// frames at once (the time), the others on worker threads (all_covers_ms, until the last).
+// frames at once (the time), the others on worker threads (all_covers_ms, until the last);
+// no_books_ms is the same shelf over a folder without books: its windows alone.
 void BM_ShelfFill(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString data = dir.filePath(QStringLiteral("data"));
-    const int books = Tiny ? 20 : 300;
-    if (!writeShelf(data, books)) {
+    ShelfFolder folder(ShelfBooks);
+    if (!folder.written()) {
         state.SkipWithError("cannot write the covers");
         return;
     }
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
     double allCovers = 0;
+    double empty = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        Book shelf(data);
+        {
+            // The windows alone, for telling the cover view's share.
+            Book bare(folder.data() + QStringLiteral("-none"));
+        }
+        empty += clock.nsecsElapsed() / 1e6;
+        clock.start();
+        Book shelf(folder.data());
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        if (shelf.iconView()->count() != books)
+        if (shelf.iconView()->count() != ShelfBooks)
             state.SkipWithError("not every book is shown");
         // The covers past the first page arrive from worker threads.
         while (shelf.coversPending() > 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         allCovers += clock.nsecsElapsed() / 1e6;
-        QFile::remove(dir.filePath(QStringLiteral("info.ini")));
+        QFile::remove(folder.infoFile());
     }
     state.counters["all_covers_ms"] = allCovers / state.iterations();
-    QDir::setCurrent(previous);
+    state.counters["no_books_ms"] = empty / state.iterations();
 }
 BENCHMARK(BM_ShelfFill)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Tiny ? 1 : 10);
 
@@ -202,31 +228,24 @@ BENCHMARK(BM_ShelfFill)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterati
 // 300, "book": all); its reset shows all again.
 void BM_ShelfSearch(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString data = dir.filePath(QStringLiteral("data"));
-    const int books = Tiny ? 20 : 300;
-    if (!writeShelf(data, books)) {
+    ShelfFolder folder(ShelfBooks);
+    if (!folder.written()) {
         state.SkipWithError("cannot write the covers");
         return;
     }
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    {
-        Book shelf(data);
-        const QString key = QString::fromLatin1(state.range(0) ? "book" : "ok1");
-        int shown = 0;
-        for (auto _ : state) {
-            QElapsedTimer clock;
-            clock.start();
-            shelf.searchBox()->setText(key);
-            shelf.SearchBook();
-            state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-            shown = shelf.iconView()->count();
-            shelf.searchBox()->clear();
-        }
-        state.counters["shown"] = shown;
+    Book shelf(folder.data());
+    const QString key = QString::fromLatin1(state.range(0) ? "book" : "ok1");
+    int shown = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        shelf.searchBox()->setText(key);
+        shelf.SearchBook();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        shown = shelf.iconView()->count();
+        shelf.searchBox()->clear();
     }
-    QDir::setCurrent(previous);
+    state.counters["shown"] = shown;
 }
 BENCHMARK(BM_ShelfSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Tiny ? 1 : 20);
 
