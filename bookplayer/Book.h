@@ -121,7 +121,9 @@ private:
     void paintEditRows();
     void saveEditOrder();
     void appendEditRow(const QString &name);
+    void moveEditRow(int row, int to);
     QListWidgetItem *addEditRow(int row, const QString &name, int height);
+    void setEditRowWidget(QListWidgetItem *item, const QString &name);
     QString editRowName(int row) const;
 
     std::unique_ptr<readPen> readPenWin;

@@ -37,11 +37,16 @@ QListWidgetItem *Book::addEditRow(int row, const QString &name, int height)
     auto *item = new QListWidgetItem;
     item->setSizeHint(QSize(windowWidth, height));
     edtList->insertItem(row, item);
+    setEditRowWidget(item, name);
+    lastCreatedRow = item;
+    return item;
+}
+
+void Book::setEditRowWidget(QListWidgetItem *item, const QString &name)
+{
     auto *widget = new MyItem(name);
     connect(widget, &MyItem::clickedBookName, this, &Book::praseBtnSignals);
     edtList->setItemWidget(item, widget);
-    lastCreatedRow = item;
-    return item;
 }
 
 void Book::buildEditList()
@@ -119,31 +124,26 @@ void Book::appendEditRow(const QString &name)
 void Book::btnUpClickSlot()
 {
     const int row = edtList->currentRow();
-    if (row <= 1)
-        return;
-    const QString name = editRowName(row);
-    QListWidgetItem *item = edtList->takeItem(row);
-    edtList->insertItem(row - 1, item);
-    auto *widget = new MyItem(name);
-    connect(widget, &MyItem::clickedBookName, this, &Book::praseBtnSignals);
-    edtList->setItemWidget(item, widget);
-    edtList->setCurrentRow(row);
-    refreshEditRows();
-    iconViewStale = true;
+    if (row > 1)
+        moveEditRow(row, row - 1);
 }
 
 void Book::btnDownClickSlot()
 {
     const int row = edtList->currentRow();
     // The head row never moves.
-    if (row < 1 || row >= edtList->count() - 1)
-        return;
+    if (row >= 1 && row < edtList->count() - 1)
+        moveEditRow(row, row + 1);
+}
+
+// The row's item goes to its new place with a new row widget (the old one goes with the
+// taken item); the row number stays current, now on the book that changed places with it.
+void Book::moveEditRow(int row, int to)
+{
     const QString name = editRowName(row);
     QListWidgetItem *item = edtList->takeItem(row);
-    edtList->insertItem(row + 1, item);
-    auto *widget = new MyItem(name);
-    connect(widget, &MyItem::clickedBookName, this, &Book::praseBtnSignals);
-    edtList->setItemWidget(item, widget);
+    edtList->insertItem(to, item);
+    setEditRowWidget(item, name);
     edtList->setCurrentRow(row);
     refreshEditRows();
     iconViewStale = true;
