@@ -1,15 +1,20 @@
 // The talking-book player: turning a view of two large JPEG pages decoded from the book
-// and scaled to the labels, and decoding an MP3 span against real time.
+// and scaled to the labels, decoding an MP3 span against real time, and the bookshelf's
+// cover view of 300 books: filled from their JPEG covers, and searched.
 #include "BenchMain.h"
 #include "BenchSound.h"
 #include "bookplayer/AbkBook.h"
+#include "bookplayer/Book.h"
 #include "bookplayer/VelbrookState.h"
 #include "bookplayer/mp3Player.h"
+#include "bookplayer/lQLineEdit.h"
+#include "bookplayer/lQListWidget.h"
 #include "bookplayer/readPen.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -137,6 +142,112 @@ void BM_DecodeSpan(benchmark::State &state)
     state.counters["cpu_pct_of_audio"] = cpu / audio * 100.0;
 }
 BENCHMARK(BM_DecodeSpan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Tiny ? 1 : 5);
+
+// A data folder "data" of books, each with a 600 x 850 JPEG cover of its own, in a
+// temporary folder that is the current one (the reader keeps its settings there) while
+// the object lives.
+class ShelfFolder
+{
+public:
+    explicit ShelfFolder(int books)
+        : m_previous(QDir::currentPath())
+    {
+        for (int i = 0; i < books && m_written; ++i)
+            m_written = writeCover(QStringLiteral("book%1").arg(i), i);
+        QDir::setCurrent(m_dir.path());
+    }
+    ~ShelfFolder() { QDir::setCurrent(m_previous); }
+
+    bool written() const { return m_written; }
+    QString data() const { return m_dir.filePath(QStringLiteral("data")); }
+    QString infoFile() const { return m_dir.filePath(QStringLiteral("info.ini")); }
+
+private:
+    bool writeCover(const QString &name, int i) const
+    {
+        const QString folder = data() + QLatin1Char('/') + name;
+        if (!QDir().mkpath(folder))
+            return false;
+        QImage cover(600, 850, QImage::Format_RGB32);
+        QPainter p(&cover);
+        QLinearGradient g(0, 0, 600, 850);
+        g.setColorAt(0, QColor::fromHsv((i * 37) % 360, 160, 230));
+        g.setColorAt(1, QColor(40, 30, 20));
+        p.fillRect(cover.rect(), g);
+        p.setPen(Qt::white);
+        for (int y = 80; y < 800; y += 30)
+            p.drawText(40, y, QStringLiteral("%1 - a line of the cover's title and blurb %2").arg(name).arg(y));
+        p.end();
+        return cover.save(folder + QLatin1Char('/') + name + QStringLiteral(".jpg"), "JPG", 85);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previous;
+    bool m_written = true;
+};
+
+const int ShelfBooks = Tiny ? 20 : 300;
+
+// The shelf is built on its folder: the first page's covers are read and drawn into their
+// frames at once (the time), the others on worker threads (all_covers_ms, until the last);
+// no_books_ms is the same shelf over a folder without books: its windows alone.
+void BM_ShelfFill(benchmark::State &state)
+{
+    ShelfFolder folder(ShelfBooks);
+    if (!folder.written()) {
+        state.SkipWithError("cannot write the covers");
+        return;
+    }
+    double allCovers = 0;
+    double empty = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        {
+            // The windows alone, for telling the cover view's share.
+            Book bare(folder.data() + QStringLiteral("-none"));
+        }
+        empty += clock.nsecsElapsed() / 1e6;
+        clock.start();
+        Book shelf(folder.data());
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (shelf.iconView()->count() != ShelfBooks)
+            state.SkipWithError("not every book is shown");
+        // The covers past the first page arrive from worker threads.
+        while (shelf.coversPending() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        allCovers += clock.nsecsElapsed() / 1e6;
+        QFile::remove(folder.infoFile());
+    }
+    state.counters["all_covers_ms"] = allCovers / state.iterations();
+    state.counters["no_books_ms"] = empty / state.iterations();
+}
+BENCHMARK(BM_ShelfFill)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Tiny ? 1 : 10);
+
+// A search over the filled shelf refills the cover view with the matches ("ok1": 111 of
+// 300, "book": all); its reset shows all again.
+void BM_ShelfSearch(benchmark::State &state)
+{
+    ShelfFolder folder(ShelfBooks);
+    if (!folder.written()) {
+        state.SkipWithError("cannot write the covers");
+        return;
+    }
+    Book shelf(folder.data());
+    const QString key = QString::fromLatin1(state.range(0) ? "book" : "ok1");
+    int shown = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        shelf.searchBox()->setText(key);
+        shelf.SearchBook();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        shown = shelf.iconView()->count();
+        shelf.searchBox()->clear();
+    }
+    state.counters["shown"] = shown;
+}
+BENCHMARK(BM_ShelfSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Tiny ? 1 : 20);
 
 } // namespace
 

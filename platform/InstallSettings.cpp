@@ -19,6 +19,8 @@ const QHash<QString, QString> &defaults()
         {QStringLiteral("PlayerProgram"), QStringLiteral("mplayer")},
         {QStringLiteral("PlayerVideoOutput"), QStringLiteral("xv")},
         {QStringLiteral("PlayerAudioOutput"), QStringLiteral("alsa")},
+        // The talking-book player's on-screen keyboard.
+        {QStringLiteral("Programs/osk_xp"), QStringLiteral("onboard")},
         // Shared with the applications that check the launch ticket.
         {QStringLiteral("LaunchTicketKey"), QStringLiteral("kova-launch-ticket-2014")},
     };

@@ -51,7 +51,11 @@ QString ProgramLauncher::libraryFile(const QString &originalName)
 QString ProgramLauncher::programFile(const QString &originalName)
 {
     const QString name = QString(originalName).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (name.contains(QLatin1Char('/'))) {
+    // A program of the Windows system folders ("C:\Windows\system32\osk_xp.exe") is
+    // named by its stem, like a bare name: its setting or the Debian program standing in.
+    const bool windowsSystemPath = name.size() > 2 && name.at(0).isLetter() && name.at(1) == QLatin1Char(':')
+                                   && name.at(2) == QLatin1Char('/');
+    if (name.contains(QLatin1Char('/')) && !windowsSystemPath) {
         // A path names its file; only the ".exe" the code still carries is dropped.
         const QFileInfo info(name);
         if (!info.exists() && name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))

@@ -75,4 +75,133 @@
         <translation>静音</translation>
     </message>
 </context>
+<context>
+    <name>Book</name>
+    <message>
+        <source>Velbrook - v2.1</source>
+        <translation>点读软件 - v2.1</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>图标模式</translation>
+    </message>
+    <message>
+        <source>Tabular</source>
+        <translation>列表模式</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Pre</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>The</source>
+        <translation>第</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>页</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Velbrook, the talking-book player</source>
+        <translation>点读软件</translation>
+    </message>
+    <message>
+        <source>Version v2.1</source>
+        <translation>版　　本：v2.1</translation>
+    </message>
+    <message>
+        <source>Release 2012.09.17</source>
+        <translation>发布时间：2012年9月17日</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Sure to del:</source>
+        <translation>确定删除：</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Add Book</source>
+        <translation>添加书籍</translation>
+    </message>
+    <message>
+        <source>Book already in the bookshelf, please check it!</source>
+        <translation>此书已在书架上！</translation>
+    </message>
+    <message>
+        <source>Book already in the bookshelf, if you want to check it, please clear away the search condition!</source>
+        <translation>已经在书架上，清除搜索条件以查看之！</translation>
+    </message>
+    <message>
+        <source>tishi</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Already add to bookshelf!</source>
+        <translation>添加成功！</translation>
+    </message>
+    <message>
+        <source>Already add to bookshelf! Because the search condition, it does not show!</source>
+        <translation>添加成功，清除搜索条件以查看！</translation>
+    </message>
+</context>
+<context>
+    <name>MyHeadItem</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Add Button</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>MyItem</name>
+    <message>
+        <source>Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
 </TS>

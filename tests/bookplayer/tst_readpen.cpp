@@ -103,7 +103,7 @@ qint64 tst_readpen::playedBytes()
 
 void tst_readpen::pressesPlayTheFirstArea()
 {
-    Book shelf(m_dir.path());
+    Book shelf(m_dir.filePath(QStringLiteral("data")));   // "info.ini" stays in m_dir
     readPen *reader = shelf.reader();
     reader->loadBookFile(writeBook(QStringLiteral("a talking book whose title runs far too long for the title label of the reader window.abk"),
                                    BookFixture::twoPageBook()));
@@ -149,7 +149,7 @@ void tst_readpen::nextTurnsByViews()
 {
     QFETCH(int, pages);
     QFETCH(QList<int>, views);
-    Book shelf(m_dir.path());
+    Book shelf(m_dir.filePath(QStringLiteral("data")));   // "info.ini" stays in m_dir
     readPen *reader = shelf.reader();
     reader->loadBookFile(writeBook(QStringLiteral("book.abk"), colouredBook(pages)));
     reader->show();
@@ -168,7 +168,7 @@ void tst_readpen::nextTurnsByViews()
 
 void tst_readpen::previousFromIndexOne()
 {
-    Book shelf(m_dir.path());
+    Book shelf(m_dir.filePath(QStringLiteral("data")));   // "info.ini" stays in m_dir
     readPen *reader = shelf.reader();
     reader->loadBookFile(writeBook(QStringLiteral("book.abk"), colouredBook(5)));
     reader->show();
@@ -184,7 +184,7 @@ void tst_readpen::previousFromIndexOne()
 
 void tst_readpen::keypadTypesAPage()
 {
-    Book shelf(m_dir.path());
+    Book shelf(m_dir.filePath(QStringLiteral("data")));   // "info.ini" stays in m_dir
     readPen *reader = shelf.reader();
     reader->loadBookFile(writeBook(QStringLiteral("book.abk"), colouredBook(5)));
     reader->show();
@@ -225,7 +225,7 @@ void tst_readpen::keypadTexts()
 
 void tst_readpen::pageKeysTurn()
 {
-    Book shelf(m_dir.path());
+    Book shelf(m_dir.filePath(QStringLiteral("data")));   // "info.ini" stays in m_dir
     readPen *reader = shelf.reader();
     reader->loadBookFile(writeBook(QStringLiteral("book.abk"), colouredBook(5)));
     reader->show();
@@ -249,7 +249,7 @@ void tst_readpen::missingOrDamagedBookClosesTheReader()
     f.write(damaged);
     f.close();
     for (const QString &name : {QStringLiteral("absent.abk"), QStringLiteral("damaged.abk")}) {
-        Book shelf(m_dir.path());
+        Book shelf(m_dir.filePath(QStringLiteral("data")));   // "info.ini" stays in m_dir
         readPen *reader = shelf.reader();
         reader->show();
         reader->loadBookFile(m_dir.filePath(name));
@@ -264,7 +264,7 @@ void tst_readpen::firstStartAndSettingsRoundTrip()
     const QRect centred((1280 - 983) / 2, 5, 983, 718);
     QRect fullScreen;
     {
-        Book shelf(m_dir.path());
+        Book shelf(m_dir.filePath(QStringLiteral("data")));   // "info.ini" stays in m_dir
         readPen *reader = shelf.reader();
         QCOMPARE(reader->geometry(), centred);
         reader->show();
@@ -279,7 +279,7 @@ void tst_readpen::firstStartAndSettingsRoundTrip()
     QCOMPARE(written.value(QStringLiteral("size")).toRect(), fullScreen);
 
     velbrook::fullScreenMode = false;
-    Book shelf(m_dir.path());
+    Book shelf(m_dir.filePath(QStringLiteral("data")));   // "info.ini" stays in m_dir
     readPen *reader = shelf.reader();
     QVERIFY(velbrook::fullScreenMode);
     QCOMPARE(reader->geometry(), fullScreen);
@@ -293,7 +293,7 @@ void tst_readpen::firstStartAndSettingsRoundTrip()
 
 void tst_readpen::volumePanel()
 {
-    Book shelf(m_dir.path());
+    Book shelf(m_dir.filePath(QStringLiteral("data")));   // "info.ini" stays in m_dir
     readPen *reader = shelf.reader();
     reader->show();
     soundDialog *panel = reader->volumePanel();
@@ -324,7 +324,7 @@ void tst_readpen::volumePanel()
 
 void tst_readpen::everyLookHasItsPictures()
 {
-    Book shelf(m_dir.path());
+    Book shelf(m_dir.filePath(QStringLiteral("data")));   // "info.ini" stays in m_dir
     readPen *reader = shelf.reader();
     reader->show();
     QSet<QString> pictures;
@@ -352,7 +352,7 @@ void tst_readpen::everyLookHasItsPictures()
 
 void tst_readpen::pageBarReleaseShowsItsPage()
 {
-    Book shelf(m_dir.path());
+    Book shelf(m_dir.filePath(QStringLiteral("data")));   // "info.ini" stays in m_dir
     readPen *reader = shelf.reader();
     reader->loadBookFile(writeBook(QStringLiteral("book.abk"), colouredBook(6)));
     reader->show();
@@ -367,7 +367,7 @@ void tst_readpen::pageBarReleaseShowsItsPage()
 
 void tst_readpen::dragMovesWithinLimits()
 {
-    Book shelf(m_dir.path());
+    Book shelf(m_dir.filePath(QStringLiteral("data")));   // "info.ini" stays in m_dir
     readPen *reader = shelf.reader();
     reader->show();
     reader->move(100, 100);

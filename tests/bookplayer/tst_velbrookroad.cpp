@@ -28,12 +28,15 @@ private:
     QString stateFile(const QString &name) const;
     QColor shownColour(const QImage &screen, QWidget *label) const;
 
-    QTemporaryDir m_dir;
+    QTemporaryDir m_root;
+    // The books' folder, the program's current folder: the shelf keeps "info.ini" beside it.
+    QDir m_dir{m_root.filePath(QStringLiteral("data"))};
 };
 
 void tst_velbrookroad::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(m_root.isValid());
+    QVERIFY(m_dir.mkpath(QStringLiteral(".")));
     const QList<QColor> colours = {QColor(220, 30, 30), QColor(30, 200, 30), QColor(30, 30, 220), QColor(230, 220, 20)};
     QList<BookFixture::Page> pages;
     for (const QColor &c : colours)
@@ -114,8 +117,9 @@ void tst_velbrookroad::readsTheFirstBookOfTheFolder()
 void tst_velbrookroad::programWithoutBookTellsAndEnds()
 {
     QTemporaryDir empty;
+    QVERIFY(QDir(empty.path()).mkpath(QStringLiteral("data")));
     QProcess program;
-    program.setWorkingDirectory(empty.path());
+    program.setWorkingDirectory(empty.filePath(QStringLiteral("data")));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KOVA_PROMPT_AUTO"), QStringLiteral("1"));
     program.setProcessEnvironment(env);
