@@ -39,6 +39,8 @@ struct AppTileDesk
     AppTileDesk()
     {
         CloudApi::setDomainName(cloud.url());
+        // The cloud is the portal too, so the page keeps its recommended rows.
+        dir.write(QStringLiteral("DOMAINNAME.ini"), cloud.host().toUtf8());
         GlobalProcessManage = &processes;
         ScreenWidth = 1280;
         ScreenHeight = 1024;

@@ -364,7 +364,7 @@ void tst_desklogout::failedInstallsComeBackWithTheirOwnIds()
     }
     logIn();
     QStringList ids;
-    for (const APPLICATION &app : m_installers->installingApps())
+    for (const APPLICATION &app : m_installers->installingApps)
         ids << app.application_id;
     ids.sort();
     QCOMPARE(ids, (QStringList{QStringLiteral("appA"), QStringLiteral("appB")}));

@@ -1,0 +1,99 @@
+// The application page over 100 installed applications (6 pages): both row loads with
+// the add tile (target: 30 ms), and writing the 100 positions back (target: 20 ms).
+#include "BenchMain.h"
+
+#include "cloud/dataBaseConn.h"
+#include "desktop/MyAppWin.h"
+#include "desktop/ProcessManage.h"
+#include "main/ProgramGlobals.h"
+#include "main/ProgramResources.h"
+#include "platform/InstallSettings.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+int benchMyAppWinRows()
+{
+    return qEnvironmentVariableIsSet("KOVA_BENCH_TINY") ? 20 : 100;
+}
+
+// A fresh database with the applications of the user that a page without a panel
+// reads (the empty user).
+struct BenchMyAppWinPlace
+{
+    QTemporaryDir dir;
+    ProcessManage processes;
+
+    BenchMyAppWinPlace()
+    {
+        AppDirPath = QFileInfo(dir.path()).canonicalFilePath();
+        InstallSettings::setFilePath(AppDirPath + QStringLiteral("/TZDesk.conf"));
+        GlobalProcessManage = &processes;
+        dataBaseConn conn;
+        QSqlDatabase db = conn.database();
+        db.transaction();
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("insert into MNG_APPS_LIST(APP_ID, USER_NAME, APP_NAME, APP_DESC, VERSION, ICON_PATH,"
+                                     " HICON_PATH, CUR_PAGE, DLL_NAME, DLL_FUNC, FLAG, ISCODE, APP_NUM, REC_FLAG)"
+                                     " values(?, '', ?, ?, '1.0', ?, '', ?, ?, '', '1', '0', ?, '1')"));
+        for (int n = 1; n <= benchMyAppWinRows(); ++n) {
+            const QString name = QStringLiteral("应用%1").arg(n);
+            query.addBindValue(QStringLiteral("app%1").arg(n));
+            query.addBindValue(name);
+            query.addBindValue(name);
+            query.addBindValue(name + QStringLiteral("/icon.png"));
+            query.addBindValue((n + 17) / 18);
+            query.addBindValue(name + QStringLiteral("/run.sh"));
+            query.addBindValue(QString::number(n));
+            query.exec();
+        }
+        db.commit();
+    }
+    ~BenchMyAppWinPlace()
+    {
+        processes.killAll();
+        GlobalProcessManage = nullptr;
+        InstallSettings::setFilePath(QString());
+    }
+};
+
+}
+
+static void BM_MyAppWinLoadRows(benchmark::State &state)
+{
+    BenchMyAppWinPlace place;
+    MyAppWin page(nullptr);
+    page.show();
+    for (auto _ : state) {
+        page.loadAppRows(MyAppWin::FirstPageRows, MyAppWin::rowCondition(MyAppWin::FirstPageRows));
+        page.loadAppRows(MyAppWin::OtherPageRows, MyAppWin::rowCondition(MyAppWin::OtherPageRows));
+        state.PauseTiming();
+        if (page.tileCount() != benchMyAppWinRows() + 1)
+            state.SkipWithError("not every row became a tile");
+        page.reloadAppPage(false);
+        place.processes.killAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MyAppWinLoadRows)->Unit(benchmark::kMillisecond);
+
+static void BM_MyAppWinWriteToDatabase(benchmark::State &state)
+{
+    BenchMyAppWinPlace place;
+    MyAppWin page(nullptr);
+    page.loadAppRows(MyAppWin::FirstPageRows, MyAppWin::rowCondition(MyAppWin::FirstPageRows));
+    page.loadAppRows(MyAppWin::OtherPageRows, MyAppWin::rowCondition(MyAppWin::OtherPageRows));
+    for (auto _ : state)
+        page.writeToDatabase();
+}
+BENCHMARK(BM_MyAppWinWriteToDatabase)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char *argv[])
+{
+    registerProgramResources();
+    return runGuiBenchmarks<QApplication>(argc, argv);
+}
