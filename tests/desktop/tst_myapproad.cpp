@@ -62,6 +62,8 @@ void tst_myapproad::logInAndPage()
     place.openDesk();
     DeskTopWidget *desk = place.desk();
     QTRY_VERIFY(desk->isVisible());
+    desk->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(desk));
 
     place.type(QStringLiteral("teacher"), QStringLiteral("123456"));
     place.clickLogin();
