@@ -14,7 +14,16 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <future>
+
 namespace {
+
+// Blocks until the answer, as the reload always has, but waits on a worker thread: the
+// probe's own event loop must not run the panel's queued events in the middle of a login.
+bool myAppWinRowsReachable(const QString &address)
+{
+    return std::async(std::launch::async, [address] { return isNetworkReachable(address); }).get();
+}
 
 // Stored picture paths are relative to the program folder.
 QPixmap myAppWinRowsPicture(const QString &path)
@@ -53,7 +62,7 @@ void MyAppWin::reloadAppPage(bool load)
     if (!load)
         return;
     syncRecommendedApps();
-    if (!isNetworkReachable(DefaultPortalUrl))
+    if (!myAppWinRowsReachable(DefaultPortalUrl))
         dropRecommendedRows();
     m_recommended.clear();
     loadAppRows(FirstPageRows, rowCondition(FirstPageRows));

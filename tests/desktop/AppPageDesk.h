@@ -1,64 +1,20 @@
 #ifndef APPPAGEDESK_H
 #define APPPAGEDESK_H
 
-#include "cloud/CloudApi.h"
-#include "cloud/dataBaseConn.h"
-#include "desktop/DeskTopWidget.h"
-#include "desktop/MenuButton.h"
-#include "desktop/MyAppWin.h"
-#include "desktop/ProcessManage.h"
-#include "main/ProgramGlobals.h"
-#include "tests/support/LocalCloud.h"
-#include "tests/support/ScriptedPrompts.h"
-#include "tests/support/TestAppDir.h"
+#include "tests/desktop/AppTileDesk.h"
 
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTabWidget>
 #include <QVariantMap>
-#include <QtTest>
 
-#include <memory>
-
-// The application page of a desktop panel whose user is the teacher (10002), against a
-// started localcloud that is also the portal (or, offline, with the portal on a closed
-// port), in a fresh application folder with its own process registry.
-struct AppPageDesk
+// The application page of AppTileDesk with rows seeded column by column and read back.
+struct AppPageDesk : AppTileDesk
 {
-    TestAppDir dir;
-    LocalCloud cloud;
-    ProcessManage processes;
-    ScriptedPrompts prompts;
-    std::unique_ptr<DeskTopWidget> desk;
+    using AppTileDesk::AppTileDesk;
 
     static QString user() { return QStringLiteral("10002"); }
 
-    explicit AppPageDesk(bool online = true)
-    {
-        CloudApi::setDomainName(cloud.url());
-        // The panel's login dialog reads the portal from here.
-        dir.write(QStringLiteral("DOMAINNAME.ini"), online ? cloud.host().toUtf8() : QByteArray("127.0.0.1:1"));
-        GlobalProcessManage = &processes;
-        ScreenWidth = 1280;
-        ScreenHeight = 1024;
-        ScreenAvailableHeight = 984;
-        desk = std::make_unique<DeskTopWidget>();
-        USERINFO teacher;
-        teacher.UserID = user();
-        teacher.UserName = QStringLiteral("teacher");
-        desk->setCurrentUser(teacher);
-    }
-    ~AppPageDesk()
-    {
-        processes.killAll();
-        desk.reset();
-        GlobalProcessManage = nullptr;
-    }
-
     MyAppWin *page() const { return desk->appWin(); }
-    MenuButton *tile(const QString &id) const { return page()->appEntryMap().value(id); }
     MenuButton *addTile() const { return tile(MenuButton::AddTileId); }
 
     // A row of the teacher's: an installed application unless the values say otherwise.
@@ -119,14 +75,6 @@ struct AppPageDesk
         return values;
     }
 
-    // The page reloaded after a login and shown on its tab.
-    void reload()
-    {
-        page()->reloadAppPage(true);
-        desk->tabWidget()->setTabEnabled(2, true);
-        desk->tabWidget()->setCurrentIndex(2);
-        desk->show();
-    }
     // The ids of the tiles shown now, in the order they were made.
     QStringList shownIds() const
     {

@@ -7,6 +7,7 @@
 #include "tests/desktop/AppPageDesk.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/LoginPlace.h"
+#include "tests/support/SaveShot.h"
 
 #include <QPushButton>
 #include <QSpinBox>
@@ -28,14 +29,6 @@ void click(QWidget *widget)
     QVERIFY(widget);
     QVERIFY(widget->isVisible());
     QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-// With KOVA_SHOT_DIR set, the page is kept as a picture at each step.
-void shoot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("KOVA_SHOT_DIR");
-    if (!folder.isEmpty())
-        widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 QStringList shownApps(MyAppWin *page)
@@ -78,16 +71,16 @@ void tst_myapproad::logInAndPage()
     QVERIFY(page->isVisible());
     QCOMPARE(shownApps(page).size(), 18);
     QCOMPARE(page->pageButton()->text(), QStringLiteral("1/2"));
-    shoot(desk, QStringLiteral("apps-page1"));
+    saveShot(*desk, QStringLiteral("apps-page1.png"));
 
     click(page->findChild<QPushButton *>(QStringLiteral("m_pageDown")));
     QCOMPARE(shownApps(page), (QStringList{"app19", "app20", MenuButton::AddTileId}));
     QCOMPARE(page->pageButton()->text(), QStringLiteral("2/2"));
-    shoot(desk, QStringLiteral("apps-page2"));
+    saveShot(*desk, QStringLiteral("apps-page2.png"));
 
     click(page->pageButton());
     QVERIFY(page->skipBox()->isVisible());
-    shoot(desk, QStringLiteral("apps-skipbox"));
+    saveShot(*desk, QStringLiteral("apps-skipbox.png"));
     QTRY_VERIFY(page->pageInput()->hasFocus());
     QWidget *input = QApplication::focusWidget();
     QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
