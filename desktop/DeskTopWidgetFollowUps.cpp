@@ -67,7 +67,10 @@ void DeskTopWidget::restoreFailedInstalls()
     for (const QString &id : dataBaseConn().failedInstallIds(m_userInfo.UserID)) {
         GlobalInstallProcessManage->addProcess(id);
         // The record of the failed installation itself, known by its id.
-        GlobalInstallProcessManage->addInstalling(id);
+        APPLICATION app;
+        app.clear();
+        app.application_id = id;
+        GlobalInstallProcessManage->addInstallingApp(app);
     }
 }
 

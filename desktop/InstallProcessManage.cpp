@@ -7,32 +7,20 @@ InstallProcessManage::InstallProcessManage(QObject *parent)
 
 void InstallProcessManage::addInstallingApp(const APPLICATION &app)
 {
-    if (!isInstalling(app.application_id))
-        m_installing << app;
-}
-
-void InstallProcessManage::addInstalling(const QString &appId)
-{
-    APPLICATION app;
-    app.clear();
-    app.application_id = appId;
-    addInstallingApp(app);
-}
-
-bool InstallProcessManage::isInstalling(const QString &appId) const
-{
-    for (const APPLICATION &app : m_installing) {
-        if (app.application_id == appId)
-            return true;
+    for (const APPLICATION &listed : qAsConst(installingApps)) {
+        if (listed.application_id == app.application_id)
+            return;
     }
-    return false;
+    installingApps << app;
 }
 
-void InstallProcessManage::sltInstallAppOver(QString id)
+void InstallProcessManage::sltInstallAppOver(QString appId)
 {
-    removeProcess(id);
-    for (int i = m_installing.size() - 1; i >= 0; --i) {
-        if (m_installing.at(i).application_id == id)
-            m_installing.removeAt(i);
+    processes.remove(appId);
+    for (int i = 0; i < installingApps.size(); ++i) {
+        if (installingApps.at(i).application_id == appId) {
+            installingApps.removeAt(i);
+            return;
+        }
     }
 }

@@ -6,28 +6,23 @@
 
 #include <QList>
 
-// The program-wide installer manager: the process of each application whose installer
-// was started, and the records of those applications.
+// The program-wide registry of the installers the download engine starts, and the
+// records of the applications being installed.
 class InstallProcessManage : public ProcessManage
 {
     Q_OBJECT
 public:
     explicit InstallProcessManage(QObject *parent = nullptr);
 
-    // Appended unless a record of that id is there.
+    // Appends a copy unless a record of that id is listed already.
     void addInstallingApp(const APPLICATION &app);
-    QList<APPLICATION> installingApps() const { return m_installing; }
-    // An installation left unconfirmed by an earlier run, known by its id only.
-    void addInstalling(const QString &appId);
-    bool isInstalling(const QString &appId) const;
+
+    QList<APPLICATION> installingApps;
 
 public slots:
-    // The installation is confirmed: the id leaves the map and the list; the process
-    // object itself stays with its owner.
-    void sltInstallAppOver(QString id);
-
-private:
-    QList<APPLICATION> m_installing;
+    // The installation is confirmed: the id leaves the map (its process object stays
+    // with the registry) and its first record leaves the list.
+    void sltInstallAppOver(QString appId);
 };
 
 #endif

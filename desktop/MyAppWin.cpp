@@ -1,167 +1,231 @@
 #include "desktop/MyAppWin.h"
 
-#include "cloud/CloudApiSync.h"
-#include "cloud/dataBaseConn.h"
-#include "desktop/DeskPageSpy.h"
+#include "desktop/AppGrid.h"
 #include "desktop/DeskTopWidget.h"
 #include "desktop/MenuButton.h"
-#include "desktop/ProcessManage.h"
 #include "download/DownloadManage.h"
 #include "main/ProgramGlobals.h"
 
-#include <QDir>
-#include <QSqlQuery>
-#include <QVariant>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
-const int MyAppWinTilesPerPage = 18;
-
-QPoint myAppWinCellPlace(int cell)
+QPushButton *myAppWinToolButton(QWidget *parent, const char *name, const QSize &size, const QString &tip)
 {
-    const int column = (cell - 1) % 3 + 1;
-    const int row = (cell - 1) / 3;
-    return QPoint(58 * column - 33, 80 * row + 6);
-}
-
-QPixmap myAppWinPicture(const QString &path)
-{
-    if (path.isEmpty())
-        return QPixmap();
-    return QPixmap(QDir::isAbsolutePath(path) || path.startsWith(QLatin1Char(':'))
-                       ? path
-                       : AppDirPath + QLatin1Char('/') + path);
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(size);
+    button->setToolTip(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }
 
 }
 
-MyAppWin::MyAppWin(DeskTopWidget *panel)
-    : QWidget(panel)
-    , m_panel(panel)
+MyAppWin::MyAppWin(DeskTopWidget *owner)
+    : QLabel(owner)
+    , m_owner(owner)
 {
     setObjectName(QStringLiteral("MyAppWin"));
+    setAcceptDrops(true);
+    buildToolBar();
+    refreshPageLabel();
+    if (m_owner)
+        connect(m_owner, &DeskTopWidget::exitMainWin, this, &MyAppWin::writeToDatabase);
     if (GlobalDownloadManage)
         connect(GlobalDownloadManage, &DownloadManage::downldOver, this, &MyAppWin::AddAppToList);
 }
 
-void MyAppWin::reloadAppPage(bool load)
+void MyAppWin::buildToolBar()
 {
-    DeskPageSpy::note(QStringLiteral("MyAppWin::reloadAppPage ") + (load ? QStringLiteral("true") : QStringLiteral("false")));
-    qDeleteAll(m_tiles);
-    m_tiles.clear();
-    m_appIds.clear();
-    m_tileCount = 0;
-    m_curPage = 1;
-    m_pageCount = 1;
-    m_deleteMode = false;
-    if (!load)
-        return;
-    m_recommended.clear();
-    loadAppRows();
-    appendAddTile();
+    m_toolBar = new QLabel(this);
+    m_toolBar->setGeometry(18, 507, 188, 52);
+    m_toolBar->setPixmap(QPixmap(QStringLiteral(":/images/page_bk.png")));
+
+    m_addButton = myAppWinToolButton(m_toolBar, "m_addButton", QSize(20, 20), tr("Add the application"));
+    m_syncButton = myAppWinToolButton(m_toolBar, "m_syncButton", QSize(20, 20), tr("Application sync"));
+    m_delButton = myAppWinToolButton(m_toolBar, "m_delButton", QSize(20, 20), tr("Delete application"));
+    m_pageUp = myAppWinToolButton(m_toolBar, "m_pageUp", QSize(10, 11), tr("The previous page"));
+    m_skipPageBtn = myAppWinToolButton(m_toolBar, "m_skipPageBtn", QSize(40, 20), tr("skip"));
+    m_skipPageBtn->setText(tr("1/1"));
+    m_skipPageBtn->setFont(QFont(QStringLiteral("微软雅黑")));
+    m_skipPageBtn->setCheckable(true);
+    m_pageDown = myAppWinToolButton(m_toolBar, "m_pageDown", QSize(10, 11), tr("The next page"));
+
+    auto *layout = new QHBoxLayout(m_toolBar);
+    layout->setContentsMargins(10, 0, 10, 0);
+    layout->addWidget(m_addButton);
+    layout->addSpacing(1);
+    layout->addWidget(m_syncButton);
+    layout->addSpacing(1);
+    layout->addWidget(m_delButton);
+    layout->addSpacing(10);
+    layout->addStretch(5);
+    layout->addWidget(m_pageUp);
+    layout->addWidget(m_skipPageBtn);
+    layout->addWidget(m_pageDown);
+
+    if (m_owner)
+        connect(m_addButton, &QPushButton::clicked, m_owner, &DeskTopWidget::openAppList);
+    connect(m_syncButton, &QPushButton::clicked, this, &MyAppWin::sltOpenSyncWin);
+    connect(m_delButton, &QPushButton::clicked, this, &MyAppWin::delApplication);
+    connect(m_pageUp, &QPushButton::clicked, this, &MyAppWin::pageUp);
+    connect(m_skipPageBtn, &QPushButton::clicked, this, &MyAppWin::skipToPage);
+    connect(m_pageDown, &QPushButton::clicked, this, &MyAppWin::pageDown);
 }
 
-void MyAppWin::loadAppRows()
+void MyAppWin::refreshPageLabel()
 {
-    const QString user = m_panel ? m_panel->currentUserInfo().UserID : QString();
-    dataBaseConn conn;
-    QSqlQuery query(conn.database());
-    query.prepare(QStringLiteral(
-        "select APP_ID, APP_NAME, APP_DESC, VERSION, ICON_PATH, HICON_PATH, CUR_PAGE, DLL_NAME, DLL_FUNC,"
-        " FLAG, ISCODE, APP_NUM, REC_FLAG from MNG_APPS_LIST where USER_NAME = ? and CUR_PAGE <> 0"
-        " order by CUR_PAGE, ID"));
-    query.addBindValue(user);
-    if (!query.exec())
-        return;
-    while (query.next()) {
-        if (query.value(9).toInt() == 0)
-            continue;
-        const QString id = query.value(0).toString();
-        const int page = qMax(1, query.value(6).toInt());
-        bool numbered = false;
-        int appNum = query.value(11).toInt(&numbered);
-        if (!numbered || appNum < 1)
-            appNum = m_tileCount + 1;
-        const QPoint place = myAppWinCellPlace(appNum - MyAppWinTilesPerPage * (page - 1));
-        const bool installed = query.value(12).toInt() != 0 || query.value(12).toString().isEmpty();
-        if (!installed)
-            m_recommended.insert(id, CloudApi::getSyncApp(id, QStringLiteral("app"), false));
-        auto *tile = new MenuButton(user, myAppWinPicture(query.value(4).toString()),
-                                    installed ? myAppWinPicture(query.value(5).toString()) : QPixmap(),
-                                    query.value(1).toString(), query.value(2).toString(), query.value(7).toString(),
-                                    query.value(8).toString(), id, page, place.x(), place.y(), this,
-                                    query.value(3).toString(), query.value(9).toInt(), query.value(10).toInt(),
-                                    installed, appNum, query.value(5).toString());
-        tile->setToolTip(query.value(1).toString());
-        if (m_tileCount > 0 && m_tileCount % MyAppWinTilesPerPage == 0)
-            ++m_pageCount;
-        placeTile(tile);
+    m_skipPageBtn->setText(tr("%1/%2").arg(m_curPage).arg(m_pageCount));
+}
+
+void MyAppWin::showPage(int page)
+{
+    for (const QString &id : qAsConst(m_appIds)) {
+        if (MenuButton *tile = m_tiles.value(id))
+            tile->setVisible(tile->page() == page);
     }
 }
 
-void MyAppWin::placeTile(MenuButton *tile)
+void MyAppWin::pageDown()
 {
-    tile->setCursor(Qt::PointingHandCursor);
-    tile->setVisible(tile->page() == m_curPage);
-    tile->move(tile->appNum() > 0 ? myAppWinCellPlace(tile->appNum() - MyAppWinTilesPerPage * (tile->page() - 1))
-                                  : tile->pos());
-    m_appIds << tile->appId();
-    m_tiles.insert(tile->appId(), tile);
-    if (tile->appId() != MenuButton::AddTileId && GlobalProcessManage
-        && !GlobalProcessManage->process(tile->appId()))
-        GlobalProcessManage->addProcess(tile->appId());
-    ++m_tileCount;
+    if (m_pageCount == 1 || m_curPage == m_pageCount)
+        return;
+    showPage(m_curPage + 1);
+    ++m_curPage;
+    m_pageCount = AppGrid::pageCount(m_tileCount);
+    refreshPageLabel();
 }
 
-void MyAppWin::appendAddTile()
+void MyAppWin::pageUp()
 {
-    const int apps = m_tileCount;
-    const int page = apps / MyAppWinTilesPerPage + 1;
-    const int x = (apps % 3) * 58 + 25;
-    const int y = ((apps % MyAppWinTilesPerPage) / 3) * 80 + 6;
-    const QString user = m_panel ? m_panel->currentUserInfo().UserID : QString();
-    const QPixmap picture(QStringLiteral(":/images/add_btn.png"));
-    auto *tile = new MenuButton(user, picture, picture, tr("Add the application"),
-                                tr("Click on add more applications"), QString(), QString(), MenuButton::AddTileId,
-                                page, x, y, this, QString(), 1, 0, true, 0, QString());
-    tile->setToolTip(tr("Click on add more applications"));
-    tile->move(x, y);
-    m_pageCount = page;
-    placeTile(tile);
+    if (m_pageCount == 1 || m_curPage == 1)
+        return;
+    showPage(m_curPage - 1);
+    --m_curPage;
+    m_pageCount = AppGrid::pageCount(m_tileCount);
+    refreshPageLabel();
+}
+
+void MyAppWin::buildSkipBox()
+{
+    m_skipLabel = new QLabel(this);
+    m_skipLabel->setObjectName(QStringLiteral("m_skipLabel"));
+    m_skipLabel->setGeometry(16, 480, 191, 53);
+    m_inputPage = new QSpinBox(m_skipLabel);
+    m_inputPage->setObjectName(QStringLiteral("m_inputPage"));
+    m_inputPage->setGeometry(56, 9, 38, 20);
+    m_inputPage->setMinimum(1);
+    m_skipBtn = new QPushButton(m_skipLabel);
+    m_skipBtn->setObjectName(QStringLiteral("m_skipBtn"));
+    m_skipBtn->setGeometry(132, 9, 48, 22);
+    m_skipBtn->setToolTip(tr("sure"));
+    m_skipBtn->setCursor(Qt::PointingHandCursor);
+    m_skipBtn->setFocusPolicy(Qt::NoFocus);
+    connect(m_skipBtn, &QPushButton::clicked, this, &MyAppWin::sltJumpPage);
+    m_skipLabel->installEventFilter(this);
+    m_inputPage->installEventFilter(this);
+    m_skipLabel->hide();
+}
+
+void MyAppWin::skipToPage()
+{
+    if (!m_skipLabel)
+        buildSkipBox();
+    if (m_skipLabel->isVisible()) {
+        m_skipPageBtn->setChecked(false);
+        m_skipLabel->hide();
+        return;
+    }
+    m_inputPage->setRange(1, m_pageCount);
+    m_inputPage->setValue(m_curPage);
+    m_inputPage->selectAll();
+    m_skipLabel->show();
+    m_skipLabel->raise();
+    m_inputPage->setFocus();
+    m_skipPageBtn->setChecked(true);
+}
+
+bool MyAppWin::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_skipLabel || watched == m_inputPage) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (m_inputPage->hasFocus())
+                sltJumpPage();
+            return true;
+        }
+    }
+    return QLabel::eventFilter(watched, event);
+}
+
+void MyAppWin::sltJumpPage()
+{
+    m_skipPageBtn->setChecked(false);
+    m_skipLabel->hide();
+    bool number = false;
+    const int page = m_inputPage->text().toInt(&number, 10);
+    if (!number || m_pageCount == 1 || page == m_curPage || page < 1 || page > m_pageCount)
+        return;
+    showPage(page);
+    m_curPage = page;
+    refreshPageLabel();
 }
 
 void MyAppWin::delApplication()
 {
-    m_deleteMode = !m_deleteMode;
-    for (MenuButton *tile : qAsConst(m_tiles))
-        tile->delButton()->setVisible(m_deleteMode && tile->appId() != MenuButton::AddTileId);
+    if (m_deleteMode) {
+        leaveDeleteMode();
+        return;
+    }
+    for (MenuButton *tile : qAsConst(m_tiles)) {
+        if (tile->appId() != MenuButton::AddTileId)
+            tile->delButton()->show();
+    }
+    m_deleteMode = true;
 }
 
-void MyAppWin::disableAppInList(QString id, QPoint)
+void MyAppWin::leaveDeleteMode()
 {
-    DeskPageSpy::note(QStringLiteral("MyAppWin::disableAppInList ") + id);
-    MenuButton *tile = m_tiles.take(id);
-    m_appIds.removeAll(id);
-    if (tile)
-        tile->deleteLater();
+    if (!m_deleteMode)
+        return;
+    for (MenuButton *tile : qAsConst(m_tiles))
+        tile->delButton()->hide();
+    m_deleteMode = false;
+}
+
+void MyAppWin::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A release that a tile passed on (it ignores clicks in delete mode) lands here too:
+    // only one on an empty part of the page ends the mode.
+    bool onTile = false;
+    for (QWidget *child = childAt(event->pos()); child && child != this; child = child->parentWidget())
+        onTile = onTile || qobject_cast<MenuButton *>(child);
+    if (!onTile)
+        leaveDeleteMode();
+    event->accept();
+}
+
+void MyAppWin::paintEvent(QPaintEvent *event)
+{
+    // The page shows its children only.
+    event->accept();
 }
 
 void MyAppWin::OpenAppPage()
 {
-    if (m_panel)
-        m_panel->openAppList();
+    if (m_owner)
+        m_owner->openAppList();
 }
 
-void MyAppWin::AddAppToList(QString id, QString name, QString desc, QString version, QString icon,
-                            QString h_icon, QString dll_name, QString dll_fun, int flag, int is_jar,
-                            QList<QStringList> fileList)
+void MyAppWin::sltOpenSyncWin()
 {
-    DeskPageSpy::note(QStringLiteral("MyAppWin::AddAppToList ") + id + QLatin1Char(' ') + dll_name);
-    m_addedApps.removeAll(id);
-    m_addedApps << id;
-    // A recommended tile of the application becomes its installed tile.
-    if (MenuButton *tile = m_tiles.value(id)) {
-        if (!tile->isInstalled())
-            tile->markInstalled(id, icon, desc);
-    }
+    if (m_owner)
+        m_owner->openSyncWindow(0);
 }

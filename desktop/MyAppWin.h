@@ -3,59 +3,107 @@
 
 #include "cloud/APPLICATION.h"
 
+#include <QLabel>
 #include <QList>
 #include <QMap>
 #include <QPoint>
 #include <QStringList>
-#include <QWidget>
 
 class DeskTopWidget;
 class MenuButton;
+class QPushButton;
+class QSpinBox;
 
-// The application desktop on the panel's third tab: the user's application tiles and
-// the add tile that opens the application store.
-class MyAppWin : public QWidget
+// The application desktop on the panel's third tab: the user's application tiles, one
+// row of MNG_APPS_LIST each, in pages of 3 by 6 cells, the add tile after the last one,
+// and the tool bar for adding, synchronising, deleting and paging.
+class MyAppWin : public QLabel
 {
     Q_OBJECT
 public:
-    explicit MyAppWin(DeskTopWidget *panel);
+    explicit MyAppWin(DeskTopWidget *owner);
+
+    // Which rows loadAppRows reads: those of page 1, shown; or those of the other pages,
+    // hidden, followed by the add tile.
+    enum RowMode { FirstPageRows = 1, OtherPageRows = 2 };
 
     void reloadAppPage(bool load);
+    void loadAppRows(int mode, const QString &condition);
+    void appendAddTile();
+    void leaveDeleteMode();
+    // Table upkeep before loading: numbering, new columns and the cloud's recommendations.
+    void syncRecommendedApps();
+    // Offline: the recommended rows go, the others close up.
+    void dropRecommendedRows();
+
+    // The selection condition of a load mode, on CUR_PAGE only: page 1; or neither page 1
+    // nor 0 nor empty.
+    static QString rowCondition(int mode);
+
     // Ids of the applications put on the page since it was made, latest last.
     QStringList addedApps() const { return m_addedApps; }
-
-    // The tiles and what the page holds for them.
-    DeskTopWidget *panel() const { return m_panel; }
+    DeskTopWidget *panel() const { return m_owner; }
+    // A copy of the tiles by application id, the add tile included.
     QMap<QString, MenuButton *> appEntryMap() const { return m_tiles; }
     QMap<QString, APPLICATION> recommendedApps() const { return m_recommended; }
+    QStringList appIds() const { return m_appIds; }
     bool isDeleteMode() const { return m_deleteMode; }
     int currentPage() const { return m_curPage; }
     int pageCount() const { return m_pageCount; }
-
-public slots:
-    void delApplication();
-    void AddAppToList(QString id, QString name, QString desc, QString version, QString icon, QString h_icon,
-                      QString dll_name, QString dll_fun, int flag, int is_jar, QList<QStringList> fileList);
-    void disableAppInList(QString id, QPoint position);
-    void OpenAppPage();
+    int tileCount() const { return m_tileCount; }
+    QPushButton *pageButton() const { return m_skipPageBtn; }
+    QLabel *skipBox() const { return m_skipLabel; }
+    QSpinBox *pageInput() const { return m_inputPage; }
 
 signals:
     void sigUpdateVersion(QString appId);
 
-private:
-    void loadAppRows();
-    void appendAddTile();
-    void placeTile(MenuButton *tile);
+public slots:
+    void delApplication();
+    void pageUp();
+    void pageDown();
+    void AddAppToList(QString id, QString name, QString desc, QString version, QString icon, QString h_icon,
+                      QString dll_name, QString dll_fun, int flag, int is_jar, QList<QStringList> fileList);
+    void disableAppInList(QString id, QPoint position);
+    void writeToDatabase();
+    void OpenAppPage();
+    void skipToPage();
+    void sltJumpPage();
+    void sltOpenSyncWin();
 
-    QStringList m_addedApps;
-    DeskTopWidget *m_panel = nullptr;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void buildToolBar();
+    void buildSkipBox();
+    void refreshPageLabel();
+    void showPage(int page);
+    void enterTile(MenuButton *tile, const QPoint &pos);
+    QString userId() const;
+
+    DeskTopWidget *m_owner = nullptr;
     QStringList m_appIds;
     QMap<QString, MenuButton *> m_tiles;
     QMap<QString, APPLICATION> m_recommended;
+    QStringList m_addedApps;
     int m_curPage = 1;
     int m_pageCount = 1;
     int m_tileCount = 0;
     bool m_deleteMode = false;
+
+    QLabel *m_toolBar = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_syncButton = nullptr;
+    QPushButton *m_delButton = nullptr;
+    QPushButton *m_pageUp = nullptr;
+    QPushButton *m_skipPageBtn = nullptr;
+    QPushButton *m_pageDown = nullptr;
+    QLabel *m_skipLabel = nullptr;
+    QSpinBox *m_inputPage = nullptr;
+    QPushButton *m_skipBtn = nullptr;
 };
 
 #endif

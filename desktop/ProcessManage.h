@@ -5,30 +5,36 @@
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
-#include <QStringList>
+#include <QString>
 
-// The program-wide map from application id to the process that runs that application.
+// The program-wide registry of the application processes: one process object per
+// application tile, so the desktop can tell whether an application runs and end them
+// all at logout. The map is read and changed directly by the tiles, the download
+// engine and the application page.
 class ProcessManage : public QObject
 {
     Q_OBJECT
 public:
     explicit ProcessManage(QObject *parent = nullptr);
-    ~ProcessManage() override;
 
-    // A new process owned by the manager for the id, replacing an earlier entry.
+    // A new process object owned by the registry, entered under the id. An object held
+    // there before leaves the map but stays alive with the registry, since whoever
+    // started it may still hold it.
     QProcess *addProcess(const QString &appId);
-    // Takes a process that lives elsewhere under the id.
-    void addProcess(const QString &appId, QProcess *process);
-    // None when the id has none.
-    QProcess *process(const QString &appId) const;
-    QStringList processIds() const;
-    // The id whose entry is this process; empty when none is.
-    QString idOf(const QProcess *process) const;
-    void removeProcess(const QString &appId);
+    // Deletes every process object of the map, ending the running ones, and empties it.
     void killAll();
 
+    // None when the id has none.
+    QProcess *process(const QString &appId) const { return processes.value(appId); }
+    // The id whose entry is this process; empty when none is.
+    QString idOf(const QProcess *process) const;
+    // The object made by the latest addProcess; none once it was deleted.
+    QProcess *lastProcess() const { return m_lastProcess; }
+
+    QMap<QString, QProcess *> processes;
+
 private:
-    QMap<QString, QPointer<QProcess>> m_processes;
+    QPointer<QProcess> m_lastProcess;
 };
 
 #endif

@@ -253,7 +253,7 @@ bool DownloadManage::beginAppDownload(APPLICATION app, bool showPage)
         records().removeFailedInstall(id, currentUserId());
         if (GlobalInstallProcessManage) {
             if (QProcess *installer = GlobalInstallProcessManage->process(id)) {
-                GlobalInstallProcessManage->removeProcess(id);
+                GlobalInstallProcessManage->processes.remove(id);
                 installer->deleteLater();
             }
         }

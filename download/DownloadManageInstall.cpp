@@ -215,7 +215,7 @@ void DownloadManage::startInstaller(const QString &id, const QString &command)
     if (path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')) && path.size() >= 2)
         path = path.mid(1, path.size() - 2);
     QString expectedSize;
-    for (const APPLICATION &app : GlobalInstallProcessManage->installingApps()) {
+    for (const APPLICATION &app : GlobalInstallProcessManage->installingApps) {
         if (app.application_id == id)
             expectedSize = app.application_anzhuangbao_size.trimmed();
     }
@@ -253,7 +253,7 @@ void DownloadManage::installerEnded(const QString &id, QProcess::ExitStatus stat
         return;
     }
     QProcess *process = GlobalInstallProcessManage->process(id);
-    for (const APPLICATION &app : GlobalInstallProcessManage->installingApps()) {
+    for (const APPLICATION &app : GlobalInstallProcessManage->installingApps) {
         if (app.application_id != id || !registryHoldsName(app.application_name))
             continue;
         emitDownloadOver(app);

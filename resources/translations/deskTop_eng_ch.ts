@@ -1787,6 +1787,30 @@ Program cannot be started, to determine whether the application is!
         <source>Click on add more applications</source>
         <translation>点击添加更多应用</translation>
     </message>
+    <message>
+        <source>Application sync</source>
+        <translation>应用同步</translation>
+    </message>
+    <message>
+        <source>Delete application</source>
+        <translation>删除应用</translation>
+    </message>
+    <message>
+        <source>The previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>The next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>skip</source>
+        <translation>跳转</translation>
+    </message>
+    <message>
+        <source>sure</source>
+        <translation>确定</translation>
+    </message>
 </context>
 <context>
     <name>QPanel</name>

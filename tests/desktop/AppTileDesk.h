@@ -36,9 +36,12 @@ struct AppTileDesk
     std::unique_ptr<DeskTopWidget> desk;
     int rows = 0;
 
-    AppTileDesk()
+    // Online the cloud is the portal too, so the page keeps its recommended rows; offline
+    // the portal is a closed port. The panel's login dialog reads it from DOMAINNAME.ini.
+    explicit AppTileDesk(bool online = true)
     {
         CloudApi::setDomainName(cloud.url());
+        dir.write(QStringLiteral("DOMAINNAME.ini"), online ? cloud.host().toUtf8() : QByteArray("127.0.0.1:1"));
         GlobalProcessManage = &processes;
         ScreenWidth = 1280;
         ScreenHeight = 1024;

@@ -343,8 +343,10 @@ void tst_desklogout::firstLoginCopiesTheDefaultApplications()
         QStringList values;
         for (int i = 0; i < 16; ++i)
             values << row.value(i).toString();
-        QCOMPARE(values, (QStringList{"d1", "画图板", "画画", "1.0", "/i/1.png", "/i/1h.png", "0", "10", "20", "a.dll",
-                                      "f", "1", "0", "", "", ""}));
+        // Copied without position; the application page's upkeep then numbered it first,
+        // installed, on page 1.
+        QCOMPARE(values, (QStringList{"d1", "画图板", "画画", "1.0", "/i/1.png", "/i/1h.png", "1", "10", "20", "a.dll",
+                                      "f", "1", "0", "", "1", "1"}));
     }
     QCOMPARE(rows(QStringLiteral("select count(*) from USERSHISTORY where UserID='10002'")), 1);
 
@@ -364,7 +366,7 @@ void tst_desklogout::failedInstallsComeBackWithTheirOwnIds()
     }
     logIn();
     QStringList ids;
-    for (const APPLICATION &app : m_installers->installingApps())
+    for (const APPLICATION &app : m_installers->installingApps)
         ids << app.application_id;
     ids.sort();
     QCOMPARE(ids, (QStringList{QStringLiteral("appA"), QStringLiteral("appB")}));

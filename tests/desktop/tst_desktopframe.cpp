@@ -245,22 +245,21 @@ void tst_desktopframe::closeEndsProcessesAndWritesTheConfig()
     InstallProcessManage installers;
     GlobalProcessManage = &apps;
     GlobalInstallProcessManage = &installers;
-    QProcess app;
-    QProcess installer;
-    for (QProcess *p : {&app, &installer}) {
+    const QPointer<QProcess> app = apps.addProcess(QStringLiteral("a1"));
+    const QPointer<QProcess> installer = installers.addProcess(QStringLiteral("i1"));
+    for (QProcess *p : {app.data(), installer.data()}) {
         p->start(QStringLiteral("sleep"), {QStringLiteral("30")});
         QVERIFY(p->waitForStarted());
     }
-    apps.addProcess(QStringLiteral("a1"), &app);
-    installers.addProcess(QStringLiteral("i1"), &installer);
 
     DeskTopWidget *desk = openDesk();
     QSignalSpy exits(desk, &DeskTopWidget::exitMainWin);
     desk->show();
     QApplication::setQuitOnLastWindowClosed(false);
     QVERIFY(desk->close());
-    QCOMPARE(app.state(), QProcess::NotRunning);
-    QCOMPARE(installer.state(), QProcess::NotRunning);
+    // Both registries deleted their process objects, which ended the programs.
+    QVERIFY(!app && !installer);
+    QVERIFY(apps.processes.isEmpty() && installers.processes.isEmpty());
     QVERIFY(!desk->trayIcon());
     QVERIFY(!desk->transferWindow());
     QCOMPARE(exits.count(), 1);

@@ -577,6 +577,8 @@ void tst_menubutton::runAppSlotBranches()
     AppTileDesk place;
     place.install(QStringLiteral("a1"), QStringLiteral("画图板"), QStringLiteral("recordargs.sh"));
     place.reload();
+    // The reload asked the cloud for its recommendations; only the commands count here.
+    QVERIFY(place.cloud.reset());
     DeskTopWidget *desk = place.desk.get();
     DownloadManage *engine = desk->downloadManage();
     const auto command = [](const QString &id) {

@@ -516,7 +516,10 @@ void tst_downloadmanage::installers()
     QVERIFY(!kit.engine->isDownloading(id));
     QCOMPARE(dataBaseConn().failedInstallPath(id).isEmpty(), installed);
     QCOMPARE(m_dir->exists(app.application_anzhuangbao_name), !installed);
-    QCOMPARE(kit.installers.isInstalling(id), !installed);
+    bool listed = false;
+    for (const APPLICATION &a : kit.installers.installingApps)
+        listed = listed || a.application_id == id;
+    QCOMPARE(listed, !installed);
     QCOMPARE(kit.installers.process(id) == nullptr, installed);
 
     // A second download for the same user adds no second row.

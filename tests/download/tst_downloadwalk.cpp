@@ -116,7 +116,7 @@ void tst_downloadwalk::applicationsAndResourceThroughThePanelsEngine()
                 .childKeys()
                 .contains(installerApp.application_name));
     QVERIFY(!m_dir->exists(installerApp.application_anzhuangbao_name));
-    QVERIFY(installers.installingApps().isEmpty());
+    QVERIFY(installers.installingApps.isEmpty());
     dataBaseConn conn;
     QSqlQuery query(conn.database());
     QVERIFY(query.exec(QStringLiteral("select resource_path,user_name from LOCAL_RESOURCES")));

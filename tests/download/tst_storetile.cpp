@@ -531,7 +531,7 @@ void tst_storetile::startWaitAndPoll()
     QVERIFY(m_dir->write(QStringLiteral("Calc/run.sh"), "#!/bin/sh\nexec sleep 30\n"));
     QTest::mouseClick(t->mainButton(), Qt::LeftButton);
     m_processes->killAll();
-    m_processes->removeProcess(app.application_id);
+    m_processes->processes.remove(app.application_id);
     t->sltCheckWaitAppState();
     QVERIFY(!t->waitBar()->isVisible());
     QVERIFY(!t->pollTimer()->isActive());
