@@ -18,6 +18,7 @@
 #include "recording/UploadManage.h"
 #include "recording/recState.h"
 #include "tests/board/BoardRoad.h"
+#include "tests/board/ScreenPlace.h"
 #include "tests/support/CloudCalls.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/LocalCloud.h"
@@ -64,14 +65,10 @@ private:
 };
 
 namespace {
-struct Place
+struct Place : ScreenPlace
 {
     Place()
     {
-        const QSize screen = QGuiApplication::primaryScreen()->size();
-        ScreenWidth = screen.width();
-        ScreenHeight = screen.height();
-        prepareTmpFolder(WorkDirPath);
         // The recorder's microphone: the silent device, whatever the machine has.
         QSettings settings(InstallSettings::filePath(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("AudioDevice"), QStringLiteral("null"));
@@ -79,7 +76,6 @@ struct Place
                           qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/libmplayer.so"));
         QDir().mkpath(WorkDirPath + QStringLiteral("Courseware"));
     }
-    TestAppDir dir;
 };
 
 struct Board
