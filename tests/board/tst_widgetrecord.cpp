@@ -148,7 +148,8 @@ void tst_widgetrecord::recordingShowsFrameAndClockAndStopHidesThem()
     QCOMPARE(w.upLoad()->recordFile, file);
     QCOMPARE(w.screenCap()->captureRect(), QRect(40, 30, 200, 150));
     QCOMPARE(w.captureRect(), area);
-    QVERIFY(w.isVisible());
+    // A board that was hidden when the region was chosen stays hidden.
+    QVERIFY(w.isHidden());
     QVERIFY(w.actionBar()->clockTimer()->isActive());
     QVERIFY(w.actionBar()->isClockRunning());
     QVERIFY(w.recordingState()->isVisible());
