@@ -134,7 +134,7 @@ void Widget::setWindowProperties()
 
 void Widget::mCreateActionBar()
 {
-    m_upLoad = new CloudUpLoad(this);
+    m_upLoad = std::make_unique<CloudUpLoad>(this);
 
     m_actionBar = new ActionBar(this);
     m_actionBar->move((ScreenWidth - m_actionBar->width()) / 2,
@@ -231,21 +231,21 @@ void Widget::connectActionBar()
     connect(bar, &ActionBar::sendSaveFileSignal, this, qOverload<>(&Widget::SaveFile));
     // The window takes the request first, then the upload controller acts on it.
     connect(bar, &ActionBar::sendStartRecordSig, this, &Widget::sltStartRecord);
-    connect(bar, &ActionBar::sendStartRecordSig, m_upLoad, &CloudUpLoad::respond_AVIRecord);
+    connect(bar, &ActionBar::sendStartRecordSig, m_upLoad.get(), &CloudUpLoad::respond_AVIRecord);
     connect(bar, &ActionBar::sendStopRecordSig, this, &Widget::sltStopRecord);
-    connect(bar, &ActionBar::sendStopRecordSig, m_upLoad, &CloudUpLoad::respond_AVIRecord);
-    connect(bar, &ActionBar::sendPauseRecordSig, m_upLoad, &CloudUpLoad::respond_PauseAVIRecord);
+    connect(bar, &ActionBar::sendStopRecordSig, m_upLoad.get(), &CloudUpLoad::respond_AVIRecord);
+    connect(bar, &ActionBar::sendPauseRecordSig, m_upLoad.get(), &CloudUpLoad::respond_PauseAVIRecord);
     connect(bar, &ActionBar::sendUpLoad, this, &Widget::sltUpLoad);
     connect(bar, &ActionBar::sigExportToPPT, this, &Widget::sltSaveAsPowerPoint);
     connect(bar, &ActionBar::sigPrint, this, &Widget::slotprint);
     connect(bar, &ActionBar::sigAddToEmail, this, &Widget::sltSaveAsPowerPointAndWxportEmail);
 
-    connect(m_upLoad, &CloudUpLoad::mSigSetCaptureRect, this, &Widget::sltSetCaptureRect);
-    connect(m_upLoad, &CloudUpLoad::mScreenCapSig, this,
+    connect(m_upLoad.get(), &CloudUpLoad::mSigSetCaptureRect, this, &Widget::sltSetCaptureRect);
+    connect(m_upLoad.get(), &CloudUpLoad::mScreenCapSig, this,
             qOverload<QString>(&Widget::sltStartCaptureAndMovie));
-    connect(m_upLoad, &CloudUpLoad::mStartScreenCap, this,
+    connect(m_upLoad.get(), &CloudUpLoad::mStartScreenCap, this,
             qOverload<>(&Widget::sltStartCaptureAndMovie));
-    connect(m_upLoad, &CloudUpLoad::mStopScreenCapSig, this, &Widget::sltStopCaptureAndMovie);
+    connect(m_upLoad.get(), &CloudUpLoad::mStopScreenCapSig, this, &Widget::sltStopCaptureAndMovie);
 }
 
 void Widget::connectBoardTools()

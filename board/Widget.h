@@ -2,6 +2,7 @@
 #define WIDGET_H
 
 #include "board/Work.h"
+#include "recording/RecordingBoard.h"
 
 #include <QColor>
 #include <QFont>
@@ -53,7 +54,7 @@ class recState;
 //
 // Private window messages reach it through the message bus under its window title; each
 // goes to winEvent, which tests call directly.
-class Widget : public QWidget
+class Widget : public QWidget, public RecordingBoard
 {
     Q_OBJECT
 public:
@@ -106,7 +107,7 @@ public:
     FileOperateManger *fileOperateManger() const { return m_fileOperate; }
     ActionBar *actionBar() const { return m_actionBar; }
     HotKey *hotKey() const { return m_hotKey.get(); }
-    CloudUpLoad *upLoad() const { return m_upLoad; }
+    CloudUpLoad *upLoad() const { return m_upLoad.get(); }
     ScreenCapWid *screenCap() const { return m_screenCap.get(); }
     MouseInputWid *mouseInput() const { return m_mouseInput; }
     QPanel *toolPanel() const { return m_panel; }
@@ -260,6 +261,17 @@ public slots:
     void showCaptureFrame();
     // False when an upload runs and the user chose not to quit.
     bool CheckUploadState();
+public:
+    // What the recording and upload controller reaches of the window.
+    QWidget *recordingWindow() override { return this; }
+    ActionBar *recordingBar() const override { return m_actionBar; }
+    ScreenCapWid *recorder() const override { return m_screenCap.get(); }
+    recState *recordingIndicator() const override { return m_recState.get(); }
+    CloudUpLoad *recordingController() const override { return m_upLoad.get(); }
+    bool hasCaptureFrame() const override { return m_captureFrame[0] != nullptr; }
+    void setCaptureFrameShown(bool shown) override;
+    void stepAsideForRegion() override { originalState(); }
+public slots:
 
     // Drawing-tool, teaching-tool and recognition commands.
     void sltCloseMtool(int code);
@@ -441,7 +453,7 @@ private:
     DeskTopWidget *m_desk = nullptr;
     bool m_downloadOffered = false;
     QLabel *m_captureFrame[4] = {nullptr, nullptr, nullptr, nullptr};
-    CloudUpLoad *m_upLoad = nullptr;
+    std::unique_ptr<CloudUpLoad> m_upLoad;
     bool m_instrumentsRemembered = false;
     bool m_protractorHidden = true;
     bool m_setSquareHidden = true;

@@ -60,20 +60,19 @@ bool captureFrameWanted(int storedRatio, const QRect &area, int screenWidth, int
 
 void Widget::sltStartRecord()
 {
-    m_upLoad->requestCode = 1;
+    m_upLoad->recordCommand = 1;
 }
 
 void Widget::sltStopRecord()
 {
-    m_upLoad->requestCode = 2;
+    m_upLoad->recordCommand = 2;
 }
 
 void Widget::sltUpLoad()
 {
-    // The controller's upload step comes with the upload queue; the marks wait for it.
-    m_upLoad->requestCode = 3;
-    m_upLoad->uploadPending = true;
-    m_upLoad->uploadRequested = true;
+    m_upLoad->recordCommand = 3;
+    m_upLoad->pendingUpload = true;
+    m_upLoad->uploadRecording();
 }
 
 void Widget::slotRecordS()
@@ -112,7 +111,7 @@ void Widget::sltStartCaptureAndMovie()
     m_actionBar->clockTimer()->start(1000);
     m_actionBar->slotStartRecordBtn();
     m_upLoad->recording = true;
-    m_upLoad->setRecordFileName(m_recordingFileName);
+    m_upLoad->setRecordFile(m_recordingFileName);
     m_actionBar->showRecordingButtons(true);
     if (captureFrameWanted(RecordSettingDialog::readRatio(), captureRect(), ScreenWidth, ScreenHeight))
         placeCaptureFrame();
@@ -162,6 +161,14 @@ void Widget::showCaptureFrame()
             bar->show();
 }
 
+void Widget::setCaptureFrameShown(bool shown)
+{
+    if (shown)
+        showCaptureFrame();
+    else
+        hideCaptureFrame();
+}
+
 void Widget::originalState()
 {
     m_instrumentsRemembered = true;
@@ -184,7 +191,7 @@ void Widget::noVNCDriver()
 
 bool Widget::CheckUploadState()
 {
-    if (!m_upLoad->uploading)
+    if (!m_upLoad->uploadStarted)
         return true;
     setMessageBoxActive(true);
     const auto answer = PromptService::message(this, QMessageBox::Question, tr("Tips"),

@@ -26,7 +26,6 @@ const QString AppVersion = QStringLiteral("4.2.0");
 const QString ClientAppId = QStringLiteral("9667a51b0b196077a7d755249dbe0a9be8");
 
 QSharedMemory DesktopOpenedMemory(SharedSegment::key(QStringLiteral("DESKTOPBoardOpened")));
-QSharedMemory ScreenRecMemory(SharedSegment::key(QStringLiteral("ScreenRecShareMemory")));
 QSharedMemory DictMemory(SharedSegment::key(QStringLiteral("vantrel_dict")));
 QSharedMemory CameraMemory(SharedSegment::key(QStringLiteral("Camera")));
 const QString UpdaterOpenedKey = QStringLiteral("updateTZDesk_isOpened");

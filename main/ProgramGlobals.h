@@ -38,7 +38,6 @@ extern const QString AppVersion;
 extern const QString ClientAppId;   // the client's own application id in the cloud
 
 extern QSharedMemory DesktopOpenedMemory;   // "DESKTOPBoardOpened"
-extern QSharedMemory ScreenRecMemory;       // "ScreenRecShareMemory"
 extern QSharedMemory DictMemory;            // "vantrel_dict"
 extern QSharedMemory CameraMemory;          // "Camera"
 extern const QString UpdaterOpenedKey;      // "updateTZDesk_isOpened": named, never created here

@@ -1,54 +1,127 @@
+// The controller's life, its two quiet-time timers, the settings step and the reader of
+// the shared user.
 #include "recording/CloudUpLoad.h"
 
-#include <QTimer>
+#include "cloud/MonitorThread.h"
+#include "platform/PromptService.h"
+#include "platform/SharedSegment.h"
+#include "recording/ClassRecordWin.h"
+#include "recording/ModalBoxScope.h"
+#include "recording/ProgressWindow.h"
+#include "recording/RecordSettingDialog.h"
+#include "recording/RecordingBoard.h"
+#include "recording/ScreenCapWid.h"
+#include "recording/recState.h"
+#include "tools/ActionBar.h"
+#include "tools/frmMain.h"
+
 #include <QWidget>
 
-CloudUpLoad::CloudUpLoad(QWidget *parent)
-    : QObject(parent)
-    , m_startDebounce(new QTimer(this))
-    , m_pauseTimer(new QTimer(this))
+QSharedMemory screenRecMemory(SharedSegment::key(QStringLiteral("ScreenRecShareMemory")));
+USERINFO UploadUser;
+
+USERINFO readSharedUserInfo()
 {
-    m_startDebounce->setSingleShot(true);
-    m_startDebounce->setInterval(StartDebounceMs);
-    m_pauseTimer->setSingleShot(true);
-    m_pauseTimer->setInterval(PauseDelayMs);
-    connect(m_pauseTimer, &QTimer::timeout, this, &CloudUpLoad::togglePause);
+    USERINFO cleared;
+    cleared.clear();
+    QSharedMemory segment(SharedSegment::key(QStringLiteral("UserInformation")));
+    if (!segment.attach(QSharedMemory::ReadWrite))
+        return cleared;
+    if (!segment.lock())
+        return cleared;
+    // Another program writes this list: its counts are checked before anything is read.
+    const QStringList texts =
+        MonitorThread::readTextList(static_cast<const char *>(segment.constData()), segment.size());
+    segment.unlock();
+    if (texts.size() < 32)
+        return cleared;
+    return userRecordFromList(texts, cleared);
+}
+
+CloudUpLoad::CloudUpLoad(RecordingBoard *board)
+    : QObject(nullptr)
+    , boardWindow(board)
+    , lessonDetails(new ClassRecordWin(board->recordingWindow()))
+    , progressWindow(new ProgressWindow(board, nullptr))
+    , pauseTimer(PauseQuietMs)
+    , startTimer(StartQuietMs)
+{
+    lessonDetails->hide();
+    progressWindow->hide();
+    connect(&pauseTimer, &QuietTimer::timeout, this, &CloudUpLoad::PauseAviRecordTimeOut);
+    connect(&startTimer, &QuietTimer::timeout, this, &CloudUpLoad::respond_KillStartTimer);
+    connect(this, &CloudUpLoad::sigChecLoginAndNetStateSuc, this, &CloudUpLoad::sltSelectRegion);
+}
+
+CloudUpLoad::~CloudUpLoad()
+{
+    delete regionOverlay.data();
+    delete progressWindow;
 }
 
 void CloudUpLoad::respond_StartAVIRecord()
 {
     // A key held down or pressed twice must not start and stop at once.
-    if (!m_startDebounce->isActive())
+    if (!startTimer.isActive()) {
         respond_AVIRecord();
-    m_startDebounce->start();
+        startTimer.stop();
+    }
+    startTimer.start(StartQuietMs);
+}
+
+void CloudUpLoad::respond_KillStartTimer()
+{
+    startTimer.stop();
 }
 
 void CloudUpLoad::respond_PauseAVIRecord()
 {
-    if (recording)
-        m_pauseTimer->start();
-}
-
-void CloudUpLoad::togglePause()
-{
-    paused = !paused;
-}
-
-void CloudUpLoad::stopCaptureOnClose()
-{
     if (!recording)
         return;
-    emit mStopScreenCapSig();
+    pauseTimer.stop();
+    pauseTimer.start(PauseQuietMs);
+}
+
+void CloudUpLoad::PauseAviRecordTimeOut()
+{
+    pauseTimer.stop();
+    paused = !paused;
+    if (recState *indicator = boardWindow->recordingIndicator())
+        indicator->sltSetState(!paused);
+    if (ScreenCapWid *recorder = boardWindow->recorder())
+        recorder->PauseOrContinueCapture(paused);
+    if (ActionBar *bar = boardWindow->recordingBar()) {
+        if (paused)
+            bar->slotPauseRecordBtn();
+        else
+            bar->slotContinueRecordBtn();
+    }
+    if (boardWindow->hasCaptureFrame())
+        boardWindow->setCaptureFrameShown(!paused);
+}
+
+void CloudUpLoad::endRecording()
+{
     recording = false;
-    releaseScreenRecMarker();
+    paused = false;
+    pauseTimer.stop();
 }
 
-bool CloudUpLoad::startDebounceRunning() const
+void CloudUpLoad::stopUpload()
 {
-    return m_startDebounce->isActive();
+    if (!uploadStarted)
+        return;
+    progressWindow->hide();
+    uploadStarted = false;
 }
 
-bool CloudUpLoad::pauseTimerRunning() const
+void CloudUpLoad::respond_CaptureSet()
 {
-    return m_pauseTimer->isActive();
+    {
+        ModalBoxScope modal;
+        RecordSettingDialog settings;
+        PromptService::exec(&settings, settings.windowTitle());
+    }
+    if (ScreenCapWid *recorder = boardWindow->recorder())
+        recorder->useCamera = RecordSettingDialog::readIsOpenCamera();
 }

@@ -1,10 +1,13 @@
-// The controller's recording steps: the region overlay, the start in the chosen area
-// and the marker other recording programs look at.
+// The controller's recording steps: the record and stop button, the region overlay, the
+// start in the chosen area and the marker other recording programs look at.
 #include "recording/CloudUpLoad.h"
 
-#include "board/MessageBoxCount.h"
-#include "main/ProgramGlobals.h"
+#include "platform/PromptService.h"
 #include "platform/SharedSegment.h"
+#include "recording/ClassRecordWin.h"
+#include "recording/ModalBoxScope.h"
+#include "recording/RecordingBoard.h"
+#include "tools/ActionBar.h"
 #include "tools/frmMain.h"
 
 #include <QDebug>
@@ -13,56 +16,58 @@
 #include <cstring>
 
 namespace {
-const char RecordBoardMarker[] = "Vantrel";
-const int MarkerBytes = 20;
+const char CloudUpLoadBoardTag[] = "Vantrel";
 
-QByteArray markerText(const QSharedMemory &segment)
+QByteArray cloudUpLoadMarkerText(const QSharedMemory &segment)
 {
     const char *data = static_cast<const char *>(segment.constData());
-    return QByteArray(data, int(strnlen(data, size_t(qMin(segment.size(), MarkerBytes)))));
+    const int size = qMin(segment.size(), int(CloudUpLoad::MarkerBytes));
+    return QByteArray(data, int(strnlen(data, size_t(size))));
 }
 
-void writeBoardMarker(QSharedMemory &segment)
+void cloudUpLoadWriteTag(QSharedMemory &segment)
 {
-    memset(segment.data(), 0, size_t(qMin(segment.size(), MarkerBytes)));
-    memcpy(segment.data(), RecordBoardMarker, sizeof RecordBoardMarker - 1);
+    const size_t size = size_t(qMin(segment.size(), int(CloudUpLoad::MarkerBytes)));
+    memset(segment.data(), 0, size);
+    memcpy(segment.data(), CloudUpLoadBoardTag, qMin(sizeof CloudUpLoadBoardTag - 1, size));
 }
 }
 
 void CloudUpLoad::respond_AVIRecord()
 {
     if (recording) {
-        // The board window stops the recorder and the bar's clock on this signal.
+        // The board window stops the recorder and deletes the overlay on this signal.
         emit mStopScreenCapSig();
-        recording = false;
+        endRecording();
+        lessonDetails->accepted = false;
+        if (ActionBar *bar = boardWindow->recordingBar())
+            bar->slotStopRecord();
         releaseScreenRecMarker();
         return;
     }
-    if (claimScreenRecMarker() != -1) {
-        qWarning() << "[record] another program records the screen";
+    // Only a press that goes on to the overlay takes the marker: a stray tag would keep
+    // the desktop's recordings off for the rest of the run.
+    const bool opensOverlay = recordCommand == 0 || recordCommand == 1;
+    if (isCaptureBusy(opensOverlay) || !opensOverlay)
         return;
-    }
-    if (requestCode != 0 && requestCode != 1)
-        return;
-    if (QObject *board = parent())
-        QMetaObject::invokeMethod(board, "originalState", Qt::DirectConnection);
-    selectRecordRegion();
+    boardWindow->stepAsideForRegion();
+    sltSelectRegion();
 }
 
-void CloudUpLoad::selectRecordRegion()
+void CloudUpLoad::sltSelectRegion()
 {
-    setMessageBoxActive(true);
-    if (!m_selecting) {
-        m_selecting = true;
-        if (!regionOverlay) {
-            regionOverlay = new frmMain(qobject_cast<QWidget *>(parent()));
-            connect(this, &CloudUpLoad::sigEscFrm, regionOverlay, &frmMain::exitFrmMain);
-        } else {
-            regionOverlay->grabScreen();
-        }
-        m_selecting = false;
+    ModalBoxScope modal;
+    if (selecting)
+        return;
+    selecting = true;
+    if (!regionOverlay) {
+        // The overlay grabs the screen and shows itself while it is made.
+        regionOverlay = new frmMain(boardWindow->recordingWindow());
+        connect(this, &CloudUpLoad::sigEscFrm, regionOverlay.data(), &frmMain::exitFrmMain);
+    } else {
+        regionOverlay->grabScreen();
     }
-    setMessageBoxActive(false);
+    selecting = false;
 }
 
 void CloudUpLoad::startCaptureInRect()
@@ -70,56 +75,94 @@ void CloudUpLoad::startCaptureInRect()
     if (recording)
         return;
     recording = true;
-    uploadPending = false;
+    pendingUpload = false;
     emit mStartScreenCap();
-    if (!recording)
-        return;
-    if (auto *board = qobject_cast<QWidget *>(parent()))
+    QWidget *board = boardWindow->recordingWindow();
+    if (board && !board->isHidden())
         board->showFullScreen();
 }
 
 void CloudUpLoad::cancelCaptureStart()
 {
-    recording = false;
+    endRecording();
     releaseScreenRecMarker();
 }
 
-int CloudUpLoad::claimScreenRecMarker()
+void CloudUpLoad::stopCaptureOnClose()
 {
-    QSharedMemory &segment = ScreenRecMemory;
-    if (!segment.isAttached()) {
-        if (SharedSegment::create(segment, MarkerBytes)) {
-            if (segment.lock()) {
-                writeBoardMarker(segment);
-                segment.unlock();
-            }
-            return -1;
-        }
-        if (!segment.attach())
-            return -1;
-    }
-    if (!segment.lock())
-        return -1;
-    const QByteArray text = markerText(segment);
-    int answer = -1;
-    if (text == "Mirrolantis")
-        answer = 0;
-    else if (text == "Tessaron")
-        answer = 1;
-    else
-        writeBoardMarker(segment);
-    segment.unlock();
-    return answer;
+    if (!recording)
+        return;
+    emit mStopScreenCapSig();
+    endRecording();
+    releaseScreenRecMarker();
+    if (!pendingUpload || !checkTeacherLogin())
+        return;
+    pendingUpload = false;
+    // The dialog never showed for this recording: its texts are made for it now, or the
+    // previous lesson's would go up.
+    lessonDetails->prepare(recordFile);
+    queueUpload();
+}
+
+bool CloudUpLoad::isCaptureBusy(bool claim)
+{
+    if (claimScreenRecMarker(claim) == -1)
+        return false;
+    ModalBoxScope modal;
+    PromptService::message(nullptr, QMessageBox::Information, tr("Tips"),
+                           tr("sorry,the Screen Capture function is running \nso you can't use it."),
+                           QMessageBox::Ok);
+    return true;
+}
+
+int CloudUpLoad::claimScreenRecMarker(bool write)
+{
+    return claimScreenRecSegment(screenRecMemory, write);
 }
 
 void CloudUpLoad::releaseScreenRecMarker()
 {
-    QSharedMemory &segment = ScreenRecMemory;
+    releaseScreenRecSegment(screenRecMemory);
+}
+
+int claimScreenRecSegment(QSharedMemory &segment, bool write)
+{
+    const bool wasAttached = segment.isAttached();
+    if (!wasAttached) {
+        if (write && SharedSegment::create(segment, CloudUpLoad::MarkerBytes)) {
+            if (segment.lock()) {
+                cloudUpLoadWriteTag(segment);
+                segment.unlock();
+            }
+            return -1;
+        }
+        if (!segment.attach(QSharedMemory::ReadWrite))
+            return -1;
+    }
+    int answer = -1;
+    if (segment.lock()) {
+        const QByteArray text = cloudUpLoadMarkerText(segment);
+        if (text == "Mirrolantis")
+            answer = 0;
+        else if (text == "Tessaron")
+            answer = 1;
+        else if (write)
+            cloudUpLoadWriteTag(segment);
+        segment.unlock();
+    }
+    // A look leaves the attachments as it found them.
+    if (!write && !wasAttached)
+        segment.detach();
+    return answer;
+}
+
+void releaseScreenRecSegment(QSharedMemory &segment)
+{
     if (!segment.isAttached())
-        segment.attach();
+        segment.attach(QSharedMemory::ReadWrite);
     if (segment.isAttached() && segment.lock()) {
-        if (markerText(segment) == RecordBoardMarker)
-            memset(segment.data(), 0, size_t(qMin(segment.size(), MarkerBytes)));
+        if (cloudUpLoadMarkerText(segment) == CloudUpLoadBoardTag)
+            memset(segment.data(), 0, size_t(qMin(segment.size(), int(CloudUpLoad::MarkerBytes))));
         segment.unlock();
     }
     segment.detach();

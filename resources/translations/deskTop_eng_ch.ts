@@ -2126,4 +2126,117 @@ Please choose the appropriate browser.
         <translation>您还没有选择任何汉字，请选择！</translation>
     </message>
 </context>
+<context>
+    <name>CloudUpLoad</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>sorry,the Screen Capture function is running 
+so you can&apos;t use it.</source>
+        <translation>抱歉，录屏功能正在运行，
+您暂时不能使用。</translation>
+    </message>
+    <message>
+        <source>sorry,only the teacher account can use this function.</source>
+        <translation>抱歉，只有教师账号可以使用此功能。</translation>
+    </message>
+    <message>
+        <source>Please login first , and upload!!!</source>
+        <translation>请先登录，再上传！</translation>
+    </message>
+    <message>
+        <source>Please detect network status!</source>
+        <translation>请检查网络状态！</translation>
+    </message>
+    <message>
+        <source>Tips 
+  make sure you had recorded and you havenot uploaded just now!</source>
+        <translation>提示
+  请确认您已录制课程，且刚才没有上传过！</translation>
+    </message>
+</context>
+<context>
+    <name>ClassRecordWin</name>
+    <message>
+        <source>please write the information of this class</source>
+        <translation>请填写本节课的信息</translation>
+    </message>
+    <message>
+        <source>Class Title:</source>
+        <translation>课程标题：</translation>
+    </message>
+    <message>
+        <source>The Speaker:</source>
+        <translation>主讲人：</translation>
+    </message>
+    <message>
+        <source>The Subject:</source>
+        <translation>学科：</translation>
+    </message>
+    <message>
+        <source>The Class:</source>
+        <translation>年级：</translation>
+    </message>
+    <message>
+        <source>Save Path:</source>
+        <translation>视频文件：</translation>
+    </message>
+    <message>
+        <source>Select thumbnail:</source>
+        <translation>缩略图：</translation>
+    </message>
+    <message>
+        <source>CourseRec</source>
+        <translation>课程录像</translation>
+    </message>
+    <message>
+        <source>hello student!</source>
+        <translation>同学你好！</translation>
+    </message>
+    <message>
+        <source>hello teacher!</source>
+        <translation>老师您好！</translation>
+    </message>
+    <message>
+        <source>hello patriarch!</source>
+        <translation>家长您好！</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>FLV Files (*.flv)</source>
+        <translation>FLV 文件 (*.flv)</translation>
+    </message>
+    <message>
+        <source>Open the file</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please wirite down the subject title</source>
+        <translation>请填写课程标题</translation>
+    </message>
+    <message>
+        <source>Please choose the speaker name </source>
+        <translation>请填写主讲人 </translation>
+    </message>
+    <message>
+        <source>Please choose the save path </source>
+        <translation>请选择视频文件 </translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>Stop uploading</source>
+        <translation>停止上传</translation>
+    </message>
+</context>
 </TS>

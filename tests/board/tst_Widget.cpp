@@ -126,7 +126,8 @@ void tst_Widget::builtHiddenWithTheDesktopPanelInItsPlace()
         QVERIFY(!lone->parentWidget());
         QVERIFY(lone->isHidden());
     }
-    QCOMPARE(w.upLoad()->parent(), &w);
+    QVERIFY(!w.upLoad()->parent());
+    QCOMPARE(w.upLoad()->boardWindow, static_cast<RecordingBoard *>(&w));
     QCOMPARE(w.penColorLab()->parentWidget(), &w);
     QCOMPARE(w.processBar()->text(), QStringLiteral("Exporting"));
 
@@ -737,7 +738,7 @@ void tst_Widget::hotKeys()
     keys->show();
     hotKey(0);
     QVERIFY(keys->isVisible());
-    QVERIFY(!upLoad->startDebounceRunning());
+    QVERIFY(!upLoad->startTimer.isActive());
 
     // The three keys as a teacher sets them; they count after "default".
     typeShortcut(*keys, HotKey::ScreenCap, Qt::ControlModifier, Qt::Key_F9);
@@ -752,16 +753,16 @@ void tst_Widget::hotKeys()
     QVERIFY(keys->isHidden());
     // Closing through the hot key saves the list.
     QVERIFY(QFile::exists(QStringLiteral("info.ini")));
-    QVERIFY(!upLoad->startDebounceRunning());
+    QVERIFY(!upLoad->startTimer.isActive());
 
     // Pause waits for a running recording.
     hotKey(keys->recordPKey);
-    QVERIFY(!upLoad->pauseTimerRunning());
+    QVERIFY(!upLoad->pauseTimer.isActive());
     hotKey(keys->recordSKey);
-    QVERIFY(upLoad->startDebounceRunning());
+    QVERIFY(upLoad->startTimer.isActive());
     upLoad->recording = true;
     hotKey(keys->recordPKey);
-    QVERIFY(upLoad->pauseTimerRunning());
+    QVERIFY(upLoad->pauseTimer.isActive());
 
     // A key the window does not hold does nothing; the hot keys work on a hidden board.
     QVERIFY(!w.isVisible());
@@ -799,7 +800,7 @@ void tst_Widget::hotKeyWhileAModalDialogOnlyShakesIt()
     w.hotKey()->show();
     m_f->send(WmHotKey, 0, qint64(w.hotKey()->recordSKey) << 16);
     m_f->send(WmHotKey, 0, qint64(w.hotKey()->screencapKey) << 16);
-    QVERIFY(!w.upLoad()->startDebounceRunning());
+    QVERIFY(!w.upLoad()->startTimer.isActive());
     QVERIFY(w.hotKey()->isVisible());
     QVERIFY(places.size() >= 2 * 24);
     QCOMPARE(box.pos(), QPoint(300, 200));

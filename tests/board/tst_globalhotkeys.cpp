@@ -143,9 +143,9 @@ void tst_globalhotkeys::recordKeyStartsTheRecording()
         window.setQuitAction([] {});
         QCOMPARE(window.hotKey()->recordSKey, 0x77);
         QCOMPARE(window.globalHotKeys()->grabbedCount(), 1);
-        QVERIFY(!window.upLoad()->startDebounceRunning());
+        QVERIFY(!window.upLoad()->startTimer.isActive());
         QVERIFY(press(QStringLiteral("ctrl+F8")));
-        QTRY_VERIFY(window.upLoad()->startDebounceRunning());
+        QTRY_VERIFY(window.upLoad()->startTimer.isActive());
 
         // "default" renews the grabs from the keys it works out.
         window.hotKey()->on_default_btn_clicked();

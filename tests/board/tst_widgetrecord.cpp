@@ -145,10 +145,11 @@ void tst_widgetrecord::recordingShowsFrameAndClockAndStopHidesThem()
     const QRect area(QPoint(40, 30), QPoint(239, 179));
     record(area, file);
     QVERIFY(w.upLoad()->recording);
-    QCOMPARE(w.upLoad()->recordingFileName, file);
+    QCOMPARE(w.upLoad()->recordFile, file);
     QCOMPARE(w.screenCap()->captureRect(), QRect(40, 30, 200, 150));
     QCOMPARE(w.captureRect(), area);
-    QVERIFY(w.isVisible());
+    // A board that was hidden when the region was chosen stays hidden.
+    QVERIFY(w.isHidden());
     QVERIFY(w.actionBar()->clockTimer()->isActive());
     QVERIFY(w.actionBar()->isClockRunning());
     QVERIFY(w.recordingState()->isVisible());
@@ -215,20 +216,23 @@ void tst_widgetrecord::pauseToggleHidesTheFrame()
     for (int side = 0; side < 4; ++side)
         QVERIFY(w.captureFrame(side)->isVisible());
     w.slotRecordP();
-    QVERIFY(w.upLoad()->pauseTimerRunning());
+    QVERIFY(w.upLoad()->pauseTimer.isActive());
 }
 
 void tst_widgetrecord::requestCodes()
 {
     Widget &w = m_f->window;
     w.sltStartRecord();
-    QCOMPARE(w.upLoad()->requestCode, 1);
+    QCOMPARE(w.upLoad()->recordCommand, 1);
     w.sltStopRecord();
-    QCOMPARE(w.upLoad()->requestCode, 2);
+    QCOMPARE(w.upLoad()->recordCommand, 2);
+    // Nobody is logged in: the upload stops at the teacher check and stays asked for.
     w.sltUpLoad();
-    QCOMPARE(w.upLoad()->requestCode, 3);
-    QVERIFY(w.upLoad()->uploadPending);
-    QVERIFY(w.upLoad()->uploadRequested);
+    QCOMPARE(w.upLoad()->recordCommand, 3);
+    QVERIFY(w.upLoad()->pendingUpload);
+    QCOMPARE(m_f->prompts.asked().size(), 1);
+    QCOMPARE(m_f->prompts.asked().at(0).text, QStringLiteral("sorry,only the teacher account can use this function."));
+    QCOMPARE(MessageBoxCount, 0);
 }
 
 void tst_widgetrecord::originalStateRemembersInstruments()
@@ -259,7 +263,7 @@ void tst_widgetrecord::quitWhileUploading()
     QFETCH(bool, uploading);
     QFETCH(int, answer);
     QFETCH(bool, quit);
-    m_f->window.upLoad()->uploading = uploading;
+    m_f->window.upLoad()->uploadStarted = uploading;
     m_f->prompts.queue(answer);
     QCOMPARE(m_f->window.CheckUploadState(), quit);
     QCOMPARE(m_f->prompts.asked().size(), uploading ? 1 : 0);
