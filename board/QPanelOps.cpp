@@ -273,8 +273,9 @@ void QPanel::setEraserLook(bool on)
     update();
 }
 
-void QPanel::sltSetComplishBtn(bool)
+void QPanel::sltSetComplishBtn(bool done)
 {
+    commitButton->setEnabled(done);
 }
 
 void QPanel::mSetShowColor(QColor colour)
