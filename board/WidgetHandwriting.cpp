@@ -5,6 +5,7 @@
 #include "board/BoardManage.h"
 #include "board/QPanel.h"
 #include "board/ezCanvas.h"
+#include "board/ezItemStore.h"
 #include "items/CandidateWid.h"
 #include "items/HWRMainWin.h"
 #include "items/HwrEngine.h"
@@ -52,12 +53,22 @@ bool Widget::mCommitMainWin()
 {
     if (!handwritingMayEnd(m_hwr))
         return false;
+    const int itemsBefore = m_board->store()->items().size();
     m_hwr->mCommitSendMsg();
     HWRMainWin *panel = m_hwr;
     m_hwr = nullptr;
     closeHandwritingPanel(panel);
+    // The text just made stays selected under the edit tool the panel goes back to.
+    ezPaint *made = m_board->store()->items().size() > itemsBefore ? m_board->store()->selection()
+                                                                   : nullptr;
     if (m_panel)
         m_panel->finishRecognition();
+    if (made && m_board->store()->items().contains(made)) {
+        m_board->store()->setSelection(made);
+        m_board->canvas()->setSelectedItem(made);
+        m_board->canvas()->redraw(false);
+        update();
+    }
     return true;
 }
 

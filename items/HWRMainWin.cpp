@@ -308,6 +308,9 @@ void HWRMainWin::mRecognizeTimeout()
     m_strokeImages.clear();
     m_strokeOrigins.clear();
     m_points.clear();
+    // Nothing is left being written or recognised: the panel may be committed. (The
+    // cycle's reset clears the library's final flag, so the pen state has to say it.)
+    m_penState = PenUp;
     if (m_handles.engine)
         voim_commit(m_handles.engine, m_handles.recognizer);
     removeConsoleCancel();
