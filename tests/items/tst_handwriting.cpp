@@ -6,6 +6,7 @@
 #include "main/ProgramGlobals.h"
 #include "tests/support/HandwritingStrokes.h"
 #include "tests/support/KovaTest.h"
+#include "tests/support/SaveShot.h"
 #include "tests/support/TestAppDir.h"
 #include "tools/ShowResultWid.h"
 
@@ -252,6 +253,7 @@ void tst_handwriting::candidateBar()
     QVERIFY(bar->button(0)->isVisible() && bar->button(1)->isVisible());
     QVERIFY(!bar->button(2)->isVisible());
     QCOMPARE(bar->pos(), QPoint(big->x(), big->y() + big->height()));
+    saveShot(*bar, QStringLiteral("handwriting-candidates.png"));
     QTest::mouseClick(bar->button(1), Qt::LeftButton);
     QCOMPARE(big->resultText(), QStringLiteral("犬"));
 
