@@ -1940,4 +1940,11 @@ Program cannot be started, to determine whether the application is!
         <translation>缩放</translation>
     </message>
 </context>
+<context>
+    <name>QPanel</name>
+    <message>
+        <source>Commit</source>
+        <translation>完成</translation>
+    </message>
+</context>
 </TS>
