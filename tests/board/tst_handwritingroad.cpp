@@ -58,8 +58,9 @@ void tst_handwritingroad::aPersonWritesACharacter()
     QAbstractButton *commit = panel->button(QStringLiteral("recog_commit"));
     QVERIFY(commit && commit->isVisible());
     saveShot(*panel, QStringLiteral("handwriting-panel-bar.png"));
-    // The program waits 2000 ms after the last stroke; the test does not.
-    hwr->recognizeTimer()->setInterval(20);
+    // The program waits 2000 ms after the last stroke: long enough to look at the ink.
+    QCOMPARE(hwr->recognizeTimer()->interval(), 2000);
+    hwr->recognizeTimer()->setInterval(600000);
 
     const auto ten = HandwritingStrokes::placed(HandwritingStrokes::load().value(QStringLiteral("十")),
                                                 QPoint(250, 180));
@@ -73,6 +74,8 @@ void tst_handwritingroad::aPersonWritesACharacter()
     // Ink until the word replaces it; commit waits for the recognition.
     QVERIFY(!commit->isEnabled());
     QCOMPARE(hwr->strokeImageCount(), 2);
+    // The test does not wait the whole time.
+    hwr->recognizeTimer()->start(20);
     QTRY_COMPARE(hwr->shownWords(), 1);
     ShowResultWid *word = hwr->wordWidgets().first();
     QVERIFY(word->isVisible());
