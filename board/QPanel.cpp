@@ -158,7 +158,7 @@ void QPanel::buildRecognition()
     const QString tips[4] = {tr("Handwriting"), tr("Shape recognition"), tr("Equation"),
                              tr("Recognition")};
     // The recognition windows come with the recognisers; only built ones are offered.
-    const bool built[4] = {false, toolIsBuilt(342), false, false};
+    const bool built[4] = {true, toolIsBuilt(342), false, false};
     for (int i = 0; i < 4; ++i) {
         recognitionButtons[size_t(i)] = makeButton(QString::fromLatin1(names[i]), tips[i], true);
         recognitionGroup->addButton(recognitionButtons[size_t(i)]);
@@ -184,6 +184,20 @@ void QPanel::buildRecognition()
         connect(swatch, &QToolButton::clicked, this, [this, c] { mSetShowColor(c); });
         bar->addWidget(swatch);
     }
+    // Handwriting: the button opens the panel over the board; commit hands its text to the
+    // board, enabled once the ink written last has been recognised.
+    if (owner) {
+        connect(recognitionButtons[0], &QToolButton::toggled, owner, &Widget::OpenRealScriptBoard);
+        connect(this, &QPanel::sendCommitSignal, owner, &Widget::mCommitSignal);
+        connect(this, &QPanel::sigSetRecogColor, owner, &Widget::setColorToRecog);
+    }
+    commitButton = new QToolButton(recognitionColourBar);
+    commitButton->setObjectName(QStringLiteral("recog_commit"));
+    commitButton->setToolTip(tr("Commit"));
+    commitButton->setIcon(QIcon(QStringLiteral(":/images/panel/recog_commit.png")));
+    commitButton->setFixedSize(24, 24);
+    bar->addWidget(commitButton);
+    connect(commitButton, &QToolButton::clicked, this, &QPanel::sendCommitSignal);
     equationExtra = new QLabel(tr("Equation"), recognitionColourBar);
     bar->addWidget(equationExtra);
     equationExtra->hide();

@@ -129,6 +129,7 @@ private:
     QWidget *recognitionColourBar = nullptr;
     QWidget *equationExtra = nullptr;
     QWidget *recognitionControl = nullptr;
+    QToolButton *commitButton = nullptr;
     QColor backgroundColour = Qt::white;
     QColor penColour = Qt::black;
     QPixmap boardPicture;

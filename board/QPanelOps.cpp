@@ -65,7 +65,8 @@ static void recognitionMode(QPanel &panel, bool on, QWidget *bar, QWidget *extra
     if (actions)
         actions->setPageButtonsEnabled(false);
     control->setEnabled(true);
-    bar->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(QLatin1String(picture)));
+    // Scoped to the bar: unscoped, the picture would cover the swatches and buttons on it.
+    bar->setStyleSheet(QStringLiteral("#colourBar { border-image: url(%1); }").arg(QLatin1String(picture)));
     if (CurrentBoard && CurrentBoard->richTextEditor())
         CurrentBoard->richTextEditor()->hide();
 }
@@ -273,8 +274,9 @@ void QPanel::setEraserLook(bool on)
     update();
 }
 
-void QPanel::sltSetComplishBtn(bool)
+void QPanel::sltSetComplishBtn(bool done)
 {
+    commitButton->setEnabled(done);
 }
 
 void QPanel::mSetShowColor(QColor colour)

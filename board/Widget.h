@@ -316,6 +316,18 @@ public slots:
     void reTransLange();
     bool mShortcutChange();
 
+    // The handwriting panel.
+public:
+    HWRMainWin *handwritingPanel() const { return m_hwr; }
+public slots:
+    void OpenRealScriptBoard(bool open);
+    bool mCommitMainWin();
+    void mCloseMainWin();
+    void mReceiveMessage(QVector<QString> texts, QVector<QRect> rects, QVector<QFont> fonts,
+                         QVector<QColor> colours);
+    void mScriptToGraph();
+    void mScriptToEqu();
+
     // Shortcut window, global hot keys and the pen colour palette.
 public:
     GlobalHotKeys *globalHotKeys() const { return m_globalKeys; }

@@ -258,5 +258,7 @@ bool Widget::mShortcutChange()
 {
     // The handwriting panel and the equation window answer for themselves while open;
     // without either there is nothing to send.
+    if (m_hwr)
+        return mCommitMainWin();
     return true;
 }

@@ -38,7 +38,7 @@ void ShowResultWid::setFont(const QFont &newFont)
 
 void ShowResultWid::setColor(const QColor &color)
 {
-    textColor = color;
+    colour = color;
 }
 
 void ShowResultWid::setText(const QString &newText)
@@ -66,7 +66,7 @@ void ShowResultWid::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setFont(drawFont());
-    painter.setPen(QPen(QBrush(textColor), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(QBrush(colour), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawText(rect(), Qt::AlignCenter, text);
 }
 

@@ -28,6 +28,10 @@ public:
     QFont drawFont() const;
     int textPointSize() const { return pointSize; }
     QString resultText() const { return text; }
+    // The other readings of the word, one character each.
+    void setCandidates(const QString &readings) { candidates = readings; }
+    QString candidateText() const { return candidates; }
+    QColor textColor() const { return colour; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -41,9 +45,10 @@ private:
     QPoint position;
     QSize boxSize = QSize(-1, -1);
     QFont font;
-    QColor textColor;
+    QColor colour;
     int pointSize = -1;
     QString text;
+    QString candidates;
 };
 
 #endif

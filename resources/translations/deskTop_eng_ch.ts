@@ -1838,6 +1838,10 @@ Program cannot be started, to determine whether the application is!
         <source>Mouse input</source>
         <translation>鼠标输入</translation>
     </message>
+    <message>
+        <source>Commit</source>
+        <translation>完成</translation>
+    </message>
 </context>
 <context>
     <name>Zhichi</name>

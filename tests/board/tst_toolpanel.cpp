@@ -267,7 +267,7 @@ void tst_toolpanel::panelFollowsTheBoard()
     QVERIFY(!panel->button(QStringLiteral("shape_square"))->isHidden());
     QVERIFY(!panel->button(QStringLiteral("pen_plain"))->isHidden());
     QVERIFY(panel->button(QStringLiteral("eraser_object"))->isHidden());
-    QVERIFY(panel->button(QStringLiteral("script"))->isHidden());
+    QVERIFY(!panel->button(QStringLiteral("script"))->isHidden());
     QVERIFY(!panel->button(QStringLiteral("instrument_compass"))->isHidden());
     QVERIFY(!panel->button(QStringLiteral("teach_curtain_free"))->isHidden());
     window.hide();
