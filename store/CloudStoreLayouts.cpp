@@ -66,6 +66,7 @@ QTableWidget *CloudStore::createListTable(QWidget *parent, const QString &header
     table->setRowCount(0);
     table->setIconSize(QSize(60, 60));
     table->setShowGrid(false);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setAlternatingRowColors(true);
     QHeaderView *header = table->horizontalHeader();
     header->setObjectName(headerName);
