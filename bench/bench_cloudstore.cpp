@@ -27,11 +27,6 @@
 
 namespace {
 
-bool tinyRun()
-{
-    return qEnvironmentVariable("KOVA_BENCH_TINY") == QLatin1String("1");
-}
-
 // A fresh application folder with a teacher's panel against the cloud.
 class StorePlace
 {
@@ -102,7 +97,7 @@ void BM_WebKitFirstUse(benchmark::State &state)
 
 void openStore(benchmark::State &state, const QString &kind)
 {
-    BenchCloud cloud;
+    BenchCloud &cloud = benchCloud();
     if (cloud.url().isEmpty()) {
         state.SkipWithError("localcloud did not start");
         return;
@@ -145,7 +140,7 @@ void BM_OpenResourceStore(benchmark::State &state)
 // Building a page of 20 rows once its result is there (the all-resources list).
 void BM_BuildResourcePage(benchmark::State &state)
 {
-    BenchCloud cloud;
+    BenchCloud &cloud = benchCloud();
     if (cloud.url().isEmpty()) {
         state.SkipWithError("localcloud did not start");
         return;
@@ -162,7 +157,7 @@ void BM_BuildResourcePage(benchmark::State &state)
 
 void BM_BuildApplicationPage(benchmark::State &state)
 {
-    BenchCloud cloud;
+    BenchCloud &cloud = benchCloud();
     if (cloud.url().isEmpty()) {
         state.SkipWithError("localcloud did not start");
         return;
@@ -179,8 +174,8 @@ void BM_BuildApplicationPage(benchmark::State &state)
 }
 
 BENCHMARK(BM_WebKitFirstUse)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenApplicationStore)->Unit(benchmark::kMillisecond)->Iterations(tinyRun() ? 1 : 10);
-BENCHMARK(BM_OpenResourceStore)->Unit(benchmark::kMillisecond)->Iterations(tinyRun() ? 1 : 10);
+BENCHMARK(BM_OpenApplicationStore)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 1 : 10);
+BENCHMARK(BM_OpenResourceStore)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 1 : 10);
 BENCHMARK(BM_BuildResourcePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildApplicationPage)->Unit(benchmark::kMillisecond);
 
