@@ -34,6 +34,8 @@ CloudStore::CloudStore(DeskTopWidget *panel, const QString &kind, QWidget *paren
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
     m_titleBar = new StoreTitleBar(this, m_kind);
+    m_thumbnailTimer = new QTimer(this);
+    connect(m_thumbnailTimer, &QTimer::timeout, this, &CloudStore::createNextThumbnail);
 
     const QPixmap back(QStringLiteral(":/images/download.png"));
     setPixmap(back);

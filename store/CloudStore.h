@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,7 @@ public:
     LoadThread *loader() const { return m_loadThread; }
     QTimer *timeoutTimer() const { return m_timeoutTimer; }
     QString currentListKey() const { return m_curListKey; }
+    int pendingThumbnails() const { return m_pendingThumbnails.size(); }
     QString firstLoadKind() const { return m_firstLoadKind; }
     QString pendingListKey() const { return m_pendingListKey; }
     QString installedApps() const { return m_installedApps; }
@@ -199,6 +201,7 @@ private:
     void addResourceRow(const QString &key, const RESOURCES_INFO &res);
     void addAppRow(const QString &key, const APPLICATION &app);
     QLabel *thumbnailCell(const QString &url, bool zoom);
+    void createNextThumbnail();
 
     DeskTopWidget *m_desktop = nullptr;
     QString m_kind;
@@ -217,6 +220,14 @@ private:
     QString m_appKeyword;
     QList<APPLICATION> m_updateRecords;
     std::unique_ptr<StoreDeskPanel> m_tilePanel;
+    struct PendingThumbnail
+    {
+        QPointer<QLabel> cell;
+        QString url;
+        bool zoom = false;
+    };
+    QList<PendingThumbnail> m_pendingThumbnails;
+    QTimer *m_thumbnailTimer = nullptr;
     StoreTitleBar *m_titleBar = nullptr;
     QTabWidget *m_tabWidget = nullptr;
 

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebFrame>
@@ -46,18 +47,35 @@ QLabel *CloudStore::thumbnailCell(const QString &url, bool zoom)
     cell->setFixedSize(70, 70);
     auto *layout = new QVBoxLayout(cell);
     layout->setContentsMargins(11, 11, 11, 11);
-    auto *view = new QWebView(cell);
-    view->setObjectName(QStringLiteral("webView"));
-    view->setFixedSize(48, 48);
-    view->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
-    view->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
-    view->setEnabled(false);
-    view->setFocusPolicy(Qt::NoFocus);
-    if (zoom)
-        view->setZoomFactor(1.0);
-    view->load(QUrl(url));
-    layout->addWidget(view);
+    // A web view costs more than the rest of its row: the rows come first, their
+    // thumbnails one by one afterwards, so a page shows at once and the window answers.
+    m_pendingThumbnails.append({cell, url, zoom});
+    if (!m_thumbnailTimer->isActive())
+        m_thumbnailTimer->start(0);
     return cell;
+}
+
+void CloudStore::createNextThumbnail()
+{
+    while (!m_pendingThumbnails.isEmpty()) {
+        const PendingThumbnail next = m_pendingThumbnails.takeFirst();
+        if (!next.cell)
+            continue;   // its page was cleared meanwhile
+        auto *view = new QWebView(next.cell);
+        view->setObjectName(QStringLiteral("webView"));
+        view->setFixedSize(48, 48);
+        view->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
+        view->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
+        view->setEnabled(false);
+        view->setFocusPolicy(Qt::NoFocus);
+        if (next.zoom)
+            view->setZoomFactor(1.0);
+        view->load(QUrl(next.url));
+        next.cell->layout()->addWidget(view);
+        break;
+    }
+    if (m_pendingThumbnails.isEmpty())
+        m_thumbnailTimer->stop();
 }
 
 void CloudStore::addResourceRow(const QString &key, const RESOURCES_INFO &res)

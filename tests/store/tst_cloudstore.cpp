@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWebView>
 #include <QWheelEvent>
 
 using StorePaging::Family;
@@ -267,6 +268,12 @@ void tst_cloudstore::resourceFirstLoad()
             && store->m_allresMovieLabel->isHidden());
     QVERIFY(!store->timeoutTimer()->isActive());
     QVERIFY(store->currentListKey().isEmpty());
+    // The thumbnails follow their rows, one web view each.
+    QTRY_COMPARE(store->pendingThumbnails(), 0);
+    const auto *thumb = store->m_allSourceTable->cellWidget(19, 0)->findChild<QWebView *>(QStringLiteral("webView"));
+    QVERIFY(thumb);
+    QCOMPARE(thumb->size(), QSize(48, 48));
+    QVERIFY(!thumb->isEnabled());
 
     // A user who collected nothing sees the no-result picture on the collected tab.
     m_desk->logIn(QStringLiteral("10001"));
