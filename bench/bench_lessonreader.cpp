@@ -4,10 +4,15 @@
 #include "BenchSound.h"
 #include "BookFixture.h"
 #include "LessonBookFixture.h"
+#include "lessonreader/QLumaret.h"
 #include "lessonreader/Tb3File.h"
+#include "platform/InstallSettings.h"
 #include "lessonreader/mp3Player.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -81,9 +86,56 @@ void BM_DecodeRange(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeRange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Tiny ? 1 : 5);
 
+// A sentence change by key 3 (or back by 2) while the lesson plays: tree selection,
+// texts shown and the next span's playback started; the sound goes to ALSA's "null".
+void BM_SentenceChange(benchmark::State &state)
+{
+    using namespace LessonBookFixture;
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("TZDesk.conf"));
+    {
+        QSettings s(settings, QSettings::IniFormat);
+        s.setValue(QStringLiteral("AudioDevice"), QStringLiteral("null"));
+        s.setValue(QStringLiteral("LessonBookKey"), QString::fromLatin1(testKey()));
+    }
+    InstallSettings::setFilePath(settings);
+    Book book;
+    for (int i = 0; i < 40; ++i) {
+        Sentence s;
+        s.time = uint32_t(i * 200);
+        s.text1 = "Where is the \x83\x88 library? It is next to the park.";
+        s.text2 = "\xcd\xbc\xca\xe9\xb9\xdd\xd4\xda\xc4\xc4\xc0\xef\xa3\xbf";
+        book.sentences << s;
+    }
+    book.audio = BookFixture::silentFrames(40 * 80);
+    QFile file(dir.filePath(QStringLiteral("lesson.cvs")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(write(book)) < 0) {
+        state.SkipWithError("cannot write the book");
+        return;
+    }
+    file.close();
+    QLumaret lesson;
+    lesson.resize(1024, 768);
+    lesson.loadFile(file.fileName());
+    lesson.show();
+    lesson.key_1();
+    int key = Qt::Key_3;
+    for (auto _ : state) {
+        if (lesson.current() == 0)
+            key = Qt::Key_3;
+        else if (lesson.current() == 38)
+            key = Qt::Key_2;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&lesson, &press);
+    }
+    lesson.player().stop();
+    InstallSettings::setFilePath(QString());
+}
+BENCHMARK(BM_SentenceChange)->Unit(benchmark::kMillisecond)->Iterations(Tiny ? 2 : 100);
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    return runGuiBenchmarks(argc, argv);
+    return runGuiBenchmarks<QApplication>(argc, argv);
 }

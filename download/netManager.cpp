@@ -116,6 +116,22 @@ void netManager::connectEngine()
     if (UploadManage *uploads = GlobalUploadManage) {
         connect(uploads, &UploadManage::sigUploadInform, this, &netManager::sltUploadWidget);
         connect(uploads, &UploadManage::sigUploadFinished, this, &netManager::sltUploadFinished, Qt::UniqueConnection);
+        // What the row's widgets would have been told while they did not exist yet.
+        connect(uploads, &UploadManage::sigUpdateFloat, this, [this](const QString &file, float percent) {
+            auto cells = m_hiddenUploadCells.find(netManagerKeyOf(file));
+            if (cells != m_hiddenUploadCells.end())
+                cells->percent = percent;
+        });
+        connect(uploads, &UploadManage::setUploadBtn, this, [this](const QString &key) {
+            auto cells = m_hiddenUploadCells.find(key);
+            if (cells != m_hiddenUploadCells.end())
+                cells->resumable = true;
+        });
+        connect(uploads, &UploadManage::sigSetUploadBtnEna, this, [this](const QString &key) {
+            auto cells = m_hiddenUploadCells.find(key);
+            if (cells != m_hiddenUploadCells.end())
+                cells->enabled = true;
+        });
     }
 }
 
@@ -281,10 +297,48 @@ void netManager::sltUploadWidget(QString classId, QString localPath, QString siz
     auto *sizeItem = new QTableWidgetItem(tr("size:") + size);
     sizeItem->setForeground(SizeColour);
     m_uploadWidget->setItem(row, 1, sizeItem);
-    m_uploadWidget->setCellWidget(row, 2, new commProgress(classId, QStringLiteral("UPLOAD"), key));
-    m_uploadWidget->setCellWidget(row, 3, new myButton(dynamic_cast<UploadOwner *>(m_owner), key, localPath));
     m_uploadWidget->setRowHeight(row, RowHeight);
     m_uploadWidget->setItem(row, 4, new QTableWidgetItem(key));
+    if (isVisible()) {
+        makeUploadCells(row, classId, key, localPath);
+        return;
+    }
+    HiddenUploadCells cells;
+    cells.classId = classId;
+    cells.localPath = localPath;
+    m_hiddenUploadCells.insert(key, cells);
+}
+
+void netManager::makeUploadCells(int row, const QString &classId, const QString &key, const QString &localPath)
+{
+    m_uploadWidget->setCellWidget(row, 2, new commProgress(classId, QStringLiteral("UPLOAD"), key));
+    m_uploadWidget->setCellWidget(row, 3, new myButton(dynamic_cast<UploadOwner *>(m_owner), key, localPath));
+}
+
+void netManager::makeHiddenUploadCells()
+{
+    for (int row = 0; row < m_uploadWidget->rowCount() && !m_hiddenUploadCells.isEmpty(); ++row) {
+        const QTableWidgetItem *item = m_uploadWidget->item(row, 4);
+        if (!item || !m_hiddenUploadCells.contains(item->text()))
+            continue;
+        const QString key = item->text();
+        const HiddenUploadCells cells = m_hiddenUploadCells.take(key);
+        makeUploadCells(row, cells.classId, key, cells.localPath);
+        if (cells.percent >= 0)
+            static_cast<commProgress *>(m_uploadWidget->cellWidget(row, 2))->sltSetProgressBar(cells.percent);
+        auto *buttons = static_cast<myButton *>(m_uploadWidget->cellWidget(row, 3));
+        if (cells.resumable)
+            buttons->sltSetUploadBtn(key);
+        if (cells.enabled)
+            buttons->sltSetUploadBtnEna(key);
+    }
+    m_hiddenUploadCells.clear();
+}
+
+void netManager::showEvent(QShowEvent *event)
+{
+    makeHiddenUploadCells();
+    QLabel::showEvent(event);
 }
 
 bool netManager::removeRow(QTableWidget *table, int keyColumn, const QString &key)
@@ -313,6 +367,7 @@ void netManager::sltUpdateFinished(QString id)
 
 void netManager::sltUploadFinished(QString localPath)
 {
+    m_hiddenUploadCells.remove(netManagerKeyOf(localPath));
     removeRow(m_uploadWidget, 4, netManagerKeyOf(localPath));
 }
 
@@ -320,6 +375,7 @@ void netManager::sltCheckOutClear()
 {
     for (QTableWidget *table : {m_downloadWidget, m_updateWidget, m_uploadWidget})
         table->setRowCount(0);
+    m_hiddenUploadCells.clear();
     if (GlobalDownloadManage)
         GlobalDownloadManage->clearListedDownloads();
     refreshEmptyPictures();

@@ -1,6 +1,7 @@
 #ifndef NETMANAGER_H
 #define NETMANAGER_H
 
+#include <QHash>
 #include <QLabel>
 #include <QPoint>
 
@@ -53,8 +54,19 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // What an upload row's progress and buttons would show, kept while the window is hidden.
+    struct HiddenUploadCells
+    {
+        QString classId;
+        QString localPath;
+        float percent = -1;
+        bool resumable = false;   // "upload" offered
+        bool enabled = false;
+    };
+
     QTableWidget *makeTable(QLabel *page, const QString &name, const QList<int> &widths);
     QLabel *makePage(QWidget *area, const QString &name, const QString &picture, QTableWidget **table,
                      QLabel **empty, const QString &tableName, const QList<int> &widths);
@@ -62,6 +74,8 @@ private:
     bool removeRow(QTableWidget *table, int keyColumn, const QString &key);
     void refreshEmptyPictures();
     void connectEngine();
+    void makeUploadCells(int row, const QString &classId, const QString &key, const QString &localPath);
+    void makeHiddenUploadCells();
 
     QObject *m_owner = nullptr;
     netManagerTitleBar *m_titleBar = nullptr;
@@ -78,6 +92,9 @@ private:
     QTableWidget *m_downloadWidget = nullptr;
     QTableWidget *m_updateWidget = nullptr;
     QTableWidget *m_uploadWidget = nullptr;
+    // Upload rows get their widgets when the window shows: styling a row's six widgets
+    // for each of many interrupted uploads would hold up the login.
+    QHash<QString, HiddenUploadCells> m_hiddenUploadCells;
     int m_page = DownloadPage;
     bool m_dragging = false;
     QPoint m_pressPos;

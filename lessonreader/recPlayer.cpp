@@ -210,7 +210,10 @@ void recPlayer::playThread()
     WavImage image;
     if (!parseWavImage(m_buffer, m_length, image)) {
         report("parse err!");
+        const bool stopped = stopCommanded();
         becomeIdle();
+        if (!stopped)
+            emit snd_error(2);
         return;
     }
     m_format = image;
@@ -236,7 +239,10 @@ void recPlayer::playThread()
     // Draining closes only once the last samples were heard.
     m_device.close(m_reachedEnd);
     const bool ended = m_reachedEnd;
+    const bool failed = !ended && !stopCommanded();
     becomeIdle();
     if (ended)
         emit snd_end();
+    else if (failed)
+        emit snd_error(1);
 }

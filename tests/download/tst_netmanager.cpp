@@ -233,11 +233,15 @@ void tst_netmanager::uploadRowsAndTheirButtons()
 {
     QTableWidget *table = m_window->uploadTable();
     const QString video = m_dir->file(QStringLiteral("kovaRecFiles/lesson.flv"));
+    // Told while the window is hidden (as at login); its widgets come with the window and
+    // show what they were told.
     m_uploads->showInterruptedUpload(video, 0.25f, QStringLiteral("2.5M"), QStringLiteral("class-1"));
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(column(table, 4), QStringList{"lesson.flv"});
     QCOMPARE(column(table, 1), QStringList{"size:2.5M"});
+    m_window->show();
     commProgress *progress = cell<commProgress>(table, 0, 2);
+    QVERIFY(progress);
     QCOMPARE(progress->progressBar()->value(), 25);
     emit m_uploads->sigUpdateFloat(QStringLiteral("/elsewhere/other.flv"), 90.0f);
     QCOMPARE(progress->progressBar()->value(), 25);
@@ -264,6 +268,13 @@ void tst_netmanager::uploadRowsAndTheirButtons()
 
     // Delete: the queue answers with its finished signal, which removes the row.
     QTest::mouseClick(buttons->deleteButton(), Qt::LeftButton);
+    QCOMPARE(table->rowCount(), 0);
+
+    // Told while the window shows: its widgets are there at once.
+    m_uploads->showInterruptedUpload(video, 0.5f, QStringLiteral("2.5M"), QStringLiteral("class-1"));
+    QCOMPARE(cell<commProgress>(table, 0, 2)->progressBar()->value(), 50);
+    QCOMPARE(cell<myButton>(table, 0, 3)->uploadButton()->text(), QStringLiteral("upload"));
+    emit m_uploads->sigUploadFinished(video);
     QCOMPARE(table->rowCount(), 0);
     QVERIFY(!m_window->emptyPicture(netManager::UploadPage)->isHidden());
 }

@@ -299,10 +299,10 @@ void tst_lessonaudio::brokenImagesAreRefused()
     QSignalSpy ended(&player, &recPlayer::snd_end);
     QSignalSpy failed(&player, &recPlayer::snd_error);
     QCOMPARE(player.start(image.data(), 1, uint32_t(image.size())), 0);
-    player.stop();
     QVERIFY(QTest::qWaitFor([&] { return !player.isActive(); }, 5000));
-    QCoreApplication::processEvents();
-    QCOMPARE(begun.count() + ended.count() + failed.count(), 0);
+    // Said as a failure: a follow-read waiting for the end of its playback would wait forever.
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(begun.count() + ended.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_lessonaudio)

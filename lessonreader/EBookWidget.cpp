@@ -1,0 +1,7 @@
+#include "lessonreader/EBookWidget.h"
+
+EBookWidget::EBookWidget(QWidget *parent)
+    : QLabel(parent)
+{
+    setAutoFillBackground(true);
+}
