@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
@@ -15,6 +18,10 @@
 
 namespace {
 QAtomicInt s_connectionCounter;
+
+// Columns the upgrade dropped, by database file and table, until their reader asks.
+QMutex s_droppedColumnsMutex;
+QHash<QString, QStringList> s_droppedColumns;
 
 struct TableSchema
 {
@@ -400,8 +407,25 @@ bool dataBaseConn::upgradeTable(const QString &table)
         qWarning().noquote() << QStringLiteral("table %1 has columns of an unknown form; left as it is").arg(table);
         return false;
     }
-    if (runInTransaction(m_db, statements))
+    if (runInTransaction(m_db, statements)) {
+        noteDroppedColumns(table, columns);
         return true;
+    }
     qWarning().noquote() << QStringLiteral("table %1 could not be brought up to date").arg(table);
     return false;
+}
+
+void dataBaseConn::noteDroppedColumns(const QString &table, const QStringList &olderColumns)
+{
+    const QStringList dropped = without(olderColumns, schemaColumns(table));
+    if (dropped.isEmpty())
+        return;
+    QMutexLocker locker(&s_droppedColumnsMutex);
+    s_droppedColumns[databaseFile() + QLatin1Char('|') + table] << dropped;
+}
+
+QStringList dataBaseConn::takeDroppedColumns(const QString &table)
+{
+    QMutexLocker locker(&s_droppedColumnsMutex);
+    return s_droppedColumns.take(databaseFile() + QLatin1Char('|') + table);
 }

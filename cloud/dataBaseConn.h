@@ -35,6 +35,9 @@ public:
     QString lastErrorText() const;
 
     void createMissingTables();
+    // The columns that bringing an older form of the table up to date dropped in this
+    // process, once: the table's reader may treat rows of the older release apart.
+    static QStringList takeDroppedColumns(const QString &table);
     bool createUserInfosTable();
     bool createAppsListTable();
     bool createDeskListTable();
@@ -87,6 +90,7 @@ private:
     bool createTable(const QString &table);
     void upgradeOlderTables();
     bool upgradeTable(const QString &table);
+    void noteDroppedColumns(const QString &table, const QStringList &olderColumns);
     bool openOrTrace();
     QSqlRecord lookupUser(const QString &loginName, bool *found);
     // Runs one statement with its values bound; the query is active when it succeeded.

@@ -179,7 +179,7 @@ bool DeskTopWidget::winEvent(quint32 message, qint64, qint64)
     case OnlineLoginMessage:
         localLogin = false;
         checkLogonState();
-        m_myDesktop->loadDesk(m_userInfo, m_userInfo.UserType);
+        m_myDesktop->loadDesk(m_userInfo.UserType, m_userInfo);
         break;
     case ForcedLogoutMessage:
         forceLogout();

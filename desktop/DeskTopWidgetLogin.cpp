@@ -52,7 +52,7 @@ void DeskTopWidget::checkLogonState()
     m_myDesktop->resetDesk();
     m_resWin->resetTypeMenu();
     if (!m_netState)
-        m_myDesktop->loadDesk(m_userInfo, m_userInfo.UserType);
+        m_myDesktop->loadDesk(m_userInfo.UserType, m_userInfo);
     m_resWin->buildTypeMenu();
     m_resWin->selectLocalResourceList(QStringLiteral("allRes"), QString());
     m_resWin->loadResourceIds(m_userInfo.UserID);

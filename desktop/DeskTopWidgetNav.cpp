@@ -214,7 +214,7 @@ void DeskTopWidget::checkUserInfoWinSlot()
 
 void DeskTopWidget::sltSetMyDeskUrl()
 {
-    m_myDesktop->loadDesk(m_userInfo, m_userInfo.UserType);
+    m_myDesktop->loadDesk(m_userInfo.UserType, m_userInfo);
 }
 
 void DeskTopWidget::startNetWatch()

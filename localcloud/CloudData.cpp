@@ -43,6 +43,7 @@ const CloudData &CloudData::instance()
 CloudData::CloudData()
 {
     addUsers();
+    addDeskFamilies();
     addApps();
     addResources();
     addChaptersAndSync();
@@ -214,6 +215,51 @@ void CloudData::addUsers()
                            QStringLiteral("一年级"), QString(), true}
              << CloudChild{parent.id, QStringLiteral("10005"), QStringLiteral("李小刚"),
                            QStringLiteral("C0101"), QString(), QStringLiteral("一班"), false};
+}
+
+// Users of the role desktop's pages: two parents (two children in one school, one of
+// them in no class; five children in five schools), their children, and a user of a
+// type that has no page.
+void CloudData::addDeskFamilies()
+{
+    schools << CloudSchool{QStringLiteral("S05"), QStringLiteral("城南小学"), QStringLiteral("/school/S05/")}
+            << CloudSchool{QStringLiteral("S06"), QStringLiteral("城北小学"), QStringLiteral("/school/S06/")};
+    auto addUser = [this](const QString &id, const QString &name, const QString &type, const QString &realname,
+                          const QStringList &schoolIds) {
+        CloudUser user;
+        user.id = id;
+        user.name = name;
+        user.email = name + QStringLiteral("@kova.test");
+        user.code = QStringLiteral("D") + id;
+        user.type = type;
+        user.realname = realname;
+        user.wealth = user.integral = user.experience = QStringLiteral("0");
+        user.schools = schoolIds;
+        users << user;
+    };
+    addUser(QStringLiteral("10020"), QStringLiteral("parent2"), QStringLiteral("3"), QStringLiteral("周建华"), {});
+    addUser(QStringLiteral("10021"), QStringLiteral("zhouming"), QStringLiteral("1"), QStringLiteral("周明"),
+            {QStringLiteral("S05")});
+    addUser(QStringLiteral("10022"), QStringLiteral("zhouliang"), QStringLiteral("1"), QStringLiteral("周亮"),
+            {QStringLiteral("S05")});
+    children << CloudChild{QStringLiteral("10020"), QStringLiteral("10021"), QStringLiteral("周明"),
+                           QStringLiteral("C0501"), QStringLiteral("四年级"), QStringLiteral("一班"), true}
+             << CloudChild{QStringLiteral("10020"), QStringLiteral("10022"), QStringLiteral("周亮"), QString(),
+                           QStringLiteral("一年级"), QString(), true};
+
+    addUser(QStringLiteral("10030"), QStringLiteral("parent5"), QStringLiteral("3"), QStringLiteral("吴国平"), {});
+    const QStringList schoolIds = {QStringLiteral("S01"), QStringLiteral("S02"), QStringLiteral("S04"),
+                                   QStringLiteral("S05"), QStringLiteral("S06")};
+    const QStringList names = {QStringLiteral("吴一"), QStringLiteral("吴二"), QStringLiteral("吴三"),
+                               QStringLiteral("吴四"), QStringLiteral("吴五")};
+    for (int i = 0; i < names.size(); ++i) {
+        const QString id = QString::number(10031 + i);
+        addUser(id, QStringLiteral("wu%1").arg(i + 1), QStringLiteral("1"), names.at(i), {schoolIds.at(i)});
+        children << CloudChild{QStringLiteral("10030"), id, names.at(i), QStringLiteral("C06%1").arg(i + 1),
+                               QStringLiteral("%1年级").arg(i + 1), QStringLiteral("一班"), true};
+    }
+
+    addUser(QStringLiteral("10040"), QStringLiteral("visitor"), QStringLiteral("4"), QStringLiteral("访客"), {});
 }
 
 void CloudData::addApps()

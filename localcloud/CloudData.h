@@ -119,6 +119,7 @@ public:
 private:
     CloudData();
     void addUsers();
+    void addDeskFamilies();
     void addApps();
     void addResources();
     void addChaptersAndSync();

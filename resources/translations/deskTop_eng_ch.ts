@@ -2171,4 +2171,136 @@ Program cannot be started, to determine whether the application is!
         <translation>预览</translation>
     </message>
 </context>
+<context>
+    <name>myDesktop</name>
+    <message>
+        <source>The message center</source>
+        <translation>消息中心</translation>
+    </message>
+    <message>
+        <source>my good friend</source>
+        <translation>我的好友</translation>
+    </message>
+    <message>
+        <source>my space</source>
+        <translation>我的空间</translation>
+    </message>
+    <message>
+        <source>my class</source>
+        <translation>我的班级</translation>
+    </message>
+    <message>
+        <source>The curriculum </source>
+        <translation>课程表</translation>
+    </message>
+    <message>
+        <source>my school</source>
+        <translation>我的学校</translation>
+    </message>
+    <message>
+        <source>Preview before class</source>
+        <translation>课前预习</translation>
+    </message>
+    <message>
+        <source>Homework after class</source>
+        <translation>课后作业</translation>
+    </message>
+    <message>
+        <source>My classroom</source>
+        <translation>我的课堂</translation>
+    </message>
+    <message>
+        <source>The sky class</source>
+        <translation>空中课堂</translation>
+    </message>
+    <message>
+        <source>J class</source>
+        <translation>J课堂</translation>
+    </message>
+    <message>
+        <source>My lessons</source>
+        <translation>我的备课</translation>
+    </message>
+    <message>
+        <source>My teacher</source>
+        <translation>我的老师</translation>
+    </message>
+    <message>
+        <source>Not to join the class</source>
+        <translation>未加入班级</translation>
+    </message>
+    <message>
+        <source>teacher</source>
+        <translation>老师</translation>
+    </message>
+    <message>
+        <source>news</source>
+        <translation>新闻资讯</translation>
+    </message>
+    <message>
+        <source>archival</source>
+        <translation>档案信息</translation>
+    </message>
+    <message>
+        <source>quality</source>
+        <translation>教学质量监测</translation>
+    </message>
+    <message>
+        <source>level</source>
+        <translation>学习水平分析</translation>
+    </message>
+    <message>
+        <source>resource analysis</source>
+        <translation>资源分析</translation>
+    </message>
+    <message>
+        <source>info</source>
+        <translation>信息测评</translation>
+    </message>
+    <message>
+        <source>inte</source>
+        <translation>综合管理</translation>
+    </message>
+</context>
+<context>
+    <name>myDeskButton</name>
+    <message>
+        <source>The message center</source>
+        <translation>消息中心</translation>
+    </message>
+    <message>
+        <source>You have %1 unread message, please click to view</source>
+        <translation>您的收件箱有 %1 条未读消息,请点击查看</translation>
+    </message>
+    <message>
+        <source>
+
+Your child not join the class.
+</source>
+        <translation>
+
+您的孩子还没有加入班级.
+</translation>
+    </message>
+    <message>
+        <source>
+
+   You don&apos;t have to join the school.
+</source>
+        <translation>
+
+   您还没有加入学校.
+</translation>
+    </message>
+    <message>
+        <source>
+
+Please choose the appropriate browser.
+</source>
+        <translation>
+
+请选择合适的浏览器.
+</translation>
+    </message>
+</context>
 </TS>
