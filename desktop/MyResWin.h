@@ -26,6 +26,10 @@ public:
     void setCurrentListKind(const QString &kind) { m_currentKind = kind; }
     void refreshResourceList(const QString &kind);
 
+    // Ids of the resources stored here for the user (LOCAL_RESOURCES, read at login).
+    QStringList storedResourceIds() const { return m_storedIds; }
+    void addStoredResourceId(const QString &id);
+
 signals:
     void checkSyncListExist(QString id);
 
@@ -34,6 +38,7 @@ private:
     QString m_removeFlag;
     QString m_currentKind = QStringLiteral("allRes");
     QString m_searchText;
+    QStringList m_storedIds;
 };
 
 #endif

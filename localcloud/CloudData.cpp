@@ -553,6 +553,22 @@ void CloudData::addResources()
         resources << r;
     }
 
+    // A third page of the all-resources list: Chinese titles of every length, from one
+    // character to more than a table row shows.
+    const QString words = QStringLiteral("春眠不觉晓处处闻啼鸟夜来风雨声花落知多少床前明月光疑是地上霜举头望明月低头思故乡");
+    const int lengths[] = {1, 2, 3, 5, 8, 12, 13, 16, 20, 25, 30, 40};
+    for (int i = 0; i < int(sizeof lengths / sizeof *lengths); ++i) {
+        CloudResource r;
+        r.id = QStringLiteral("r%1").arg(32 + i, 4, 10, QLatin1Char('0'));
+        r.title = words.left(lengths[i]);
+        r.suffix = QStringLiteral("doc");
+        r.type = QStringLiteral("4");
+        r.stage = QStringLiteral("HAI008");
+        r.grade = QStringLiteral("G0014");
+        r.subject = QStringLiteral("GS001");
+        resources << r;
+    }
+
     // Not in any list: a title with every character a file name cannot hold and no
     // thumbnail, and a plain one with a thumbnail.
     CloudResource marks;

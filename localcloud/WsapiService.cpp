@@ -709,14 +709,14 @@ QByteArray WsapiService::checkUpdate(const WsapiCall &call)
 
 namespace {
 
-// pagecount, then the applications of rows start … start+size-1; no rows for size 0.
+// "pagecount" (despite its name the number of applications the list holds: the store
+// divides it into pages of 20), then the applications of rows start … start+size-1; no
+// rows for size 0.
 QByteArray writeAppRows(const QList<const CloudApp *> &apps, int start, int size,
                         const std::function<void(XmlText &, const CloudApp &)> &write)
 {
-    const int perPage = size > 0 ? size : 20;
     XmlText xml;
-    xml.plain(QStringLiteral("code"), Ok)
-        .plain(QStringLiteral("pagecount"), QString::number((apps.size() + perPage - 1) / perPage));
+    xml.plain(QStringLiteral("code"), Ok).plain(QStringLiteral("pagecount"), QString::number(apps.size()));
     const int from = qMax(0, start);
     const int to = size > 0 ? qMin(apps.size(), from + size) : from;
     for (int i = from; i < to; ++i)

@@ -1973,6 +1973,237 @@ Program cannot be started, to determine whether the application is!
     </message>
 </context>
 <context>
+    <name>CloudStore</name>
+    <message>
+        <source>  application list</source>
+        <translation>  应用列表</translation>
+    </message>
+    <message>
+        <source>all the study period</source>
+        <translation>全部学段</translation>
+    </message>
+    <message>
+        <source>young children</source>
+        <translation>幼儿</translation>
+    </message>
+    <message>
+        <source>primary school</source>
+        <translation>小学</translation>
+    </message>
+    <message>
+        <source>middle school</source>
+        <translation>初中</translation>
+    </message>
+    <message>
+        <source>high school</source>
+        <translation>高中</translation>
+    </message>
+    <message>
+        <source>all the subjects</source>
+        <translation>全部学科</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>语文</translation>
+    </message>
+    <message>
+        <source>mathematics</source>
+        <translation>数学</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英语</translation>
+    </message>
+    <message>
+        <source>physical</source>
+        <translation>物理</translation>
+    </message>
+    <message>
+        <source>chemical</source>
+        <translation>化学</translation>
+    </message>
+    <message>
+        <source>biological</source>
+        <translation>生物</translation>
+    </message>
+    <message>
+        <source>history</source>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <source>geographic</source>
+        <translation>地理</translation>
+    </message>
+    <message>
+        <source>personal character and life</source>
+        <translation>品德与生活</translation>
+    </message>
+    <message>
+        <source>Ideology and moral character</source>
+        <translation>思想品德</translation>
+    </message>
+    <message>
+        <source>The ideological and political</source>
+        <translation>思想政治</translation>
+    </message>
+    <message>
+        <source>music</source>
+        <translation>音乐</translation>
+    </message>
+    <message>
+        <source>art</source>
+        <translation>美术</translation>
+    </message>
+    <message>
+        <source>Sports and health</source>
+        <translation>体育与健康</translation>
+    </message>
+    <message>
+        <source>Information technology</source>
+        <translation>信息技术</translation>
+    </message>
+    <message>
+        <source>science</source>
+        <translation>科学</translation>
+    </message>
+    <message>
+        <source>Personal character and social</source>
+        <translation>品德与社会</translation>
+    </message>
+    <message>
+        <source>History and society</source>
+        <translation>历史与社会</translation>
+    </message>
+    <message>
+        <source>sports</source>
+        <translation>体育</translation>
+    </message>
+    <message>
+        <source>search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>  Application upgrade list</source>
+        <translation>  应用升级列表</translation>
+    </message>
+    <message>
+        <source>  List of recommended resources</source>
+        <translation>  云推荐资源列表</translation>
+    </message>
+    <message>
+        <source>  Collect resources list</source>
+        <translation>  收藏资源列表</translation>
+    </message>
+    <message>
+        <source>  List of all resources</source>
+        <translation>  全部资源列表</translation>
+    </message>
+    <message>
+        <source>Resource center</source>
+        <translation>资源中心</translation>
+    </message>
+    <message>
+        <source>resource center</source>
+        <translation>资源中心</translation>
+    </message>
+    <message>
+        <source>Home page</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>The previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>The next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>end page</source>
+        <translation>尾页</translation>
+    </message>
+    <message>
+        <source>What page</source>
+        <translation>第</translation>
+    </message>
+    <message>
+        <source>total %1 page</source>
+        <translation>共 %1 页</translation>
+    </message>
+    <message>
+        <source>page</source>
+        <translation>页</translation>
+    </message>
+    <message>
+        <source>skip</source>
+        <translation>跳转</translation>
+    </message>
+    <message>
+        <source>The simulation</source>
+        <translation>仿真</translation>
+    </message>
+    <message>
+        <source>The virtual</source>
+        <translation>虚拟</translation>
+    </message>
+    <message>
+        <source>Open the resource</source>
+        <translation>打开资源</translation>
+    </message>
+    <message>
+        <source>Open the application</source>
+        <translation>打开应用</translation>
+    </message>
+    <message>
+        <source>The installation program</source>
+        <translation>安装程序</translation>
+    </message>
+    <message>
+        <source>Upgrade details:</source>
+        <translation>升级详情：</translation>
+    </message>
+    <message>
+        <source>The latest version:</source>
+        <translation>最新版本：</translation>
+    </message>
+    <message>
+        <source>%1Update file</source>
+        <translation>%1个更新文件</translation>
+    </message>
+</context>
+<context>
+    <name>StoreTitleBar</name>
+    <message>
+        <source>minisize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>StoreBtn</name>
+    <message>
+        <source>store</source>
+        <translation>收藏</translation>
+    </message>
+</context>
+<context>
+    <name>manageInfoWin</name>
+    <message>
+        <source>details</source>
+        <translation>详情</translation>
+    </message>
+</context>
+<context>
+    <name>PlayResBtnWin</name>
+    <message>
+        <source>preview</source>
+        <translation>预览</translation>
+    </message>
+</context>
+<context>
     <name>myDesktop</name>
     <message>
         <source>The message center</source>

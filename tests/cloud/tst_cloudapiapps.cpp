@@ -212,8 +212,8 @@ void tst_cloudapiapps::pageCount_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("body");   // empty: the cloud's own reply
     QTest::addColumn<int>("pages");
-    QTest::newRow("usual list") << QStringLiteral("tongyong") << QByteArray() << 3;
-    QTest::newRow("subject list") << QStringLiteral("xueke") << QByteArray() << 2;
+    QTest::newRow("usual list") << QStringLiteral("tongyong") << QByteArray() << 45;
+    QTest::newRow("subject list") << QStringLiteral("xueke") << QByteArray() << 25;
     QTest::newRow("not a number") << QStringLiteral("xueke") << okReply("<pagecount>abc</pagecount>") << 0;
     QTest::newRow("other code, still counted") << QStringLiteral("xueke")
                                                << dataReply("<code>1017</code><pagecount>4</pagecount>") << 4;
@@ -251,8 +251,8 @@ void tst_cloudapiapps::appList()
                           QStringLiteral("keyword="), QStringLiteral("type=t"), QStringLiteral("start=2"),
                           QStringLiteral("size=3")}));
     QCOMPARE(apps.size(), 4);
-    // The head carries the page count and nothing else.
-    QCOMPARE(apps.at(0).application_id, QStringLiteral("3"));
+    // The head carries the "pagecount" (the number of matching applications) and nothing else.
+    QCOMPARE(apps.at(0).application_id, QStringLiteral("8"));
     QCOMPARE(apps.at(0).application_name, QString());
     QCOMPARE(apps.at(0).main_integral_classify, QString());
     for (int i = 1; i < apps.size(); ++i) {

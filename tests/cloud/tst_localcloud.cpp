@@ -422,7 +422,8 @@ void tst_localcloud::parentChildren()
 void tst_localcloud::applicationsOverSeveralPages()
 {
     const ServiceReply count = ServiceReply::fromLibrary(wsapi_getCommonAppList(0, 0, ""));
-    const int pages = count.value(QStringLiteral("pagecount")).toInt();
+    // "pagecount" holds the number of applications; the store pages them by 20.
+    const int pages = (count.value(QStringLiteral("pagecount")).toInt() + 19) / 20;
     QVERIFY(pages >= 3);
     QVERIFY(count.items().isEmpty());
     QSet<QString> ids;
@@ -447,7 +448,7 @@ void tst_localcloud::applicationsOverSeveralPages()
     const char *names[] = {"stage", "subject", "system", "keyword", "type", "start", "size"};
     const char *values[] = {"", "", "WindXP/Win7", "", "Subject", "20", "20"};
     const ServiceReply second = ServiceReply::fromLibrary(wsapi_getAppList(7, names, values));
-    QCOMPARE(second.value(QStringLiteral("pagecount")), QStringLiteral("2"));
+    QCOMPARE(second.value(QStringLiteral("pagecount")), QStringLiteral("25"));
     QVERIFY(!second.items().isEmpty());
 
     // Every listed package and icon can be fetched.

@@ -102,10 +102,14 @@ void tst_desknav::cleanup()
 {
     PromptService::setResponder(nullptr);
     m_place.reset();
-    // The cloud windows outlive a panel that is deleted without closing.
-    for (QWidget *window : QApplication::topLevelWidgets()) {
+    // The cloud windows outlive a panel that is deleted without closing. They hold
+    // windows of their own (the rows' waiting bars), which go with them.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget> &window : windows) {
         if (qobject_cast<CloudStore *>(window) || qobject_cast<Sysnc *>(window))
-            delete window;
+            delete window.data();
     }
 }
 

@@ -159,26 +159,26 @@ void tst_loadthread::selectors_data()
     QTest::addColumn<QStringList>("signalList");
     const QString update = QStringLiteral("checkUpdate");
     QTest::newRow("0 usual") << "app" << 0 << QStringList{"getCommonAppList", "getCommonAppList"}
-                             << QStringList{"app count 3", "apps 20"};
+                             << QStringList{"app count 45", "apps 20"};
     QTest::newRow("1 subject") << "app" << 1 << QStringList{"getAppList"}
-                               << QStringList{"subject count 2", "subject apps 20"};
+                               << QStringList{"subject count 25", "subject apps 20"};
     QTest::newRow("2 update") << "app" << 2 << QStringList{update} << QStringList{"updates 1"};
     QTest::newRow("3 recommended") << "res" << 3 << QStringList{"getUserRecommandRes", "getUserRecommandRes"}
                                    << QStringList{"recommended resource/34/ 2 rows 2"};
     QTest::newRow("4 collected") << "res" << 4 << QStringList{"getUserCollectedRes", "getUserCollectedRes"}
                                  << QStringList{"collected resource// 3 rows 3"};
     QTest::newRow("5 all") << "res" << 5 << QStringList{"getUserAllRes", "getUserAllRes"}
-                           << QStringList{"all resource// 31 rows 11"};
+                           << QStringList{"all resource// 43 rows 20"};
     QTest::newRow("6 app") << "app" << 6
                            << QStringList{"getCommonAppList", "getCommonAppList", "getSubjectAppList",
                                           "getSubjectAppList", update}
-                           << QStringList{"app count 3", "apps 20", "subject count 2", "subject apps 20",
+                           << QStringList{"app count 45", "apps 20", "subject count 25", "subject apps 20",
                                           "updates 1"};
     QTest::newRow("6 res") << "res" << 6
                            << QStringList{"getUserRecommandRes", "getUserRecommandRes", "getUserCollectedRes",
                                           "getUserCollectedRes", "getUserAllRes", "getUserAllRes"}
                            << QStringList{"recommended resource/34/ 2 rows 2", "collected resource// 3 rows 3",
-                                          "all resource// 31 rows 11"};
+                                          "all resource// 43 rows 20"};
     QTest::newRow("6 other kind") << "sync" << 6 << QStringList() << QStringList();
     QTest::newRow("7 nothing") << "app" << 7 << QStringList() << QStringList();
 }

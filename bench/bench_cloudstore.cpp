@@ -1,0 +1,186 @@
+// The cloud store window against localcloud: time from the click to the window shown and
+// to its first page of rows (thumbnails may come later), the cost of building a page of
+// 20 rows once its result is there, and QtWebKit's first use, which the first window
+// opened in a run pays once.
+#include "bench/BenchCloud.h"
+#include "bench/BenchMain.h"
+#include "cloud/CloudApi.h"
+#include "cloud/MonitorThread.h"
+#include "desktop/DeskTopWidget.h"
+#include "desktop/InstallProcessManage.h"
+#include "main/ProgramGlobals.h"
+#include "main/ProgramResources.h"
+#include "platform/InstallSettings.h"
+#include "platform/RegistryStore.h"
+#include "recording/UploadManage.h"
+#include "store/CloudStore.h"
+#include "store/LoadThread.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QWebView>
+
+#include <memory>
+
+namespace {
+
+// A fresh application folder with a teacher's panel against the cloud.
+class StorePlace
+{
+public:
+    explicit StorePlace(const QString &cloud)
+    {
+        AppDirPath = m_dir.path();
+        WorkDirPath = m_dir.path() + QLatin1Char('/');
+        RegistryStore::setRoot(m_dir.filePath(QStringLiteral("registry")));
+        InstallSettings::setFilePath(m_dir.filePath(QStringLiteral("TZDesk.conf")));
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        QFile domain(m_dir.filePath(QStringLiteral("DOMAINNAME.ini")));
+        if (domain.open(QIODevice::WriteOnly))
+            domain.write(QUrl(cloud).authority().toUtf8());
+        domain.close();
+        loadPortalBaseUrl();
+        registerProgramResources();
+        CloudApi::setDomainName(cloud);
+        GlobalMonitorThread = &m_monitor;
+        GlobalUploadManage = &m_queue;
+        GlobalInstallProcessManage = &m_installers;
+        desk = std::make_unique<DeskTopWidget>();
+        USERINFO user;
+        user.clear();
+        user.UserID = QStringLiteral("10002");
+        user.UserType = QStringLiteral("2");
+        desk->setCurrentUser(user);
+    }
+    ~StorePlace()
+    {
+        desk.reset();
+        GlobalMonitorThread = nullptr;
+        GlobalUploadManage = nullptr;
+        GlobalInstallProcessManage = nullptr;
+    }
+
+    std::unique_ptr<DeskTopWidget> desk;
+
+private:
+    QTemporaryDir m_dir;
+    MonitorThread m_monitor;
+    UploadManage m_queue;
+    InstallProcessManage m_installers;
+};
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void BM_WebKitFirstUse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QWebView view;
+        view.setHtml(QStringLiteral("<p>x</p>"));
+        state.counters["first_use_ms"] = clock.nsecsElapsed() / 1e6;
+    }
+}
+
+void openStore(benchmark::State &state, const QString &kind)
+{
+    BenchCloud &cloud = benchCloud();
+    if (cloud.url().isEmpty()) {
+        state.SkipWithError("localcloud did not start");
+        return;
+    }
+    StorePlace place(cloud.url());
+    double shown = 0, firstPage = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto *store = new CloudStore(place.desk.get(), kind);
+        store->show();
+        QCoreApplication::processEvents();
+        shown += clock.nsecsElapsed() / 1e6;
+        QTableWidget *first = kind == QLatin1String("app") ? store->m_usualAppTable : store->m_allResTable;
+        if (!waitFor([first] { return first->rowCount() > 0; }, 20000)) {
+            state.SkipWithError("the first page did not come");
+            delete store;
+            return;
+        }
+        firstPage += clock.nsecsElapsed() / 1e6;
+        waitFor([store] { return store->firstLoadKind().isEmpty() && !store->loader()->isRunning(); }, 20000);
+        store->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const double n = double(state.iterations());
+    state.counters["window_ms"] = shown / n;
+    state.counters["first_page_ms"] = firstPage / n;
+}
+
+void BM_OpenApplicationStore(benchmark::State &state)
+{
+    openStore(state, QStringLiteral("app"));
+}
+
+void BM_OpenResourceStore(benchmark::State &state)
+{
+    openStore(state, QStringLiteral("res"));
+}
+
+// Building a page of 20 rows once its result is there (the all-resources list).
+void BM_BuildResourcePage(benchmark::State &state)
+{
+    BenchCloud &cloud = benchCloud();
+    if (cloud.url().isEmpty()) {
+        state.SkipWithError("localcloud did not start");
+        return;
+    }
+    StorePlace place(cloud.url());
+    CloudStore store(place.desk.get(), QStringLiteral("res"));
+    waitFor([&store] { return store.firstLoadKind().isEmpty() && !store.loader()->isRunning(); }, 20000);
+    const QList<RESOURCES_INFO> page = CloudApi::getUserAllRes(QStringLiteral("resource"), QString(), QString(),
+                                                               QString(), QString(), QString(), QString(), 20, 1);
+    for (auto _ : state)
+        store.sltReadNetAllResourceXml(QStringLiteral("resource"), QString(), QString(), 43, page);
+    state.counters["rows"] = page.size();
+}
+
+void BM_BuildApplicationPage(benchmark::State &state)
+{
+    BenchCloud &cloud = benchCloud();
+    if (cloud.url().isEmpty()) {
+        state.SkipWithError("localcloud did not start");
+        return;
+    }
+    StorePlace place(cloud.url());
+    CloudStore store(place.desk.get(), QStringLiteral("app"));
+    waitFor([&store] { return store.firstLoadKind().isEmpty() && !store.loader()->isRunning(); }, 20000);
+    const QList<APPLICATION> page = CloudApi::getAppPage(0, 20, QStringLiteral("tongyong"), QString(), QString());
+    for (auto _ : state)
+        store.sltReadUsualXml(page);
+    state.counters["rows"] = page.size();
+}
+
+}
+
+BENCHMARK(BM_WebKitFirstUse)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenApplicationStore)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 1 : 10);
+BENCHMARK(BM_OpenResourceStore)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 1 : 10);
+BENCHMARK(BM_BuildResourcePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildApplicationPage)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char *argv[])
+{
+    // The panel and the stores talk a lot on the log; the figures are what counts here.
+    return runGuiBenchmarks<QApplication>(argc, argv, [](QtMsgType, const QMessageLogContext &, const QString &) {});
+}
