@@ -190,6 +190,10 @@ void QPanel::buildRecognition()
     box->addWidget(recognitionColourBar);
     recognitionColourBar->hide();
     recognitionControl->setVisible(built[0] || built[1] || built[2] || built[3]);
+    // Equation input.
+    recognitionButtons[2]->setVisible(true);
+    recognitionControl->setVisible(true);
+    connect(recognitionButtons[2], &QToolButton::toggled, owner, &Widget::EquationRecogize);
 }
 
 void QPanel::buildBoardModes()

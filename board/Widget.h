@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -303,6 +304,19 @@ public slots:
     void respond_PrintScreen(QString file);
     void reTransLange();
     bool mShortcutChange();
+
+    // Equation input.
+    void EquationRecogize(bool open);
+    void ShowEquImageSlot(QList<QImage> &pictures, QList<QPoint> &positions);
+    void CloseEquWin();
+    void mEquToScript();
+    void mEquToGraph();
+    void mGraphToEqu();
+    void mGraphToScript();
+    void mCloseGraphWin();
+public:
+    EquationWidget *equationWindow() const { return m_equation; }
+public slots:
 
     // Shortcut window, global hot keys and the pen colour palette.
 public:
