@@ -39,6 +39,14 @@ EquationWidget::EquationWidget(Widget *parent)
         m_background = DesktopGrab::grab();
         m_colour = Qt::black;
     }
+    // Without a picture of the desktop the ink goes on a white sheet.
+    if (m_background.size() != QSize(ScreenWidth, ScreenHeight)) {
+        QPixmap sheet(ScreenWidth, ScreenHeight);
+        sheet.fill(Qt::white);
+        if (!m_background.isNull())
+            QPainter(&sheet).drawPixmap(0, 0, m_background);
+        m_background = sheet;
+    }
     m_display = m_background;
     m_clean = m_background;
     m_timer = new QTimer(this);

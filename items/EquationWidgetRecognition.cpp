@@ -40,7 +40,6 @@ void equationAttach(const char *path)
 
 bool EquationWidget::setupEquationEngine()
 {
-    releaseEquationEngine();
     RecognitionEngineHandle = voCreateEngine(VO_ENGINE_VERSION);
     if (!RecognitionEngineHandle)
         return false;
@@ -115,11 +114,24 @@ QByteArray EquationWidget::writeMathML()
     return text;
 }
 
-QImage EquationWidget::renderMathML(const QString &mathML, const QColor &colour)
+// The text engine lays a document out before it applies the font's size, so the
+// formula's size travels in the markup: the writer's document inside a 30-point style.
+static QString equationSizedMathML(const QString &mathML, int points)
+{
+    const int start = mathML.indexOf(QLatin1Char('>')) + 1;
+    const int end = mathML.lastIndexOf(QLatin1String("</math>"));
+    if (start <= 0 || end < start)
+        return mathML;
+    return mathML.left(start) + QStringLiteral("<mstyle mathsize=\"%1pt\">").arg(points)
+           + mathML.mid(start, end - start) + QStringLiteral("</mstyle>") + mathML.mid(end);
+}
+
+QImage EquationWidget::renderMathML(const QString &writerText, const QColor &colour)
 {
     QwtMathMLTextEngine engine;
     QFont font;
     font.setPointSize(30);
+    const QString mathML = equationSizedMathML(writerText, font.pointSize());
     const QSizeF size = engine.textSize(font, Qt::AlignLeft | Qt::AlignTop, mathML);
     const int w = int(std::ceil(size.width()));
     const int h = int(std::ceil(size.height()));

@@ -461,8 +461,16 @@ void MathMLWriter::writeTerminal(const unsigned *units, int count)
                 break;
         }
         if (!matched) {
-            ++pending;
-            ++at;
+            // A reference no table holds is one character of an identifier, never its
+            // pieces: split, its '&' would break the document.
+            int step = 1;
+            if (mathMLStartsWith(text, at, "&#x")) {
+                const int end = text.indexOf(';', at);
+                if (end > at)
+                    step = end - at + 1;
+            }
+            pending += step;
+            at += step;
         }
     }
     writePending(text.constData() + at, pending);
