@@ -1940,4 +1940,22 @@ Program cannot be started, to determine whether the application is!
         <translation>缩放</translation>
     </message>
 </context>
+<context>
+    <name>EquationRecognizer</name>
+    <message>
+        <source>recognize</source>
+        <translation>识别</translation>
+    </message>
+    <message>
+        <source>:/images/BoardRecog.png</source>
+        <translation>:/images/BoardRecog.png</translation>
+    </message>
+</context>
+<context>
+    <name>EquationWidget</name>
+    <message>
+        <source>Color Setting</source>
+        <translation>颜色设置</translation>
+    </message>
+</context>
 </TS>
