@@ -7,12 +7,13 @@
 #include <QMetaType>
 
 // The equation window is deleted late: its own commit signal may still be on the stack.
-static void widgetEquationDrop(EquationWidget *&window)
+static void widgetEquationDrop(Widget *owner, EquationWidget *&window)
 {
     if (!window)
         return;
     EquationWidget *gone = window;
     window = nullptr;
+    QObject::disconnect(owner, nullptr, gone, nullptr);
     gone->close();
     gone->deleteLater();
 }
@@ -21,17 +22,20 @@ void Widget::EquationRecogize(bool open)
 {
     if (!open) {
         m_board->setToolMode(106);
-        widgetEquationDrop(m_equation);
+        widgetEquationDrop(this, m_equation);
         return;
     }
     // A second opening replaces the first window instead of leaving it over the board.
-    widgetEquationDrop(m_equation);
+    widgetEquationDrop(this, m_equation);
     m_equation = new EquationWidget(this);
     qRegisterMetaType<QList<QImage>>("QList<QImage>");
     qRegisterMetaType<QList<QPoint>>("QList<QPoint>");
     connect(m_equation, &EquationWidget::showEquSignal, this, &Widget::ShowEquImageSlot);
     connect(this, &Widget::setColorToRecog, m_equation, &EquationWidget::mSetShowColor);
     m_equation->show();
+    // The panel stays within reach above the window.
+    if (m_panel)
+        m_panel->raise();
 }
 
 void Widget::ShowEquImageSlot(QList<QImage> &pictures, QList<QPoint> &positions)
@@ -41,7 +45,7 @@ void Widget::ShowEquImageSlot(QList<QImage> &pictures, QList<QPoint> &positions)
     const int n = qMin(pictures.size(), positions.size());
     for (int i = 0; i < n; ++i)
         m_board->insertImageData(pictures[i], positions[i]);
-    widgetEquationDrop(m_equation);
+    widgetEquationDrop(this, m_equation);
     if (m_panel)
         m_panel->finishRecognition();
     update();
@@ -49,7 +53,7 @@ void Widget::ShowEquImageSlot(QList<QImage> &pictures, QList<QPoint> &positions)
 
 void Widget::CloseEquWin()
 {
-    widgetEquationDrop(m_equation);
+    widgetEquationDrop(this, m_equation);
     if (m_panel)
         m_panel->selectDefaultTool();
 }

@@ -12,6 +12,7 @@ EquationRecognizer::EquationRecognizer(QWidget *parent)
     setFixedSize(38, 38);
     m_button = new QImageButton(this, tr("recognize"), tr(":/images/BoardRecog.png"), QString(),
                                 false, false);
+    m_button->setIconSize(QSize(36, 36));
     m_button->setMinimumSize(38, 38);
     m_button->setMaximumSize(38, 38);
     auto *grid = new QGridLayout(this);

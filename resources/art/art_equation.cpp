@@ -1,4 +1,4 @@
-// The equation window's recognise button: a round brand-coloured badge with a square-root
+// The equation window's recognise button: a rounded brand-coloured badge with a square-root
 // sign and a check, drawn to sit beside fresh ink.
 #include "ArtKit.h"
 
@@ -14,7 +14,7 @@ QImage boardRecog()
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(BrandDark, 1.5));
     p.setBrush(Brand);
-    p.drawEllipse(QRectF(2, 2, 34, 34));
+    p.drawRoundedRect(QRectF(1, 1, 36, 36), 7, 7);
     p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     QPainterPath root;

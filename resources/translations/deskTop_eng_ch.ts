@@ -1958,4 +1958,15 @@ Program cannot be started, to determine whether the application is!
         <translation>颜色设置</translation>
     </message>
 </context>
+<context>
+    <name>QPanel</name>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Put the equations on the page</source>
+        <translation>把公式放到页面上</translation>
+    </message>
+</context>
 </TS>
