@@ -82,6 +82,13 @@ private:
     QString m_url;
 };
 
+// The program's one localcloud, started at first use.
+inline BenchCloud &benchCloud()
+{
+    static BenchCloud c;
+    return c;
+}
+
 // KOVA_BENCH_TINY=1: CI's one short run of a benchmark.
 inline bool benchTiny()
 {
@@ -105,6 +112,31 @@ inline bool benchSameBytes(const QString &a, const QString &b)
 {
     QFile fa(a), fb(b);
     return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.readAll() == fb.readAll();
+}
+
+// Five files spread over the run: the engine's file for item i (ours(i)) against curl's
+// "curl<i>.bin" in theirs.
+inline bool benchSameSampled(int items, const QString &theirs, const std::function<QString(int)> &ours)
+{
+    for (int i = 0; i < items; i += std::max(1, items / 5)) {
+        if (!benchSameBytes(ours(i), theirs + QStringLiteral("/curl%1.bin").arg(i)))
+            return false;
+    }
+    return true;
+}
+
+// curl fetching the addresses into "curl<i>.bin" in folder, with the options given first:
+// the seconds it took, or -1 when it failed.
+inline double benchCurlFetch(const QStringList &urls, const QString &folder, QStringList arguments = {})
+{
+    arguments << QStringLiteral("-s") << QStringLiteral("--no-progress-meter") << QStringLiteral("--fail");
+    for (int i = 0; i < urls.size(); ++i)
+        arguments << QStringLiteral("-o") << folder + QStringLiteral("/curl%1.bin").arg(i) << urls.at(i);
+    QElapsedTimer clock;
+    clock.start();
+    if (runBenchProgram(QStringLiteral("curl"), arguments) != 0)
+        return -1;
+    return clock.nsecsElapsed() / 1e9;
 }
 
 // The best figures of the engine against curl over the iterations: both throughputs,

@@ -5,11 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 // Pixmaps need a GUI application, and it must outlive every pixmap: it lives here
 // instead of in BENCHMARK_MAIN's. The offscreen platform unless one was chosen; widgets
 // want a QApplication as App.
+// atEnd runs while the application still lives (windows the benchmarks kept go first).
 template <class App = QGuiApplication>
-int runGuiBenchmarks(int argc, char *argv[], QtMessageHandler handler = nullptr)
+int runGuiBenchmarks(int argc, char *argv[], QtMessageHandler handler = nullptr,
+                     const std::function<void()> &atEnd = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -20,6 +24,8 @@ int runGuiBenchmarks(int argc, char *argv[], QtMessageHandler handler = nullptr)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    if (atEnd)
+        atEnd();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 // tools, on a full-HD board whose window is hidden. A second run also paints the window
 // each time the controller asks for it, which the window system would otherwise coalesce
 // to the screen's frame rate.
+#include "bench/BenchMain.h"
 #include "board/BoardItemOrder.h"
 #include "board/BoardManage.h"
 #include "board/ItemClassTable.h"
@@ -184,19 +185,11 @@ void BM_PenSessionPaintingEachEvent(benchmark::State &state)
 BENCHMARK(BM_PenSession)->Arg(211)->Arg(210)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PenSessionPaintingEachEvent)->Arg(211)->Arg(210)->Unit(benchmark::kMillisecond);
 
-// The board window needs a widget application, and it must outlive every pixmap: it lives
-// in main instead of BENCHMARK_MAIN's. The offscreen platform unless one was chosen.
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    theBoard().board = nullptr;
-    theBoard().window.reset();
-    resetItemOrders();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv, nullptr, [] {
+        theBoard().board = nullptr;
+        theBoard().window.reset();
+        resetItemOrders();
+    });
 }

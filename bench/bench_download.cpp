@@ -29,12 +29,6 @@
 
 namespace {
 
-BenchCloud &cloud()
-{
-    static BenchCloud c;
-    return c;
-}
-
 QString blob(qint64 size)
 {
     return QStringLiteral("/files/blob/%1.bin").arg(size);
@@ -112,14 +106,14 @@ int childDownload(const QString &url, bool resume, const QString &path, int argc
 
 static void BM_FiveFilesAtOnce(benchmark::State &state)
 {
-    if (cloud().url().isEmpty() || !curlAvailable()) {
+    if (benchCloud().url().isEmpty() || !curlAvailable()) {
         state.SkipWithError("localcloud or curl missing");
         return;
     }
     const qint64 size = benchTiny() ? 256 * 1024 : 64 * 1024 * 1024;
     QStringList urls;
     for (int i = 0; i < 5; ++i)
-        urls << cloud().url() + blob(size - i);
+        urls << benchCloud().url() + blob(size - i);
     const double megabytes = 5.0 * double(size) / 1e6;
     double oursBest = 0, curlBest = 0;
     bool oursFirst = true;
@@ -153,14 +147,14 @@ BENCHMARK(BM_FiveFilesAtOnce)->UseManualTime()->Iterations(benchTiny() ? 1 : 5)-
 
 static void BM_KillAndResume(benchmark::State &state)
 {
-    if (cloud().url().isEmpty() || !curlAvailable()) {
+    if (benchCloud().url().isEmpty() || !curlAvailable()) {
         state.SkipWithError("localcloud or curl missing");
         return;
     }
     const qint64 size = benchTiny() ? 1024 * 1024 : 32 * 1024 * 1024;
     const int kills = benchTiny() ? 3 : 20;
     const QString path = blob(size);
-    const QString url = cloud().url() + path;
+    const QString url = benchCloud().url() + path;
     QTemporaryDir folder;
     const QString reference = folder.filePath(QStringLiteral("reference.bin"));
     if (runBenchProgram(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("--fail"), QStringLiteral("-o"),
@@ -170,7 +164,7 @@ static void BM_KillAndResume(benchmark::State &state)
     }
     // Slow the file down so the kills fall inside the transfer, not after it.
     const int piece = benchTiny() ? 16384 : 65536;
-    cloud().setFault(QStringLiteral("function=files&path=%1&kind=trickle&after=%2&interval=2").arg(path).arg(piece));
+    benchCloud().setFault(QStringLiteral("function=files&path=%1&kind=trickle&after=%2&interval=2").arg(path).arg(piece));
 
     std::mt19937 random(20261217u);
     std::uniform_real_distribution<double> share(0.02, 0.95);
@@ -206,7 +200,7 @@ static void BM_KillAndResume(benchmark::State &state)
         exact = sameFiles(target, reference) ? 1 : 0;
         state.counters["kills"] = killed;
     }
-    cloud().setFault(QStringLiteral("function=files&path=%1&kind=none").arg(path));
+    benchCloud().setFault(QStringLiteral("function=files&path=%1&kind=none").arg(path));
     state.counters["exact"] = exact;
     if (!exact)
         state.SkipWithError("the resumed file differs from the server's bytes");

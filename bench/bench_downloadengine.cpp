@@ -4,6 +4,7 @@
 // Counters: both throughputs, their ratio, and the engine's cost per item (its extra time
 // over curl, spread over the items). KOVA_BENCH_TINY=1 shrinks it for CI.
 #include "bench/BenchCloud.h"
+#include "bench/BenchMain.h"
 #include "cloud/CloudApi.h"
 #include "download/DownloadManage.h"
 #include "main/ProgramGlobals.h"
@@ -21,12 +22,6 @@
 
 
 namespace {
-
-BenchCloud &cloud()
-{
-    static BenchCloud c;
-    return c;
-}
 
 // Seconds until every resource is recorded; -1 when one failed.
 double throughEngine(const QStringList &urls, const QString &folder)
@@ -58,33 +53,20 @@ double throughEngine(const QStringList &urls, const QString &folder)
     return failed == 0 ? seconds : -1;
 }
 
-double throughCurl(const QStringList &urls, const QString &folder)
-{
-    QStringList arguments = {QStringLiteral("-s"), QStringLiteral("--no-progress-meter"), QStringLiteral("--fail"),
-                             QStringLiteral("--parallel"), QStringLiteral("--parallel-max"), QStringLiteral("5")};
-    for (int i = 0; i < urls.size(); ++i)
-        arguments << QStringLiteral("-o") << folder + QStringLiteral("/curl%1.bin").arg(i) << urls.at(i);
-    QElapsedTimer clock;
-    clock.start();
-    if (runBenchProgram(QStringLiteral("curl"), arguments) != 0)
-        return -1;
-    return clock.nsecsElapsed() / 1e9;
-}
-
 }
 
 static void BM_HundredResources(benchmark::State &state)
 {
-    if (cloud().url().isEmpty() || runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}) != 0) {
+    if (benchCloud().url().isEmpty() || runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}) != 0) {
         state.SkipWithError("localcloud or curl missing");
         return;
     }
-    CloudApi::setDomainName(cloud().url());
+    CloudApi::setDomainName(benchCloud().url());
     const int items = benchTiny() ? 10 : 100;
     const qint64 size = benchTiny() ? 16 * 1024 : 1024 * 1024;
     QStringList urls;
     for (int i = 0; i < items; ++i)
-        urls << cloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
+        urls << benchCloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
     double megabytes = 0;
     for (int i = 0; i < items; ++i)
         megabytes += double(size + i) / 1e6;
@@ -92,14 +74,11 @@ static void BM_HundredResources(benchmark::State &state)
     for (auto _ : state) {
         const bool done = best.iterate(
             state, megabytes, items, [&urls](const QString &folder) { return throughEngine(urls, folder); },
-            [&urls](const QString &folder) { return throughCurl(urls, folder); },
+            [&urls](const QString &folder) { return benchCurlFetch(urls, folder, {QStringLiteral("--parallel"), QStringLiteral("--parallel-max"), QStringLiteral("5")}); },
             [items](const QString &ours, const QString &theirs) {
-                for (int i = 0; i < items; i += items / 5) {
-                    const QString mine = ours + QStringLiteral("/kovaResource/T10002/resource/b%1item.bin").arg(i, 3, 10, QLatin1Char('0'));
-                    if (!benchSameBytes(mine, theirs + QStringLiteral("/curl%1.bin").arg(i)))
-                        return false;
-                }
-                return true;
+                return benchSameSampled(items, theirs, [&ours](int i) {
+                    return ours + QStringLiteral("/kovaResource/T10002/resource/b%1item.bin").arg(i, 3, 10, QLatin1Char('0'));
+                });
             });
         if (!done)
             return;
@@ -110,12 +89,6 @@ BENCHMARK(BM_HundredResources)->UseManualTime()->Iterations(benchTiny() ? 1 : 5)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     registerProgramResources();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // loopback against localcloud. Counters: both throughputs, their ratio and the engine's
 // cost per file over curl. KOVA_BENCH_TINY=1 shrinks it for CI.
 #include "bench/BenchCloud.h"
+#include "bench/BenchMain.h"
 #include "cloud/CloudApi.h"
 #include "cloud/dataBaseConn.h"
 #include "download/DownloadManage.h"
@@ -19,12 +20,6 @@
 
 
 namespace {
-
-BenchCloud &updateCloud()
-{
-    static BenchCloud c;
-    return c;
-}
 
 // Seconds until the update is done; -1 when it failed.
 double updateThroughEngine(const QStringList &urls, const QString &folder)
@@ -66,47 +61,32 @@ double updateThroughEngine(const QStringList &urls, const QString &folder)
     return failed ? -1 : seconds;
 }
 
-double updateThroughCurl(const QStringList &urls, const QString &folder)
-{
-    QStringList arguments = {QStringLiteral("-s"), QStringLiteral("--no-progress-meter"), QStringLiteral("--fail")};
-    for (int i = 0; i < urls.size(); ++i)
-        arguments << QStringLiteral("-o") << folder + QStringLiteral("/curl%1.bin").arg(i) << urls.at(i);
-    QElapsedTimer clock;
-    clock.start();
-    if (runBenchProgram(QStringLiteral("curl"), arguments) != 0)
-        return -1;
-    return clock.nsecsElapsed() / 1e9;
-}
-
 }
 
 static void BM_FileByFileUpdate(benchmark::State &state)
 {
-    if (updateCloud().url().isEmpty() || runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}) != 0) {
+    if (benchCloud().url().isEmpty() || runBenchProgram(QStringLiteral("curl"), {QStringLiteral("--version")}) != 0) {
         state.SkipWithError("localcloud or curl missing");
         return;
     }
-    CloudApi::setDomainName(updateCloud().url());
+    CloudApi::setDomainName(benchCloud().url());
     const int files = benchTiny() ? 10 : 200;
     const int size = benchTiny() ? 4096 : 65536;
     QStringList urls;
     double megabytes = 0;
     for (int i = 0; i < files; ++i) {
-        urls << updateCloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
+        urls << benchCloud().url() + QStringLiteral("/files/blob/%1.bin").arg(size + i);
         megabytes += double(size + i) / 1e6;
     }
     BenchVersusCurl best;
     for (auto _ : state) {
         const bool done = best.iterate(
             state, megabytes, files, [&urls](const QString &folder) { return updateThroughEngine(urls, folder); },
-            [&urls](const QString &folder) { return updateThroughCurl(urls, folder); },
+            [&urls](const QString &folder) { return benchCurlFetch(urls, folder); },
             [files](const QString &ours, const QString &theirs) {
-                for (int i = 0; i < files; i += files / 5) {
-                    if (!benchSameBytes(ours + QStringLiteral("/BenchApp/data/f%1.bin").arg(i),
-                                        theirs + QStringLiteral("/curl%1.bin").arg(i)))
-                        return false;
-                }
-                return true;
+                return benchSameSampled(files, theirs, [&ours](int i) {
+                    return ours + QStringLiteral("/BenchApp/data/f%1.bin").arg(i);
+                });
             });
         if (!done)
             return;
@@ -117,12 +97,6 @@ BENCHMARK(BM_FileByFileUpdate)->UseManualTime()->Iterations(benchTiny() ? 1 : 5)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     registerProgramResources();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // right-button menu and the edit bar take to come up for a selected stroke, and how long
 // the board window's cut, paste and delete take on a group of 200 strokes, each with the
 // redraw the window does after it and the window's next paint.
+#include "bench/BenchMain.h"
 #include "board/BoardItemOrder.h"
 #include "board/BoardManage.h"
 #include "board/ItemTypeCodes.h"
@@ -235,20 +236,11 @@ BENCHMARK(BM_EditBarShown)->Unit(benchmark::kMillisecond);
 // 23 cut, 22 paste, 25 delete; every run leaves copies in the store, so the runs are few.
 BENCHMARK(BM_GroupCommand)->Arg(23)->Arg(22)->Arg(25)->Iterations(15)->Unit(benchmark::kMillisecond);
 
-// The board window needs a widget application, and it must outlive every pixmap: it lives
-// in main instead of BENCHMARK_MAIN's. The offscreen platform unless one was chosen.
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    theBoard().board = nullptr;
-    theBoard().window.reset();
-    resetItemOrders();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv, nullptr, [] {
+        theBoard().board = nullptr;
+        theBoard().window.reset();
+        resetItemOrders();
+    });
 }

@@ -1,6 +1,7 @@
 // The login as a teacher feels it: an offline login from the button to the shown user
 // card, and the longest stall of the GUI thread while an online login waits for a cloud
 // that holds its answer.
+#include "bench/BenchMain.h"
 #include "bench/BenchCloud.h"
 #include "cloud/CloudApi.h"
 #include "cloud/LoginDialog.h"
@@ -190,12 +191,6 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("KOVA_SHM_PREFIX"))
         qputenv("KOVA_SHM_PREFIX", "bench_login_");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     registerProgramResources();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "cloud/dataBaseConn.h"
 #include "desktop/DeskTopWidget.h"
 #include "desktop/InstallProcessManage.h"
+#include "download/netManager.h"
 #include "main/ProgramGlobals.h"
 #include "platform/InstallSettings.h"
 #include "platform/RegistryStore.h"
@@ -182,6 +183,9 @@ void BM_LoginFollowUpsOnGuiThread(benchmark::State &state)
         state.counters["check_ms"] = (all - uploads) / 1e6;
         state.PauseTiming();
         desk->syncLoader()->abandon();
+        // As a logout does: the transfer window's rows go, and with them their connections.
+        desk->transferWindow()->sltCheckOutClear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["rows"] = rowCount();

@@ -1,6 +1,7 @@
 // The teaching tools at full-screen size: one pointer move through the manager, one
 // overlay draw, and a tool panel click to the tool's first painted frame.
 #include "bench/BenchBoard.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchTools.h"
 
 #include "board/BoardManage.h"
@@ -130,13 +131,6 @@ BENCHMARK(BM_PanelClickToFirstFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     registerProgramResources();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runGuiBenchmarks<QApplication>(argc, argv);
 }

@@ -35,12 +35,6 @@ bool tiny()
     return qEnvironmentVariableIntValue("KOVA_BENCH_TINY") == 1;
 }
 
-BenchCloud &cloud()
-{
-    static BenchCloud c;
-    return c;
-}
-
 QString binDir()
 {
     return qEnvironmentVariable("KOVA_BIN_DIR", QStringLiteral(KOVA_BIN_DIR_DEFAULT));
@@ -60,13 +54,13 @@ QByteArray runCurl(const QStringList &arguments)
 QByteArray held(const QString &serverName)
 {
     return runCurl({QStringLiteral("-s"), QStringLiteral("--fail"),
-                    cloud().url() + QStringLiteral("/__uploaded?name=") + QUrl::toPercentEncoding(serverName)});
+                    benchCloud().url() + QStringLiteral("/__uploaded?name=") + QUrl::toPercentEncoding(serverName)});
 }
 
 // Init and one POST of the whole file, as curl does it; seconds, or < 0 on failure.
 double throughCurl(const QString &path, qint64 size, QString *serverName)
 {
-    const QString address = cloud().url() + QStringLiteral("/upload");
+    const QString address = benchCloud().url() + QStringLiteral("/upload");
     const QStringList common = {QStringLiteral("-s"), QStringLiteral("--fail"), QStringLiteral("-H"),
                                 QStringLiteral("Content-Type: application/octet-stream"), QStringLiteral("-H"),
                                 QStringLiteral("Expect:"), QStringLiteral("-H"), QStringLiteral("user_id: bench"),
@@ -130,7 +124,7 @@ struct UploadSetup
         USERINFO teacher;
         teacher.clear();
         teacher.UserID = QStringLiteral("bench");
-        teacher.WebIp = QUrl(cloud().url()).authority();
+        teacher.WebIp = QUrl(benchCloud().url()).authority();
         SharedSegment::create(user, MonitorThread::UserInfoSize);
         const QByteArray bytes = MonitorThread::textListBytes(userRecordToList(teacher));
         user.lock();
@@ -143,7 +137,7 @@ struct UploadSetup
 
 void BM_UploadAgainstCurl(benchmark::State &state)
 {
-    if (cloud().url().isEmpty() || runCurl({QStringLiteral("--version")}).isEmpty()) {
+    if (benchCloud().url().isEmpty() || runCurl({QStringLiteral("--version")}).isEmpty()) {
         state.SkipWithError("localcloud or curl missing");
         return;
     }
@@ -188,7 +182,7 @@ void BM_UploadAgainstCurl(benchmark::State &state)
         oursBest = std::max(oursBest, megabytes / ours);
         curlBest = std::max(curlBest, megabytes / viaCurl);
         // The cloud keeps what it received; forget it between rounds.
-        cloud().reset();
+        benchCloud().reset();
     }
     state.counters["ours_MBps"] = oursBest;
     state.counters["curl_MBps"] = curlBest;

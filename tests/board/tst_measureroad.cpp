@@ -6,6 +6,7 @@
 #include "main/ProgramGlobals.h"
 #include "platform/DesktopGrab.h"
 #include "tests/board/BoardRoad.h"
+#include "tests/board/ScreenPlace.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
@@ -41,17 +42,7 @@ private:
 };
 
 namespace {
-struct Place
-{
-    Place()
-    {
-        const QSize screen = QGuiApplication::primaryScreen()->size();
-        ScreenWidth = screen.width();
-        ScreenHeight = screen.height();
-        prepareTmpFolder(WorkDirPath);
-    }
-    TestAppDir dir;
-};
+using Place = ScreenPlace;
 
 struct Board
 {

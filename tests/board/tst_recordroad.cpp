@@ -11,6 +11,7 @@
 #include "recording/ScreenCapWid.h"
 #include "recording/recState.h"
 #include "tests/board/BoardRoad.h"
+#include "tests/board/ScreenPlace.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/SaveShot.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -49,14 +50,10 @@ private:
 };
 
 namespace {
-struct Place
+struct Place : ScreenPlace
 {
     Place()
     {
-        const QSize screen = QGuiApplication::primaryScreen()->size();
-        ScreenWidth = screen.width();
-        ScreenHeight = screen.height();
-        prepareTmpFolder(WorkDirPath);
         // The recorder's microphone: the silent device, whatever the machine has.
         QSettings settings(InstallSettings::filePath(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("AudioDevice"), QStringLiteral("null"));
@@ -64,7 +61,6 @@ struct Place
                           qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/libmplayer.so"));
         QDir().mkpath(WorkDirPath + QStringLiteral("Courseware"));
     }
-    TestAppDir dir;
 };
 
 struct Board
