@@ -4,9 +4,12 @@
 #include "recognition/MyScriptEngine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 // The object model behind the engine's handles, shared by the shape and the equation
 // recognisers.
@@ -77,6 +80,28 @@ inline Object *acquired(Object *o)
 {
     ++o->refs;
     return o;
+}
+
+// A stroke handed in as two strided float arrays; false when the arrays, the count or a
+// coordinate are unusable.
+template <class Point>
+bool readStroke(const float *x, size_t xStride, const float *y, size_t yStride, int32_t count,
+                std::vector<Point> &stroke)
+{
+    if (!x || !y || count <= 0 || xStride < sizeof(float) || yStride < sizeof(float))
+        return false;
+    stroke.reserve(size_t(count));
+    const auto *xb = reinterpret_cast<const char *>(x);
+    const auto *yb = reinterpret_cast<const char *>(y);
+    for (int32_t i = 0; i < count; ++i) {
+        float px, py;
+        std::memcpy(&px, xb + size_t(i) * xStride, sizeof px);
+        std::memcpy(&py, yb + size_t(i) * yStride, sizeof py);
+        if (!std::isfinite(px) || !std::isfinite(py))
+            return false;
+        stroke.push_back({px, py});
+    }
+    return true;
 }
 
 // Engine registry, for the entry points.

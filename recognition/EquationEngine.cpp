@@ -209,19 +209,9 @@ voBool eqAddStroke(voEngine engine, voReference input, const float *x, size_t xS
     EqInput *in = eqInputOf(engine, input, e);
     if (!in)
         return 0;
-    if (!x || !y || count <= 0 || xStride < sizeof(float) || yStride < sizeof(float))
-        return fail<voBool>(e, VO_INVALID_ARGUMENT, 0);
     eqink::Stroke stroke;
-    const auto *xb = reinterpret_cast<const char *>(x);
-    const auto *yb = reinterpret_cast<const char *>(y);
-    for (int32_t i = 0; i < count; ++i) {
-        float px, py;
-        std::memcpy(&px, xb + size_t(i) * xStride, sizeof px);
-        std::memcpy(&py, yb + size_t(i) * yStride, sizeof py);
-        if (!std::isfinite(px) || !std::isfinite(py))
-            return fail<voBool>(e, VO_INVALID_ARGUMENT, 0);
-        stroke.push_back({px, py});
-    }
+    if (!readStroke(x, xStride, y, yStride, count, stroke))
+        return fail<voBool>(e, VO_INVALID_ARGUMENT, 0);
     in->strokes.push_back(std::move(stroke));
     return 1;
 }
@@ -305,47 +295,68 @@ voBool eqProcess(voEngine engine, voReference recognizer, voReference input, voC
     return 1;
 }
 
-// 5104
-int32_t eqTermCount(voEngine engine, voReference node)
+// 5104 and 5105 share what a node with candidates answers.
+size_t eqCandidates(const EqTerminal *t) { return t->labels.size(); }
+size_t eqCandidates(const EqNonTerminal *n) { return n->candidates.size(); }
+
+template <class N, int Type>
+N *eqChoiceOf(voEngine engine, voReference node, Engine *&e)
 {
-    Engine *e;
-    auto *t = eqNode<EqTerminal>(engine, node, VO_EquationTerminalNode, e);
-    return t ? int32_t(t->labels.size()) : -1;
+    return eqNode<N>(engine, node, Type, e);
 }
 
-float eqTermScore(voEngine engine, voReference node, int32_t index)
+template <class N, int Type>
+int32_t eqNodeCount(voEngine engine, voReference node)
 {
     Engine *e;
-    auto *t = eqNode<EqTerminal>(engine, node, VO_EquationTerminalNode, e);
-    if (!t)
+    N *n = eqChoiceOf<N, Type>(engine, node, e);
+    return n ? int32_t(eqCandidates(n)) : -1;
+}
+
+template <class N, int Type>
+float eqNodeScore(voEngine engine, voReference node, int32_t index)
+{
+    Engine *e;
+    N *n = eqChoiceOf<N, Type>(engine, node, e);
+    if (!n)
         return -1;
-    if (index < 0 || size_t(index) >= t->scores.size())
+    if (index < 0 || size_t(index) >= n->scores.size())
         return fail<float>(e, VO_INDEX_OUT_OF_BOUNDS, -1);
-    return t->scores[size_t(index)];
+    return n->scores[size_t(index)];
 }
 
-voBool eqTermBounds(voEngine engine, voReference node, float box[4])
+template <class N, int Type>
+voBool eqNodeBounds(voEngine engine, voReference node, float box[4])
 {
     Engine *e;
-    auto *t = eqNode<EqTerminal>(engine, node, VO_EquationTerminalNode, e);
-    if (!t)
+    N *n = eqChoiceOf<N, Type>(engine, node, e);
+    if (!n)
         return 0;
     if (!box)
         return fail<voBool>(e, VO_INVALID_USER_BUFFER, 0);
-    std::memcpy(box, t->box, sizeof t->box);
+    std::memcpy(box, n->box, sizeof n->box);
     return 1;
 }
 
-voBool eqTermSelect(voEngine engine, voReference node, int32_t index)
+template <class N, int Type>
+voBool eqNodeSelect(voEngine engine, voReference node, int32_t index)
 {
     Engine *e;
-    auto *t = eqNode<EqTerminal>(engine, node, VO_EquationTerminalNode, e);
-    if (!t)
+    N *n = eqChoiceOf<N, Type>(engine, node, e);
+    if (!n)
         return 0;
-    if (index < 0 || size_t(index) >= t->labels.size())
+    if (index < 0 || size_t(index) >= eqCandidates(n))
         return fail<voBool>(e, VO_INDEX_OUT_OF_BOUNDS, 0);
-    t->selected = index;
+    n->selected = index;
     return 1;
+}
+
+template <class N, int Type>
+int32_t eqNodeSelected(voEngine engine, voReference node)
+{
+    Engine *e;
+    N *n = eqChoiceOf<N, Type>(engine, node, e);
+    return n && eqCandidates(n) ? n->selected : -1;
 }
 
 voBool eqTermLabel(voEngine engine, voReference node, int32_t index, voReference charset,
@@ -367,56 +378,6 @@ int32_t eqTermStrokes(voEngine engine, voReference node)
     return t ? t->strokeCount : -1;
 }
 
-int32_t eqTermSelected(voEngine engine, voReference node)
-{
-    Engine *e;
-    auto *t = eqNode<EqTerminal>(engine, node, VO_EquationTerminalNode, e);
-    return t && !t->labels.empty() ? t->selected : -1;
-}
-
-// 5105
-int32_t eqChoiceCount(voEngine engine, voReference node)
-{
-    Engine *e;
-    auto *n = eqNode<EqNonTerminal>(engine, node, VO_EquationNonTerminalNode, e);
-    return n ? int32_t(n->candidates.size()) : -1;
-}
-
-voBool eqChoiceBounds(voEngine engine, voReference node, float box[4])
-{
-    Engine *e;
-    auto *n = eqNode<EqNonTerminal>(engine, node, VO_EquationNonTerminalNode, e);
-    if (!n)
-        return 0;
-    if (!box)
-        return fail<voBool>(e, VO_INVALID_USER_BUFFER, 0);
-    std::memcpy(box, n->box, sizeof n->box);
-    return 1;
-}
-
-voBool eqChoiceSelect(voEngine engine, voReference node, int32_t index)
-{
-    Engine *e;
-    auto *n = eqNode<EqNonTerminal>(engine, node, VO_EquationNonTerminalNode, e);
-    if (!n)
-        return 0;
-    if (index < 0 || size_t(index) >= n->candidates.size())
-        return fail<voBool>(e, VO_INDEX_OUT_OF_BOUNDS, 0);
-    n->selected = index;
-    return 1;
-}
-
-float eqChoiceScore(voEngine engine, voReference node, int32_t index)
-{
-    Engine *e;
-    auto *n = eqNode<EqNonTerminal>(engine, node, VO_EquationNonTerminalNode, e);
-    if (!n)
-        return -1;
-    if (index < 0 || size_t(index) >= n->scores.size())
-        return fail<float>(e, VO_INDEX_OUT_OF_BOUNDS, -1);
-    return n->scores[size_t(index)];
-}
-
 voReference eqChoiceAt(voEngine engine, voReference node, int32_t index)
 {
     Engine *e;
@@ -426,13 +387,6 @@ voReference eqChoiceAt(voEngine engine, voReference node, int32_t index)
     if (index < 0 || size_t(index) >= n->candidates.size())
         return fail<voReference>(e, VO_INDEX_OUT_OF_BOUNDS, nullptr);
     return acquired(n->candidates[size_t(index)]);
-}
-
-int32_t eqChoiceSelected(voEngine engine, voReference node)
-{
-    Engine *e;
-    auto *n = eqNode<EqNonTerminal>(engine, node, VO_EquationNonTerminalNode, e);
-    return n && !n->candidates.empty() ? n->selected : -1;
 }
 
 // 5106
@@ -464,11 +418,21 @@ voReference eqRuleChild(voEngine engine, voReference node, int32_t index)
 const voIEquationInput EquationInputTable = {eqClear, eqAddStroke, eqStrokeCount, eqHasResult,
                                              eqGetResult};
 const voIEquationRecognizer EquationRecognizerTable = {eqProcess};
-const voIEquationTerminalNode EquationTerminalTable = {eqTermCount,  eqTermScore, eqTermBounds,
-                                                       eqTermSelect, eqTermLabel, eqTermStrokes,
-                                                       eqTermSelected};
+const voIEquationTerminalNode EquationTerminalTable = {
+    eqNodeCount<EqTerminal, VO_EquationTerminalNode>,
+    eqNodeScore<EqTerminal, VO_EquationTerminalNode>,
+    eqNodeBounds<EqTerminal, VO_EquationTerminalNode>,
+    eqNodeSelect<EqTerminal, VO_EquationTerminalNode>,
+    eqTermLabel,
+    eqTermStrokes,
+    eqNodeSelected<EqTerminal, VO_EquationTerminalNode>};
 const voIEquationNonTerminalNode EquationNonTerminalTable = {
-    eqChoiceCount, eqChoiceBounds, eqChoiceSelect, eqChoiceScore, eqChoiceAt, eqChoiceSelected};
+    eqNodeCount<EqNonTerminal, VO_EquationNonTerminalNode>,
+    eqNodeBounds<EqNonTerminal, VO_EquationNonTerminalNode>,
+    eqNodeSelect<EqNonTerminal, VO_EquationNonTerminalNode>,
+    eqNodeScore<EqNonTerminal, VO_EquationNonTerminalNode>,
+    eqChoiceAt,
+    eqNodeSelected<EqNonTerminal, VO_EquationNonTerminalNode>};
 const voIEquationRuleNode EquationRuleTable = {eqRuleName, eqRuleChildCount, eqRuleChild};
 
 Object *eqLoadGrammar(Engine *e, const std::string &text)

@@ -171,20 +171,9 @@ voBool addStroke(voEngine engine, voReference document, const float *x, size_t x
     Document *d = documentOf(engine, document, e);
     if (!d)
         return 0;
-    if (!x || !y || count <= 0 || xStride < sizeof(float) || yStride < sizeof(float))
-        return fail<voBool>(e, VO_INVALID_ARGUMENT, 0);
     std::vector<Pt> stroke;
-    stroke.reserve(size_t(count));
-    const auto *xb = reinterpret_cast<const char *>(x);
-    const auto *yb = reinterpret_cast<const char *>(y);
-    for (int32_t i = 0; i < count; ++i) {
-        float px, py;
-        std::memcpy(&px, xb + size_t(i) * xStride, sizeof px);
-        std::memcpy(&py, yb + size_t(i) * yStride, sizeof py);
-        if (!std::isfinite(px) || !std::isfinite(py))
-            return fail<voBool>(e, VO_INVALID_ARGUMENT, 0);
-        stroke.push_back({px, py});
-    }
+    if (!readStroke(x, xStride, y, yStride, count, stroke))
+        return fail<voBool>(e, VO_INVALID_ARGUMENT, 0);
     d->strokes.push_back(std::move(stroke));
     return 1;
 }
