@@ -204,6 +204,20 @@ void QPanel::buildRecognition()
     box->addWidget(recognitionColourBar);
     recognitionColourBar->hide();
     recognitionControl->setVisible(built[0] || built[1] || built[2] || built[3]);
+    // Equation input; the extra widget of the equation bar commits the recognised
+    // equations to the page.
+    recognitionButtons[2]->setVisible(true);
+    recognitionControl->setVisible(true);
+    connect(recognitionButtons[2], &QToolButton::toggled, owner, &Widget::EquationRecogize);
+    auto *commit = new QToolButton(recognitionColourBar);
+    commit->setObjectName(QStringLiteral("equation_commit"));
+    commit->setText(tr("Finish"));
+    commit->setToolTip(tr("Put the equations on the page"));
+    bar->replaceWidget(equationExtra, commit);
+    delete equationExtra;
+    equationExtra = commit;
+    equationExtra->hide();
+    connect(commit, &QToolButton::clicked, owner, &Widget::mCommitSignal);
 }
 
 void QPanel::buildBoardModes()

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -327,6 +328,18 @@ public slots:
                          QVector<QColor> colours);
     void mScriptToGraph();
     void mScriptToEqu();
+    // Equation input.
+    void EquationRecogize(bool open);
+    void ShowEquImageSlot(QList<QImage> &pictures, QList<QPoint> &positions);
+    void CloseEquWin();
+    void mEquToScript();
+    void mEquToGraph();
+    void mGraphToEqu();
+    void mGraphToScript();
+    void mCloseGraphWin();
+public:
+    EquationWidget *equationWindow() const { return m_equation; }
+public slots:
 
     // Shortcut window, global hot keys and the pen colour palette.
 public:

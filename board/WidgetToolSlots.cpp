@@ -3,11 +3,14 @@
 // the pen colour and the language.
 #include "board/Widget.h"
 
+#include "items/EquationWidget.h"
+
 #include "board/BoardManage.h"
 #include "board/MessageBoxCount.h"
 #include "board/QPanel.h"
 #include "board/ShapeSlots.h"
 #include "board/ezCanvas.h"
+#include "items/EquationWidget.h"
 #include "main/ProgramGlobals.h"
 #include "tools/Liangjiaoqi.h"
 #include "tools/MouseInputWid.h"
@@ -258,6 +261,8 @@ bool Widget::mShortcutChange()
 {
     // The handwriting panel and the equation window answer for themselves while open;
     // without either there is nothing to send.
+    if (m_equation)
+        m_equation->SendSlot();
     if (m_hwr)
         return mCommitMainWin();
     return true;

@@ -1,5 +1,7 @@
 #include "recognition/MyScriptEngine.h"
 
+#include "recognition/EngineCore.h"
+#include "recognition/EquationEngine.h"
 #include "recognition/ShapeFit.h"
 #include "recognition/ShapeKnowledge.h"
 
@@ -16,34 +18,6 @@ namespace vorec {
 
 namespace {
 
-struct Engine;
-
-// Every object is counted; the objects it holds (a document its segments, a segment its
-// candidates, a candidate its primitives) are references of its own.
-struct Object
-{
-    Object(Engine *e, int t) : engine(e), type(t) {}
-    virtual ~Object() = default;
-    virtual void dropChildren() {}
-
-    Engine *engine;
-    int type;
-    int refs = 1;
-};
-
-struct Engine
-{
-    std::unordered_set<Object *> objects;
-    voErrorCode error = VO_NO_ERROR;
-    bool dying = false;
-};
-
-struct Charset : Object
-{
-    using Object::Object;
-    std::string name;
-};
-
 struct Knowledge : Object
 {
     using Object::Object;
@@ -56,8 +30,6 @@ struct Recognizer : Object
     bool knows = false;
     ShapeKnowledge values;
 };
-
-void release(Object *o);
 
 struct PrimitiveObject : Object
 {
@@ -105,78 +77,6 @@ struct Document : Object
     std::vector<Object *> segments;
 };
 
-std::mutex &registryLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::unordered_set<Engine *> &engines()
-{
-    static std::unordered_set<Engine *> live;
-    return live;
-}
-
-thread_local voErrorCode lastLooseError = VO_NO_ERROR;
-
-Engine *engineOf(voEngine handle)
-{
-    std::lock_guard<std::mutex> lock(registryLock());
-    auto *e = static_cast<Engine *>(handle);
-    if (!e || !engines().count(e)) {
-        lastLooseError = VO_NO_SUCH_ENGINE;
-        return nullptr;
-    }
-    return e;
-}
-
-template <class T>
-T fail(Engine *e, voErrorCode code, T answer)
-{
-    if (e)
-        e->error = code;
-    else
-        lastLooseError = code;
-    return answer;
-}
-
-void release(Object *o)
-{
-    if (--o->refs > 0)
-        return;
-    Engine *e = o->engine;
-    if (!e->dying) {
-        o->dropChildren();
-        e->objects.erase(o);
-        delete o;
-    }
-}
-
-template <class T>
-T *track(Engine *e, T *o)
-{
-    e->objects.insert(o);
-    return o;
-}
-
-// The object behind a handle of the engine, of one of the types wanted (any when none).
-template <class T = Object>
-T *objectOf(Engine *e, voReference handle, std::initializer_list<int> types = {})
-{
-    auto *o = static_cast<Object *>(handle);
-    if (!o || !e->objects.count(o))
-        return fail<T *>(e, VO_NO_SUCH_OBJECT, nullptr);
-    if (types.size() && std::find(types.begin(), types.end(), o->type) == types.end())
-        return fail<T *>(e, VO_INVALID_OBJECT, nullptr);
-    return static_cast<T *>(o);
-}
-
-Object *acquired(Object *o)
-{
-    ++o->refs;
-    return o;
-}
-
 Object *makePrimitive(Engine *e, const Primitive &p)
 {
     auto *o = track(e, new PrimitiveObject(e, p.type));
@@ -220,6 +120,11 @@ voBool attach(voEngine engine, voReference target, voReference resource)
     Engine *e = engineOf(engine);
     if (!e)
         return 0;
+    Object *target0 = objectOf(e, target);
+    if (target0 && target0->type == VO_EquationRecognizer) {
+        Object *res = objectOf(e, resource);
+        return res && attachEquationResource(e, target0, res) ? 1 : 0;
+    }
     auto *r = objectOf<Recognizer>(e, target, {VO_ShapeRecognizer, VO_ShapeBeautifier});
     auto *k = r ? objectOf<Knowledge>(e, resource, {VO_ShapeKnowledge}) : nullptr;
     if (!k)
@@ -266,20 +171,9 @@ voBool addStroke(voEngine engine, voReference document, const float *x, size_t x
     Document *d = documentOf(engine, document, e);
     if (!d)
         return 0;
-    if (!x || !y || count <= 0 || xStride < sizeof(float) || yStride < sizeof(float))
-        return fail<voBool>(e, VO_INVALID_ARGUMENT, 0);
     std::vector<Pt> stroke;
-    stroke.reserve(size_t(count));
-    const auto *xb = reinterpret_cast<const char *>(x);
-    const auto *yb = reinterpret_cast<const char *>(y);
-    for (int32_t i = 0; i < count; ++i) {
-        float px, py;
-        std::memcpy(&px, xb + size_t(i) * xStride, sizeof px);
-        std::memcpy(&py, yb + size_t(i) * yStride, sizeof py);
-        if (!std::isfinite(px) || !std::isfinite(py))
-            return fail<voBool>(e, VO_INVALID_ARGUMENT, 0);
-        stroke.push_back({px, py});
-    }
+    if (!readStroke(x, xStride, y, yStride, count, stroke))
+        return fail<voBool>(e, VO_INVALID_ARGUMENT, 0);
     d->strokes.push_back(std::move(stroke));
     return 1;
 }
@@ -546,8 +440,7 @@ voEngine voCreateEngine(uint32_t version)
     auto *e = new (std::nothrow) Engine;
     if (!e)
         return fail<voEngine>(nullptr, VO_OUT_OF_MEMORY, nullptr);
-    std::lock_guard<std::mutex> lock(registryLock());
-    engines().insert(e);
+    registerEngine(e);
     return e;
 }
 
@@ -556,10 +449,7 @@ voBool voDestroyEngine(voEngine engine)
     Engine *e = engineOf(engine);
     if (!e)
         return 0;
-    {
-        std::lock_guard<std::mutex> lock(registryLock());
-        engines().erase(e);
-    }
+    unregisterEngine(e);
     e->dying = true;
     for (Object *o : e->objects)
         delete o;
@@ -590,6 +480,8 @@ voReference voCreateObject(voEngine engine, voTypeId type)
         case VO_ShapeRejected:
             return fail<voReference>(e, VO_TYPE_NOT_CONCRETE, nullptr);
         default:
+            if (isEquationType(type))
+                return createEquationObject(e, type);
             return fail<voReference>(e, VO_NO_SUCH_TYPE, nullptr);
         }
     } catch (const std::bad_alloc &) {
@@ -622,8 +514,10 @@ voReference voLoadObject(voEngine engine, voReadFunc read, void *userData)
         return nullptr;
     if (!read)
         return fail<voReference>(e, VO_INVALID_CALLBACK, nullptr);
-    // Shape knowledge is a few hundred bytes; anything far larger is not one.
-    const size_t limit = 1 << 20;
+    // Shape knowledge is a few hundred bytes, the equation classifier a few megabytes;
+    // anything far larger is neither.
+    const size_t shapeLimit = 1 << 20;
+    const size_t modelLimit = 32 << 20;
     std::string text;
     char buffer[4096];
     for (;;) {
@@ -633,11 +527,18 @@ voReference voLoadObject(voEngine engine, voReadFunc read, void *userData)
         if (got == 0)
             break;
         text.append(buffer, size_t(std::min<long>(got, long(sizeof buffer))));
-        if (text.size() > limit)
+        if (text.size() > (text.compare(0, 5, "eqak ") == 0 ? modelLimit : shapeLimit))
             return fail<voReference>(e, VO_LIMIT_EXCEEDED, nullptr);
     }
     if (text.empty())
         return fail<voReference>(e, VO_PREMATURE_END_OF_DATA, nullptr);
+    if (isEquationResource(text)) {
+        try {
+            return loadEquationResource(e, text);
+        } catch (const std::bad_alloc &) {
+            return fail<voReference>(e, VO_OUT_OF_MEMORY, nullptr);
+        }
+    }
     ShapeKnowledge values;
     if (!parseShapeKnowledge(text, values))
         return fail<voReference>(e, VO_INVALID_RESOURCE, nullptr);
@@ -669,6 +570,8 @@ const void *voGetInterface(voEngine engine, voInterfaceId id)
     case VO_IShapeRecognizer:
         return &ShapeRecognizer;
     default:
+        if (const void *table = equationInterface(id))
+            return table;
         return fail<const void *>(e, VO_NO_SUCH_INTERFACE, nullptr);
     }
 }
@@ -699,11 +602,7 @@ voBool voReleaseObject(voEngine engine, voReference object)
 
 voErrorCode voGetError(voEngine engine)
 {
-    if (!engine)
-        return lastLooseError;
-    std::lock_guard<std::mutex> lock(registryLock());
-    auto *e = static_cast<Engine *>(engine);
-    return engines().count(e) ? e->error : voErrorCode(VO_NO_SUCH_ENGINE);
+    return engineError(engine);
 }
 
 }

@@ -17,6 +17,15 @@
  * best candidate of each segment (a near circle becomes a circle, a near level line
  * level). A recognised shape (4012) is a list of primitives: line segments (4006),
  * points (4007) and elliptic arcs (4008).
+ *
+ * Equations: strokes go into an equation input (5000); the equation recogniser (5003),
+ * with its alphabet knowledge and its grammar attached, groups them into symbols,
+ * classifies each and analyses their layout. The result is a parse tree of terminal
+ * nodes (5005, a recognised symbol with its candidate labels), non-terminal nodes (5006,
+ * a choice among candidate nodes) and rule nodes (5007: "identity", "horizontal pair",
+ * "fence", "fraction", "sqrt", "subscript", "superscript", with their children).
+ * A terminal's label in UTF-32 begins with a byte-order mark (U+FEFF); in UTF-8 it has
+ * none.
  */
 
 #include <stddef.h>
@@ -54,7 +63,14 @@ enum {
     VO_ShapeEllipticArc = 4008,
     VO_ShapeSegment = 4010,
     VO_ShapeRecognized = 4012,
-    VO_ShapeRejected = 4014
+    VO_ShapeRejected = 4014,
+    VO_EquationInput = 5000,
+    VO_EquationAlphabetKnowledge = 5001,
+    VO_EquationGrammar = 5002,
+    VO_EquationRecognizer = 5003,
+    VO_EquationTerminalNode = 5005,
+    VO_EquationNonTerminalNode = 5006,
+    VO_EquationRuleNode = 5007
 };
 
 /* Interfaces. */
@@ -66,7 +82,12 @@ enum {
     VO_IShapeEllipticArc = 4106,
     VO_IShapeSegment = 4108,
     VO_IShapeRecognized = 4109,
-    VO_IShapeRecognizer = 4111
+    VO_IShapeRecognizer = 4111,
+    VO_IEquationInput = 5100,
+    VO_IEquationRecognizer = 5103,
+    VO_IEquationTerminalNode = 5104,
+    VO_IEquationNonTerminalNode = 5105,
+    VO_IEquationRuleNode = 5106
 };
 
 /* Error codes: category in bits 24-31, subcategory in bits 16-23, index in bits 0-15. */
@@ -94,6 +115,8 @@ enum {
     VO_LIMIT_EXCEEDED = 0x03010000,
     VO_MISSING_SHAPE_KNOWLEDGE = 0x03040000,
     VO_UNMATCHED_SHAPE_SEGMENT = 0x03040001,
+    VO_MISSING_EQUATION_ALPHABET_KNOWLEDGE = 0x03050000,
+    VO_MISSING_EQUATION_GRAMMAR = 0x03050001,
     VO_RUNTIME_ERROR = 0x04000000,
     VO_OUT_OF_MEMORY = 0x04000001,
     VO_IO_FAILURE = 0x04000002,
@@ -178,6 +201,53 @@ typedef struct voIShapeRecognizer {
                       voCancelFunc cancel, void *userData);
 } voIShapeRecognizer;
 
+/* 5100: the ink input of the equation recogniser. */
+typedef struct voIEquationInput {
+    voBool (*clear)(voEngine engine, voReference input);
+    voBool (*addStroke)(voEngine engine, voReference input, const float *x, size_t xStride,
+                        const float *y, size_t yStride, int32_t pointCount);
+    int32_t (*getStrokeCount)(voEngine engine, voReference input);
+    /* Non-zero once a recognition left a result. */
+    int32_t (*hasResult)(voEngine engine, voReference input);
+    /* The root of the parse tree, a reference of the caller's; null without a result. */
+    voReference (*getResult)(voEngine engine, voReference input);
+} voIEquationInput;
+
+/* 5103 */
+typedef struct voIEquationRecognizer {
+    voBool (*process)(voEngine engine, voReference recognizer, voReference input,
+                      voCancelFunc cancel, void *userData);
+} voIEquationRecognizer;
+
+/* 5104: a recognised symbol; candidates best first. charset may be null for UTF-8. */
+typedef struct voIEquationTerminalNode {
+    int32_t (*getCandidateCount)(voEngine engine, voReference node);
+    float (*getCandidateScore)(voEngine engine, voReference node, int32_t index);
+    voBool (*getBounds)(voEngine engine, voReference node, float box[4]);
+    voBool (*selectCandidate)(voEngine engine, voReference node, int32_t index);
+    voBool (*getLabel)(voEngine engine, voReference node, int32_t index, voReference charset,
+                       voString *label);
+    int32_t (*getStrokeCount)(voEngine engine, voReference node);
+    int32_t (*getSelectedCandidateIndex)(voEngine engine, voReference node);
+} voIEquationTerminalNode;
+
+/* 5105: a choice among candidate nodes. */
+typedef struct voIEquationNonTerminalNode {
+    int32_t (*getCandidateCount)(voEngine engine, voReference node);
+    voBool (*getBounds)(voEngine engine, voReference node, float box[4]);
+    voBool (*selectCandidate)(voEngine engine, voReference node, int32_t index);
+    float (*getCandidateScore)(voEngine engine, voReference node, int32_t index);
+    voReference (*getCandidateAt)(voEngine engine, voReference node, int32_t index);
+    int32_t (*getSelectedCandidateIndex)(voEngine engine, voReference node);
+} voIEquationNonTerminalNode;
+
+/* 5106: a grammar rule and its children. */
+typedef struct voIEquationRuleNode {
+    voBool (*getName)(voEngine engine, voReference node, voReference charset, voString *name);
+    int32_t (*getChildCount)(voEngine engine, voReference node);
+    voReference (*getChildAt)(voEngine engine, voReference node, int32_t index);
+} voIEquationRuleNode;
+
 VO_EXPORT voEngine voCreateEngine(uint32_t version);
 VO_EXPORT voBool voDestroyEngine(voEngine engine);
 VO_EXPORT voReference voCreateObject(voEngine engine, voTypeId type);
@@ -185,7 +255,8 @@ VO_EXPORT voReference voCreateObject(voEngine engine, voTypeId type);
  * initializerSize is non-zero. */
 VO_EXPORT voReference voCreateObjectEx(voEngine engine, voTypeId type, const void *initializer,
                                        size_t initializerSize);
-/* A resource read to its end; a shape knowledge resource is a "shk" text. */
+/* A resource read to its end: shape knowledge ("shk" text), equation grammar ("grm"
+ * text) or equation alphabet knowledge ("eqak" line and a classifier model). */
 VO_EXPORT voReference voLoadObject(voEngine engine, voReadFunc read, void *userData);
 VO_EXPORT const void *voGetInterface(voEngine engine, voInterfaceId id);
 VO_EXPORT voTypeId voGetType(voEngine engine, voReference object);

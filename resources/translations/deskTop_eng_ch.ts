@@ -1842,6 +1842,14 @@ Program cannot be started, to determine whether the application is!
         <source>Commit</source>
         <translation>完成</translation>
     </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Put the equations on the page</source>
+        <translation>把公式放到页面上</translation>
+    </message>
 </context>
 <context>
     <name>Zhichi</name>
@@ -2170,6 +2178,10 @@ Program cannot be started, to determine whether the application is!
         <source>%1Update file</source>
         <translation>%1个更新文件</translation>
     </message>
+    <message>
+        <source>Duvidudoz avovo treasure</source>
+        <translation>云宝库</translation>
+    </message>
 </context>
 <context>
     <name>StoreTitleBar</name>
@@ -2472,6 +2484,24 @@ so you can&apos;t use it.</source>
     <message>
         <source>Stop uploading</source>
         <translation>停止上传</translation>
+    </message>
+</context>
+<context>
+    <name>EquationRecognizer</name>
+    <message>
+        <source>recognize</source>
+        <translation>识别</translation>
+    </message>
+    <message>
+        <source>:/images/BoardRecog.png</source>
+        <translation>:/images/BoardRecog.png</translation>
+    </message>
+</context>
+<context>
+    <name>EquationWidget</name>
+    <message>
+        <source>Color Setting</source>
+        <translation>颜色设置</translation>
     </message>
 </context>
 </TS>

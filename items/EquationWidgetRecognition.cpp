@@ -1,0 +1,175 @@
+#include "items/EquationWidget.h"
+
+#include "items/EquationRecognizer.h"
+#include "items/MathMLWriter.h"
+#include "items/RecognitionEngine.h"
+
+#include <qwt_mathml_text_engine.h>
+
+#include <QPainter>
+
+#include <cmath>
+#include <memory>
+
+voReference EquationRecognizerObject = nullptr;
+voReference EquationInkInput = nullptr;
+voReference EquationResultTree = nullptr;
+
+namespace {
+
+const char EquationKnowledgeResource[] = "equation/equation-ak.res";
+const char EquationGrammarResource[] = "equation/equation-grm-standard.res";
+
+template <class T>
+const T *equationInterfaceTable(voInterfaceId id)
+{
+    const void *table = voGetInterface(RecognitionEngineHandle, id);
+    checkEngineError(table != nullptr);
+    return static_cast<const T *>(table);
+}
+
+void equationAttach(const char *path)
+{
+    voReference resource = loadEngineResource(path);
+    const auto *attach = equationInterfaceTable<voIAttachTarget>(VO_IAttachTarget);
+    checkEngineError(attach->attach(RecognitionEngineHandle, EquationRecognizerObject, resource));
+    checkEngineError(voReleaseObject(RecognitionEngineHandle, resource));
+}
+
+}
+
+bool EquationWidget::setupEquationEngine()
+{
+    RecognitionEngineHandle = voCreateEngine(VO_ENGINE_VERSION);
+    if (!RecognitionEngineHandle)
+        return false;
+    EquationRecognizerObject = voCreateObject(RecognitionEngineHandle, VO_EquationRecognizer);
+    if (!EquationRecognizerObject)
+        return false;
+    equationAttach(EquationKnowledgeResource);
+    equationAttach(EquationGrammarResource);
+    EquationInkInput = voCreateObject(RecognitionEngineHandle, VO_EquationInput);
+    return EquationInkInput != nullptr;
+}
+
+void EquationWidget::releaseEquationEngine()
+{
+    m_points.clear();
+    m_strokeRects.clear();
+    m_strokes.clear();
+    m_penDown = false;
+    freeArrays();
+    if (!RecognitionEngineHandle)
+        return;
+    for (voReference *object : {&EquationResultTree, &EquationInkInput, &EquationRecognizerObject}) {
+        if (*object)
+            checkEngineError(voReleaseObject(RecognitionEngineHandle, *object));
+        *object = nullptr;
+    }
+    checkEngineError(voDestroyEngine(RecognitionEngineHandle));
+    RecognitionEngineHandle = nullptr;
+}
+
+void EquationWidget::failRecognition()
+{
+    releaseEquationEngine();
+    m_display = m_clean;
+    update();
+}
+
+bool EquationWidget::feedStrokes()
+{
+    const auto *input = equationInterfaceTable<voIEquationInput>(VO_IEquationInput);
+    for (const QList<QPoint> &stroke : qAsConst(m_strokes)) {
+        freeArrays();
+        m_x = new float[size_t(stroke.size())];
+        m_y = new float[size_t(stroke.size())];
+        for (int i = 0; i < stroke.size(); ++i) {
+            m_x[i] = float(stroke[i].x());
+            m_y[i] = float(stroke[i].y());
+        }
+        checkEngineError(input->addStroke(RecognitionEngineHandle, EquationInkInput, m_x,
+                                          sizeof(float), m_y, sizeof(float), stroke.size()));
+    }
+    const auto *recognizer = equationInterfaceTable<voIEquationRecognizer>(VO_IEquationRecognizer);
+    checkEngineError(recognizer->process(RecognitionEngineHandle, EquationRecognizerObject,
+                                         EquationInkInput, nullptr, nullptr));
+    if (!input->hasResult(RecognitionEngineHandle, EquationInkInput))
+        return false;
+    EquationResultTree = input->getResult(RecognitionEngineHandle, EquationInkInput);
+    return EquationResultTree != nullptr;
+}
+
+QByteArray EquationWidget::writeMathML()
+{
+    const int n = equationToMathML(RecognitionEngineHandle, EquationResultTree, nullptr, -1);
+    if (n < 0)
+        return QByteArray();
+    // Sized by the measuring pass; the writing pass stores no more than that.
+    QByteArray text(n, '\0');
+    const int written = equationToMathML(RecognitionEngineHandle, EquationResultTree,
+                                         text.data(), n);
+    if (written != n)
+        return QByteArray();
+    return text;
+}
+
+// The text engine lays a document out before it applies the font's size, so the
+// formula's size travels in the markup: the writer's document inside a 30-point style.
+static QString equationSizedMathML(const QString &mathML, int points)
+{
+    const int start = mathML.indexOf(QLatin1Char('>')) + 1;
+    const int end = mathML.lastIndexOf(QLatin1String("</math>"));
+    if (start <= 0 || end < start)
+        return mathML;
+    return mathML.left(start) + QStringLiteral("<mstyle mathsize=\"%1pt\">").arg(points)
+           + mathML.mid(start, end - start) + QStringLiteral("</mstyle>") + mathML.mid(end);
+}
+
+QImage EquationWidget::renderMathML(const QString &writerText, const QColor &colour)
+{
+    QwtMathMLTextEngine engine;
+    QFont font;
+    font.setPointSize(30);
+    const QString mathML = equationSizedMathML(writerText, font.pointSize());
+    const QSizeF size = engine.textSize(font, Qt::AlignLeft | Qt::AlignTop, mathML);
+    const int w = int(std::ceil(size.width()));
+    const int h = int(std::ceil(size.height()));
+    QImage picture(w + 20, h + 20, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(QPen(QBrush(colour), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    engine.draw(&painter, QRectF(10, 10, w, h), Qt::AlignLeft | Qt::AlignTop, mathML);
+    painter.end();
+    return picture;
+}
+
+void EquationWidget::RecogSlot()
+{
+    if (m_strokes.isEmpty())
+        return;
+    m_lastMathML.clear();
+    const bool ready = setupEquationEngine();
+    m_recognizer->hide();
+    if (!ready || !feedStrokes()) {
+        failRecognition();
+        return;
+    }
+    m_lastMathML = writeMathML();
+    if (m_lastMathML.isEmpty()) {
+        failRecognition();
+        return;
+    }
+    const QPoint position(m_inkBox[0], m_inkBox[1]);
+    const QImage picture = renderMathML(QString::fromLatin1(m_lastMathML), m_colour);
+    m_positions.append(position);
+    m_pictures.append(picture);
+    m_display = m_clean;
+    QPainter painter(&m_display);
+    painter.drawImage(position, picture);
+    painter.end();
+    m_clean = m_display;
+    releaseEquationEngine();
+    update();
+}
