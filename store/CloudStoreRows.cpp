@@ -28,6 +28,19 @@
 
 namespace {
 
+// Listed among the installations the download engine has started.
+bool cloudStoreIsInstalling(const QString &appId)
+{
+    if (!GlobalInstallProcessManage)
+        return false;
+    for (const APPLICATION &listed : qAsConst(GlobalInstallProcessManage->installingApps)) {
+        if (listed.application_id == appId)
+            return true;
+    }
+    return false;
+}
+
+
 QString storeRowTitle(const QString &name)
 {
     return QStringLiteral("<b><font color=\"#004e98\">") + elideToWidth(name, 25) + QStringLiteral("</font></b>");
@@ -188,7 +201,7 @@ void CloudStore::addAppRow(const QString &key, const APPLICATION &app)
     if (installed) {
         control->mainButton()->setText(tr("Open the application"));
         control->mainButton()->setStyleSheet(QStringLiteral("border-image:url(:/images/openAppBtn.png)"));
-    } else if (GlobalInstallProcessManage && GlobalInstallProcessManage->isInstalling(app.application_id)) {
+    } else if (cloudStoreIsInstalling(app.application_id)) {
         control->mainButton()->setText(tr("The installation program"));
     }
     table->setCellWidget(row, 4, control);

@@ -153,7 +153,7 @@ void tst_cloudapicounting::userResourceCounts()
     // The count reads the total of the same reply the list reads its rows from.
     const int all = CloudApi::countUserAllRes(QString(), QString(), QString(), QString(), QString(), QString(),
                                               QString(), 5, 1);
-    QCOMPARE(all, 31);
+    QCOMPARE(all, 43);   // three pages of the store's all-resources list
     QCOMPARE(CloudApi::getUserAllRes(QString(), QString(), QString(), QString(), QString(), QString(),
                                      QString(), 100, 1).size(), all);
     QCOMPARE(CloudApi::getUserAllRes(QString(), QString(), QString(), QString(), QString(), QString(),
