@@ -13,6 +13,7 @@
 #include "tools/OpenLabelBar.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 
 // A screen of the given size and a fresh application folder whose working folder has
@@ -27,6 +28,19 @@ struct BoardPlace
     }
     TestAppDir dir;
 };
+
+// The program's own files of a folder beside it ("shape", "conf", …), copied into the
+// same folder of the test's program folder. False when one is missing.
+inline bool copyProgramFiles(const QString &folder, const QStringList &names)
+{
+    QDir().mkpath(WorkDirPath + folder);
+    for (const QString &name : names) {
+        const QString relative = folder + QLatin1Char('/') + name;
+        if (!QFile::copy(qEnvironmentVariable("KOVA_BIN_DIR") + QLatin1Char('/') + relative, WorkDirPath + relative))
+            return false;
+    }
+    return true;
+}
 
 // A lesson board from an earlier lesson: one pen stroke from (30, 30) to (300, 120),
 // saved by a board window of its own into "Courseware" of the working folder. Its path,

@@ -11,7 +11,6 @@
 #include "tests/support/HandwritingStrokes.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/SaveShot.h"
-#include "tests/support/TestAppDir.h"
 #include "tests/support/WindowMouse.h"
 #include "tools/ShowResultWid.h"
 
@@ -29,14 +28,10 @@ private slots:
 
 void tst_handwritingroad::aPersonWritesACharacter()
 {
-    TestAppDir dir;
-    ScreenWidth = 800;
-    ScreenHeight = 600;
-    prepareTmpFolder(WorkDirPath);
-    QDir().mkpath(dir.file(QStringLiteral("conf")));
-    for (const char *name : {"Engine.properties", "LanguageManager.properties", "Recognizer.properties"})
-        QVERIFY(QFile::copy(qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/conf/") + QLatin1String(name),
-                            dir.file(QStringLiteral("conf/") + QLatin1String(name))));
+    BoardPlace place(800, 600);
+    QVERIFY(copyProgramFiles(QStringLiteral("conf"), {QStringLiteral("Engine.properties"),
+                                                      QStringLiteral("LanguageManager.properties"),
+                                                      QStringLiteral("Recognizer.properties")}));
 
     const QString sample = saveSampleLesson();
     QVERIFY(!sample.isEmpty());

@@ -12,7 +12,6 @@
 #include "tests/recognition/EquationWriting.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/SaveShot.h"
-#include "tests/support/TestAppDir.h"
 #include "tools/QImageButton.h"
 
 #include <QDir>
@@ -30,14 +29,9 @@ private slots:
 
 void tst_equationroad::aPersonWritesAnEquation()
 {
-    TestAppDir dir;
-    ScreenWidth = 800;
-    ScreenHeight = 600;
-    prepareTmpFolder(WorkDirPath);
-    QDir().mkpath(WorkDirPath + QStringLiteral("equation"));
-    for (const char *name : {"equation-ak.res", "equation-grm-standard.res"})
-        QVERIFY(QFile::copy(qEnvironmentVariable("KOVA_BIN_DIR") + "/equation/" + name,
-                            WorkDirPath + QStringLiteral("equation/") + name));
+    BoardPlace place(800, 600);
+    QVERIFY(copyProgramFiles(QStringLiteral("equation"), {QStringLiteral("equation-ak.res"),
+                                                          QStringLiteral("equation-grm-standard.res")}));
 
     const QString sample = saveSampleLesson();
     QVERIFY(!sample.isEmpty());

@@ -48,9 +48,7 @@ void tst_shaperoad::aPersonSketchesShapes()
     ScreenHeight = 600;
     prepareTmpFolder(WorkDirPath);
     // The recogniser's knowledge lies beside the program.
-    QDir().mkpath(WorkDirPath + QStringLiteral("shape"));
-    QVERIFY(QFile::copy(qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/shape/shk-standard.res"),
-                        WorkDirPath + QStringLiteral("shape/shk-standard.res")));
+    QVERIFY(copyProgramFiles(QStringLiteral("shape"), {QStringLiteral("shk-standard.res")}));
 
     // A lesson board with one pen stroke from an earlier lesson, opened from the action bar.
     const QString sample = saveSampleLesson();
