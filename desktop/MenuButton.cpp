@@ -94,7 +94,7 @@ MenuButton::MenuButton(const QString &userName, const QPixmap &icon, const QPixm
     buildDelButton();
     setStyleSheet(QStringLiteral("QToolButton{ background-color:transparent;}"));
 
-    m_waitBar = new waitAppBar(this);
+    // The wait bar (and its animation) is made when a start is waited for, not for every tile.
     m_checkTimer = new QTimer(this);
     m_checkTimer->setInterval(s_menuButtonCheckMs);
     connect(m_checkTimer, &QTimer::timeout, this, &MenuButton::sltCheckAppState);
