@@ -51,7 +51,7 @@ DownloadManageWidget::DownloadManageWidget(int row, int kind, const QString &cha
     m_cancleBtn->setFixedSize(15, 15);
     m_cancleBtn->setToolTip(tr("cancel"));
     m_cancleBtn->setFocusPolicy(Qt::NoFocus);
-    m_waitBar = new waitAppBar(this);
+    // The wait bar (and its animation) is made when a start is waited for, not for every row.
     m_pollTimer = new QTimer(this);
 
     auto *layout = new QVBoxLayout(this);

@@ -266,6 +266,8 @@ void DownloadManageWidget::openApplication()
         }
     }
     m_pollTimer->start(TilePollMs);
+    if (!m_waitBar)
+        m_waitBar = new waitAppBar(this);
     m_waitBar->move((ScreenWidth - m_waitBar->width()) / 2, (ScreenHeight - m_waitBar->height()) / 2);
     m_waitBar->show();
 }
@@ -276,13 +278,15 @@ void DownloadManageWidget::sltCheckWaitAppState()
     if (!process) {
         // The application went with its process (a logout): nothing is left to watch.
         m_pollTimer->stop();
-        m_waitBar->hide();
+        if (m_waitBar)
+            m_waitBar->hide();
         return;
     }
     if (process->state() == QProcess::Starting)
         return;
     m_pollTimer->stop();
-    m_waitBar->hide();
+    if (m_waitBar)
+        m_waitBar->hide();
     if (process->state() == QProcess::NotRunning)
         ask(0, tr("\n\nProgram cannot be started, to determine whether the application is.\n"), false, nullptr,
             QStringLiteral(":/images/MsgBar.png"));
