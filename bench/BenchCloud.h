@@ -108,10 +108,17 @@ inline int runBenchProgram(const QString &program, const QStringList &arguments,
     return p.exitCode();
 }
 
+// Read a megabyte at a time: the files compared may be large.
 inline bool benchSameBytes(const QString &a, const QString &b)
 {
     QFile fa(a), fb(b);
-    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.readAll() == fb.readAll();
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        if (fa.read(1 << 20) != fb.read(1 << 20))
+            return false;
+    }
+    return true;
 }
 
 // Five files spread over the run: the engine's file for item i (ours(i)) against curl's

@@ -3,6 +3,7 @@
 // 20 rows once its result is there, and QtWebKit's first use, which the first window
 // opened in a run pays once.
 #include "bench/BenchCloud.h"
+#include "bench/BenchDeskFolder.h"
 #include "bench/BenchMain.h"
 #include "cloud/CloudApi.h"
 #include "cloud/MonitorThread.h"
@@ -33,16 +34,7 @@ class StorePlace
 public:
     explicit StorePlace(const QString &cloud)
     {
-        AppDirPath = m_dir.path();
-        WorkDirPath = m_dir.path() + QLatin1Char('/');
-        RegistryStore::setRoot(m_dir.filePath(QStringLiteral("registry")));
-        InstallSettings::setFilePath(m_dir.filePath(QStringLiteral("TZDesk.conf")));
-        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
-        QFile domain(m_dir.filePath(QStringLiteral("DOMAINNAME.ini")));
-        if (domain.open(QIODevice::WriteOnly))
-            domain.write(QUrl(cloud).authority().toUtf8());
-        domain.close();
-        loadPortalBaseUrl();
+        benchDeskFolder(m_dir, QUrl(cloud).authority().toUtf8());
         registerProgramResources();
         CloudApi::setDomainName(cloud);
         GlobalMonitorThread = &m_monitor;

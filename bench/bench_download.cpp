@@ -61,32 +61,6 @@ double fiveThroughNetDLFiles(const QStringList &urls, const QString &folder)
     return failed == 0 ? seconds : -1;
 }
 
-double fiveThroughCurl(const QStringList &urls, const QString &folder)
-{
-    QStringList arguments = {QStringLiteral("-s"), QStringLiteral("--no-progress-meter"),
-                             QStringLiteral("--fail"), QStringLiteral("--parallel"),
-                             QStringLiteral("--parallel-max"), QStringLiteral("5")};
-    for (int i = 0; i < urls.size(); ++i)
-        arguments << QStringLiteral("-o") << folder + QStringLiteral("/curl%1.bin").arg(i) << urls.at(i);
-    QElapsedTimer clock;
-    clock.start();
-    if (runBenchProgram(QStringLiteral("curl"), arguments) != 0)
-        return -1;
-    return clock.nsecsElapsed() / 1e9;
-}
-
-bool sameFiles(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    while (!fa.atEnd()) {
-        if (fa.read(1 << 20) != fb.read(1 << 20))
-            return false;
-    }
-    return true;
-}
-
 // The child of the kill-and-resume run: one NetDLFiles transfer, exit 0 when it is over.
 int childDownload(const QString &url, bool resume, const QString &path, int argc, char **argv)
 {
@@ -121,7 +95,7 @@ static void BM_FiveFilesAtOnce(benchmark::State &state)
         QTemporaryDir folder;
         oursFirst = !oursFirst;   // neither side always meets a warm server
         double oursSeconds = oursFirst ? fiveThroughNetDLFiles(urls, folder.path()) : 0;
-        const double curlSeconds = fiveThroughCurl(urls, folder.path());
+        const double curlSeconds = benchCurlFetch(urls, folder.path(), {QStringLiteral("--parallel"), QStringLiteral("--parallel-max"), QStringLiteral("5")});
         if (!oursFirst)
             oursSeconds = fiveThroughNetDLFiles(urls, folder.path());
         if (curlSeconds < 0 || oursSeconds < 0) {
@@ -129,7 +103,7 @@ static void BM_FiveFilesAtOnce(benchmark::State &state)
             return;
         }
         for (int i = 0; i < 5; ++i) {
-            if (!sameFiles(folder.filePath(QStringLiteral("ours%1.bin").arg(i)),
+            if (!benchSameBytes(folder.filePath(QStringLiteral("ours%1.bin").arg(i)),
                            folder.filePath(QStringLiteral("curl%1.bin").arg(i)))) {
                 state.SkipWithError("NetDLFiles and curl fetched different bytes");
                 return;
@@ -197,7 +171,7 @@ static void BM_KillAndResume(benchmark::State &state)
             child.waitForFinished(600000);
         }
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        exact = sameFiles(target, reference) ? 1 : 0;
+        exact = benchSameBytes(target, reference) ? 1 : 0;
         state.counters["kills"] = killed;
     }
     benchCloud().setFault(QStringLiteral("function=files&path=%1&kind=none").arg(path));

@@ -1,8 +1,9 @@
 // The login as a teacher feels it: an offline login from the button to the shown user
 // card, and the longest stall of the GUI thread while an online login waits for a cloud
 // that holds its answer.
-#include "bench/BenchMain.h"
 #include "bench/BenchCloud.h"
+#include "bench/BenchDeskFolder.h"
+#include "bench/BenchMain.h"
 #include "cloud/CloudApi.h"
 #include "cloud/LoginDialog.h"
 #include "cloud/MonitorThread.h"
@@ -43,17 +44,8 @@ class Place
 public:
     explicit Place(const QString &portal)
     {
-        AppDirPath = m_dir.path();
-        WorkDirPath = m_dir.path() + QLatin1Char('/');
-        RegistryStore::setRoot(m_dir.filePath(QStringLiteral("registry")));
-        InstallSettings::setFilePath(m_dir.filePath(QStringLiteral("TZDesk.conf")));
         // The panel's autostart entry stays in this folder.
-        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
-        QFile domain(m_dir.filePath(QStringLiteral("DOMAINNAME.ini")));
-        domain.open(QIODevice::WriteOnly);
-        domain.write(portal.toUtf8());
-        domain.close();
-        loadPortalBaseUrl();
+        benchDeskFolder(m_dir, portal.toUtf8());
         CloudApi::setDomainName(QStringLiteral("http://") + portal);
         GlobalMonitorThread = &m_monitor;
         // "Confirm the log out?": sure.

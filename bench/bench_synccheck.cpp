@@ -3,6 +3,7 @@
 // login's follow-ups do on the GUI thread for 100 rows each (first login's copy of the
 // default applications, the interrupted uploads, the check's request).
 #include "bench/BenchCloud.h"
+#include "bench/BenchDeskFolder.h"
 #include "bench/BenchMain.h"
 #include "cloud/CloudApi.h"
 #include "cloud/MonitorThread.h"
@@ -77,16 +78,7 @@ class FollowUpPlace
 public:
     FollowUpPlace()
     {
-        AppDirPath = m_dir.path();
-        WorkDirPath = m_dir.path() + QLatin1Char('/');
-        RegistryStore::setRoot(m_dir.filePath(QStringLiteral("registry")));
-        InstallSettings::setFilePath(m_dir.filePath(QStringLiteral("TZDesk.conf")));
-        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
-        QFile domain(m_dir.filePath(QStringLiteral("DOMAINNAME.ini")));
-        if (domain.open(QIODevice::WriteOnly))
-            domain.write("127.0.0.1:1");
-        domain.close();
-        loadPortalBaseUrl();
+        benchDeskFolder(m_dir, "127.0.0.1:1");
         CloudApi::setDomainName(QStringLiteral("http://127.0.0.1:1"));
         GlobalMonitorThread = &m_monitor;
         GlobalUploadManage = &m_queue;
