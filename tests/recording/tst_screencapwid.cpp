@@ -336,6 +336,8 @@ void tst_screencapwid::pauseAndResumeKeepTheirOrder()
     WaveInDevice::setSourceFactory([](const QString &) {
         return std::unique_ptr<PcmSource>(std::make_unique<NotingPcmSource>());
     });
+    // A warning here is a failure, never a box left waiting for a click.
+    ScriptedPrompts prompts;
     ScreenCapWid recorder(previewOf(QByteArray()));
     QVERIFY(recorder.StartCaptureSlot(file(QStringLiteral("order.flv"))));
     QTRY_VERIFY(m_order.log().contains(QStringLiteral("audio start")));
@@ -356,6 +358,8 @@ void tst_screencapwid::resumeWaitsForTheEncoderEvenAfterAnOldZero()
     WaveInDevice::setSourceFactory([](const QString &) {
         return std::unique_ptr<PcmSource>(std::make_unique<NotingPcmSource>());
     });
+    // A warning here is a failure, never a box left waiting for a click.
+    ScriptedPrompts prompts;
     ScreenCapWid recorder(previewOf(QByteArray()));
     QVERIFY(recorder.StartCaptureSlot(file(QStringLiteral("old0.flv"))));
     QCOMPARE(ScreenCaptureEngine::pauseAck(), 0);
