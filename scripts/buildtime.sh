@@ -6,8 +6,9 @@
 #
 #   bash scripts/buildtime.sh [commit] [extra cmake arguments…]
 #
-# KOVA_BUILDTIME_CORES picks the cores (default 0,1); KOVA_BUILDTIME_KEEP=1 keeps the
-# scratch folder with the phase logs.
+# KOVA_BUILDTIME_CORES picks the cores (default 0,1); KOVA_BUILDTIME_ROUNDS the rounds
+# (default "cold warm": a build without ccache needs only "cold"); KOVA_BUILDTIME_KEEP=1
+# keeps the scratch folder with the phase logs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 ref="${1:-HEAD}"
@@ -49,7 +50,7 @@ phase() {
 
 echo "Commit $(git -C "$root" log -1 --format='%h %s' "$commit")"
 echo "Cores $cores, -j$jobs, ccache $(command -v ccache > /dev/null && ccache --version | head -1 | awk '{print $3}' || echo missing)"
-for round in cold warm; do
+for round in ${KOVA_BUILDTIME_ROUNDS:-cold warm}; do
   # The same path both rounds, as when a clone is built again.
   rm -rf "$work/src"
   git clone --quiet --no-hardlinks "$root" "$work/src"
