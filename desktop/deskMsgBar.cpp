@@ -103,21 +103,20 @@ void deskMsgBar::closeBtnSlot()
 
 void deskMsgBar::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_pressPos = event->pos();
-        m_dragging = true;
-    }
+    m_drag.press(event, this);
 }
 
 void deskMsgBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons() == Qt::LeftButton && m_dragging)
-        move(event->globalPos() - m_pressPos);
+    QPoint corner;
+    if (m_drag.move(event, &corner))
+        move(corner);
 }
 
 void deskMsgBar::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_dragging = false;
+    QPoint corner;
+    m_drag.release(event, &corner);
     event->accept();
 }
 

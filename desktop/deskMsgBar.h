@@ -1,6 +1,8 @@
 #ifndef DESKMSGBAR_H
 #define DESKMSGBAR_H
 
+#include "recording/WindowDrag.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QPoint>
@@ -46,8 +48,7 @@ private:
     QPushButton *m_sureBtn = nullptr;
     QPushButton *m_cancleBtn = nullptr;
     QPixmap m_background;
-    bool m_dragging = false;
-    QPoint m_pressPos;
+    WindowDrag m_drag;
     int m_kind = 0;
 };
 

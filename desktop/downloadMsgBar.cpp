@@ -82,20 +82,18 @@ void downloadMsgBar::paintEvent(QPaintEvent *event)
 
 void downloadMsgBar::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_dragging = true;
-    m_pressX = event->pos().x();
-    m_pressY = event->pos().y();
+    m_drag.press(event, this);
 }
 
 void downloadMsgBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(event->globalPos() - QPoint(m_pressX, m_pressY));
+    QPoint corner;
+    if (m_drag.move(event, &corner))
+        move(corner);
 }
 
-void downloadMsgBar::mouseReleaseEvent(QMouseEvent *)
+void downloadMsgBar::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_dragging = false;
+    QPoint corner;
+    m_drag.release(event, &corner);
 }

@@ -1,6 +1,8 @@
 #ifndef DOWNLOADMSGBAR_H
 #define DOWNLOADMSGBAR_H
 
+#include "recording/WindowDrag.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -44,9 +46,7 @@ protected:
 private:
     QString m_barId;
     QPixmap m_background;
-    bool m_dragging = false;
-    int m_pressX = 0;
-    int m_pressY = 0;
+    WindowDrag m_drag;
     QLabel *m_downloadLabel = nullptr;
     QLabel *m_textLabel = nullptr;
     QProgressBar *m_progress = nullptr;

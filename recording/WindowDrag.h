@@ -20,6 +20,13 @@ public:
     bool release(QMouseEvent *event, QPoint *corner);
     bool dragging() const { return m_dragging; }
 
+    // The cloud windows keep their top at least 10 pixels above the work area's bottom,
+    // so the title strip stays reachable.
+    static bool inWorkArea(const QPoint &corner, int workAreaHeight)
+    {
+        return corner.y() <= workAreaHeight - 10;
+    }
+
 private:
     bool m_dragging = false;
     QPoint m_pressGlobal;

@@ -221,10 +221,7 @@ void CloudStore::closeEvent(QCloseEvent *event)
 
 void CloudStore::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_pressOffset = event->pos();
-        m_dragging = true;
-    }
+    m_drag.press(event, this);
     if (m_resTreeWin && m_resTreeWin->isVisible()) {
         m_resTreeWin->close();
         m_resTreeWin->deleteLater();
@@ -235,17 +232,15 @@ void CloudStore::mousePressEvent(QMouseEvent *event)
 
 void CloudStore::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
-        return;
-    const QPoint place = event->globalPos() - m_pressOffset;
-    if (place.y() > ScreenAvailableHeight - 10)
-        return;
-    move(place);
+    QPoint corner;
+    if (m_drag.move(event, &corner) && WindowDrag::inWorkArea(corner, ScreenAvailableHeight))
+        move(corner);
 }
 
 void CloudStore::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_dragging = false;
+    QPoint corner;
+    m_drag.release(event, &corner);
     event->accept();
 }
 

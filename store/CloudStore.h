@@ -4,6 +4,7 @@
 #include "cloud/APPLICATION.h"
 #include "cloud/RESOURCES_INFO.h"
 #include "cloud/USERINFO.h"
+#include "recording/WindowDrag.h"
 #include "download/StoreTilePanel.h"
 
 #include <QLabel>
@@ -214,8 +215,7 @@ private:
     LoadThread *m_loadThread = nullptr;
     QTimer *m_timeoutTimer = nullptr;
     int m_loadTimeoutMs = LoadTimeoutMs;
-    bool m_dragging = false;
-    QPoint m_pressOffset;
+    WindowDrag m_drag;
     QString m_installedApps;
     QString m_appKeyword;
     QList<APPLICATION> m_updateRecords;
