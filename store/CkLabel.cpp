@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWebFrame>
 #include <QWebView>
 
 CkLabel::CkLabel(Sysnc *window, const RESOURCES_INFO &res)
@@ -28,19 +27,13 @@ CkLabel::CkLabel(Sysnc *window, const RESOURCES_INFO &res)
     auto *holder = new QLabel(m_background);
     holder->setFixedSize(48, 70);
     holder->setAlignment(Qt::AlignCenter);
-    m_thumbnailView = new QWebView(holder);
-    m_thumbnailView->setFixedSize(48, 48);
-    m_thumbnailView->move(11, 11);
-    m_thumbnailView->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
-    m_thumbnailView->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
-    m_thumbnailView->setEnabled(false);
-    m_thumbnailView->setFocusPolicy(Qt::NoFocus);
-    m_thumbnailView->setZoomFactor(1.0);
-    m_thumbnailView->setObjectName(QStringLiteral("webView"));
-    m_thumbnailView->load(QUrl(res.thumbnail));
     auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->addWidget(m_thumbnailView, 0, Qt::AlignCenter);
     holderLayout->setContentsMargins(0, 5, 11, 0);
+    if (window) {
+        window->queueThumbnail(holder, res.thumbnail);
+    } else {
+        holderLayout->addWidget(sysncThumbnailView(holder, res.thumbnail), 0, Qt::AlignCenter);
+    }
 
     const int row = window ? window->resRowCount() : 0;
     m_card = new manageInfoWin(row, QString(), res.type, QStringLiteral("video"), titleLine(res.main_title),
@@ -82,6 +75,11 @@ CkLabel::~CkLabel()
 {
     delete m_background;
     m_background = nullptr;
+}
+
+QWebView *CkLabel::thumbnailView() const
+{
+    return m_background ? m_background->findChild<QWebView *>() : nullptr;
 }
 
 QString CkLabel::titleLine(const QString &title)

@@ -27,7 +27,8 @@ public:
     SysncDownloadManageWidget *rowControl() const { return m_rowControl; }
     manageInfoWin *card() const { return m_card; }
     QLabel *sizeLabel() const { return m_sizeLabel; }
-    QWebView *thumbnailView() const { return m_thumbnailView; }
+    // Null until the window has made the row's picture.
+    QWebView *thumbnailView() const;
 
     // The card's two lines for a record, as the row shows them.
     static QString titleLine(const QString &title);
@@ -48,7 +49,6 @@ private:
     manageInfoWin *m_card = nullptr;
     QLabel *m_sizeLabel = nullptr;
     QLabel *m_background = nullptr;
-    QWebView *m_thumbnailView = nullptr;
 };
 
 #endif

@@ -32,6 +32,8 @@ Sysnc::Sysnc(DeskTopWidget *panel, QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
+    m_thumbnailTimer = new QTimer(this);
+    connect(m_thumbnailTimer, &QTimer::timeout, this, &Sysnc::createNextThumbnail);
     m_titleBar = new SysncTitleBar(this);
     m_onekeyThread = new OnekeySyncThread(this);
     if (m_deskTop)
@@ -103,6 +105,13 @@ Sysnc::Sysnc(DeskTopWidget *panel, QWidget *parent)
 Sysnc::~Sysnc()
 {
     releaseLoader();
+    // A help dialog has no parent: it goes with its window.
+    for (HelpDialog *dialog : {m_appHelpDialog.data(), m_resHelpDialog.data()}) {
+        if (dialog) {
+            dialog->hide();
+            dialog->deleteLater();
+        }
+    }
     // The one-button thread only decides; what it queues is applied on this thread.
     if (m_onekeyThread) {
         m_onekeyThread->wait();

@@ -23,6 +23,8 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
+class QWebView;
 class SysncDownloadManageWidget;
 class SysncLoadThread;
 class SysncTitleBar;
@@ -39,6 +41,8 @@ struct SyncPagerSteps
     bool first = true, previous = true, next = true, last = true;
 };
 SyncPagerSteps syncPagerSteps(int curPage, int pageCount, bool resources);
+// The 48 x 48 picture of a row: a web view that takes no input, without scroll bars.
+QWebView *sysncThumbnailView(QWidget *parent, const QString &url);
 
 // The synchronisation window: the desktop's pending applications and resources on two
 // tabs, 20 rows a page, to be taken onto this computer or removed from it. It exists
@@ -92,6 +96,13 @@ public:
     QMap<QString, SysncDownloadManageWidget *> appRowWidgetMap() const { return m_appRowWidgetMap; }
     int resRowCount() const { return m_resRowCount; }
     bool resSyncBtnCancels() const { return m_resSyncBtnCancels; }
+
+    // A row's picture goes into `holder`'s layout after the page is shown, one picture
+    // per turn of the event loop: a web view costs more than the rest of its row.
+    void queueThumbnail(QLabel *holder, const QString &url);
+    int pendingThumbnails() const { return m_pendingThumbnails.size(); }
+    // A page asked for while the loader ran, still to be started.
+    bool hasPendingRequest() const { return m_pendingAppStart || m_pendingResStart; }
 
     // Frame helpers the runs use.
     void setResPagerEnabled(bool enabled);
@@ -181,6 +192,7 @@ private:
     void addResourceRow(const RESOURCES_INFO &res);
     void addApplicationRow(const APPLICATION &app);
     bool isInstalledHere(const QString &id) const;
+    void createNextThumbnail();
     // Help (SysncHelp.cpp).
     void openHelp(QPointer<HelpDialog> &slot, const QString &kind);
 
@@ -246,6 +258,13 @@ private:
     std::optional<int> m_pendingAppStart;
     std::optional<int> m_pendingResStart;
     WindowDrag m_drag;
+    struct PendingThumbnail
+    {
+        QPointer<QLabel> holder;
+        QString url;
+    };
+    QList<PendingThumbnail> m_pendingThumbnails;
+    QTimer *m_thumbnailTimer = nullptr;
 };
 
 #endif

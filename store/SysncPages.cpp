@@ -38,6 +38,42 @@ void sysncPagesApplySteps(const SyncPagerSteps &steps, QPushButton *first, QPush
 
 }
 
+QWebView *sysncThumbnailView(QWidget *parent, const QString &url)
+{
+    auto *view = new QWebView(parent);
+    view->setFixedSize(48, 48);
+    view->setObjectName(QStringLiteral("webView"));
+    view->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
+    view->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
+    view->setEnabled(false);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setZoomFactor(1.0);
+    view->load(QUrl(url));
+    return view;
+}
+
+void Sysnc::queueThumbnail(QLabel *holder, const QString &url)
+{
+    m_pendingThumbnails.append({holder, url});
+    if (!m_thumbnailTimer->isActive())
+        m_thumbnailTimer->start(0);
+}
+
+void Sysnc::createNextThumbnail()
+{
+    while (!m_pendingThumbnails.isEmpty()) {
+        const PendingThumbnail next = m_pendingThumbnails.takeFirst();
+        if (!next.holder)
+            continue;   // its page went meanwhile
+        QWebView *view = sysncThumbnailView(next.holder, next.url);
+        if (auto *box = qobject_cast<QBoxLayout *>(next.holder->layout()))
+            box->addWidget(view, 0, Qt::AlignCenter);
+        break;
+    }
+    if (m_pendingThumbnails.isEmpty())
+        m_thumbnailTimer->stop();
+}
+
 void Sysnc::sltReadResSysncXml(QList<RESOURCES_INFO> page)
 {
     m_resMainCheckBox->setChecked(false);
@@ -149,16 +185,7 @@ void Sysnc::addApplicationRow(const APPLICATION &app)
     iconCell->setFixedSize(70, 70);
     auto *iconLayout = new QVBoxLayout(iconCell);
     iconLayout->setContentsMargins(11, 11, 11, 11);
-    auto *view = new QWebView(iconCell);
-    view->setFixedSize(48, 48);
-    view->setObjectName(QStringLiteral("webView"));
-    view->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
-    view->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
-    view->setEnabled(false);
-    view->setFocusPolicy(Qt::NoFocus);
-    view->setZoomFactor(1.0);
-    view->load(QUrl(app.application_picUrl + app.application_pic1));
-    iconLayout->addWidget(view);
+    queueThumbnail(iconCell, app.application_picUrl + app.application_pic1);
     m_AppSysncTable->setCellWidget(m_appRowCount, 0, iconCell);
 
     const QString title = QStringLiteral("<b><font color=\"#004e98\">") + elideToWidth(app.application_name, 25) +

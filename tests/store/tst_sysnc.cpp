@@ -166,7 +166,7 @@ Sysnc *tst_sysnc::openWindow(const QList<RESOURCES_INFO> &res, const QList<APPLI
 
 void tst_sysnc::waitIdle(Sysnc *window)
 {
-    QTRY_VERIFY(!window->loadThread()->isRunning() && !window->findChild<QLabel *>(QStringLiteral("m_appSysncMovieLabel"))->isVisible() &&
+    QTRY_VERIFY(!window->loadThread()->isRunning() && !window->hasPendingRequest() && !window->findChild<QLabel *>(QStringLiteral("m_appSysncMovieLabel"))->isVisible() &&
                 !window->findChild<QLabel *>(QStringLiteral("m_resSysncMovieLabel"))->isVisible());
 }
 
@@ -604,8 +604,11 @@ void tst_sysnc::helpDialogsOnePerKind()
     QCOMPARE(m_window->resHelpDialog()->textLabel()->text(), HelpDialog::helpText(QStringLiteral("res")));
     QVERIFY(m_window->appHelpDialog());
     QVERIFY(HelpDialog::helpText(QStringLiteral("x")).isEmpty());
-    m_window->appHelpDialog()->close();
-    m_window->resHelpDialog()->close();
+    // Open dialogs go with their window.
+    QPointer<HelpDialog> app = m_window->appHelpDialog();
+    QPointer<HelpDialog> res = m_window->resHelpDialog();
+    m_window->close();
+    QTRY_VERIFY(app.isNull() && res.isNull());
 }
 
 void tst_sysnc::frameRecentresDragsAndJumps()

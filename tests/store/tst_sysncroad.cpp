@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -39,7 +40,7 @@ void click(QWidget *widget)
 
 void waitPages(Sysnc *window)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!window->loadThread()->isRunning() &&
+    QTRY_VERIFY_WITH_TIMEOUT(!window->loadThread()->isRunning() && !window->hasPendingRequest() &&
                                  !window->findChild<QLabel *>(QStringLiteral("m_resSysncMovieLabel"))->isVisible() &&
                                  !window->findChild<QLabel *>(QStringLiteral("m_appSysncMovieLabel"))->isVisible(),
                              10000);
@@ -106,6 +107,9 @@ void tst_sysncroad::teacherSynchronises()
     QTRY_VERIFY(window.isNull());
 
     // The application page's synchronisation button: the applications tab.
+    QTabBar *tabs = desk->tabWidget()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QTRY_VERIFY(desk->appWin()->isVisible());
     click(desk->appWin()->findChild<QPushButton *>(QStringLiteral("m_syncButton")));
     window = desk->syncWindow();
     QVERIFY(window && window->isVisible());

@@ -9,6 +9,8 @@
 
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTranslator>
 
 // The synchronisation window as the X server shows it: both tabs and a help dialog,
 // kept as pictures for a person to look at.
@@ -65,14 +67,19 @@ void tst_sysncshots::tabsAndHelp()
     ScreenWidth = screen.width();
     ScreenHeight = screen.height();
     ScreenAvailableHeight = screen.height();
+    // The program's own translation, as a teacher sees the window.
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(":/images/deskTop_eng_ch.qm")));
+    QCoreApplication::installTranslator(&chinese);
     place.openDesk();
     DeskTopWidget *desk = place.desk();
+    desk->hide();
     desk->setAppOneKeyEnabled(true);
     desk->sltJudgeSyncInfo(shotResources(), shotApps());
     QPointer<Sysnc> window = new Sysnc(desk);
     window->setPixmap(QPixmap(QStringLiteral(":/images/background.png")).scaled(805, 600));
     window->setFixedSize(805, 600);
-    window->move(20, 20);
+    window->move(240, 20);
     window->show();
     QTRY_VERIFY(!window->loadThread()->isRunning() && window->appTable()->rowCount() == 6 &&
                 window->resTable()->rowCount() == 20);
@@ -90,6 +97,7 @@ void tst_sysncshots::tabsAndHelp()
     window->resHelpDialog()->close();
     window->close();
     QTRY_VERIFY(window.isNull());
+    QCoreApplication::removeTranslator(&chinese);
 }
 
 KOVA_TEST_MAIN(tst_sysncshots)
