@@ -89,7 +89,8 @@ bool pagesIdle(Sysnc &window)
            !window.findChild<QLabel *>(QStringLiteral("m_appSysncMovieLabel"))->isVisible();
 }
 
-void BM_SyncResourcePage(benchmark::State &state)
+// Building one page from its result: the rows come at once, their pictures afterwards.
+void syncPageFill(benchmark::State &state, bool resources)
 {
     BenchCloud &cloud = benchCloud();
     if (cloud.url().isEmpty()) {
@@ -102,29 +103,23 @@ void BM_SyncResourcePage(benchmark::State &state)
     window.show();
     syncBenchWait([&window] { return pagesIdle(window); }, 20000);
     for (auto _ : state) {
-        window.sltReadResSysncXml(place.resources);
+        if (resources)
+            window.sltReadResSysncXml(place.resources);
+        else
+            window.sltReadAppSysncXml(place.applications);
         QCoreApplication::processEvents();
     }
-    state.counters["rows"] = window.resTable()->rowCount();
+    state.counters["rows"] = (resources ? window.resTable() : window.appTable())->rowCount();
+}
+
+void BM_SyncResourcePage(benchmark::State &state)
+{
+    syncPageFill(state, true);
 }
 
 void BM_SyncApplicationPage(benchmark::State &state)
 {
-    BenchCloud &cloud = benchCloud();
-    if (cloud.url().isEmpty()) {
-        state.SkipWithError("localcloud did not start");
-        return;
-    }
-    SysncLoadThread::setDefaultStartDelayMs(0);
-    SyncPlace place(cloud.url(), 20);
-    Sysnc window(place.desk.get());
-    window.show();
-    syncBenchWait([&window] { return pagesIdle(window); }, 20000);
-    for (auto _ : state) {
-        window.sltReadAppSysncXml(place.applications);
-        QCoreApplication::processEvents();
-    }
-    state.counters["rows"] = window.appTable()->rowCount();
+    syncPageFill(state, false);
 }
 
 // From the click on "next" or "previous" to the page's rows, the loader's pause set to 0.
