@@ -670,8 +670,8 @@ void tst_sysnc::requestsWaitForTheRunningLoader()
     QTest::mouseClick(child<QPushButton>("m_resSysncnextPageBtn"), Qt::LeftButton);
     m_place->desk()->sltJudgeSyncInfo(resources(30), applications(45));
     m_window->sltReloadResSysnc();
+    QTRY_COMPARE(m_window->resPageCount(), 2);
     waitIdle(m_window);
-    QCOMPARE(m_window->resPageCount(), 2);
     QCOMPARE(firstResId(m_window->resTable()), QStringLiteral("r20"));
     QCOMPARE(m_window->resTable()->rowCount(), 10);
 }
