@@ -50,7 +50,13 @@ struct CardDesk
         return made;
     }
 
-    QStringList functions() const { return desk.place.functions(); }
+    // The web-service calls, without the pages the views load.
+    QStringList functions() const
+    {
+        QStringList calls = desk.place.functions();
+        calls.removeAll(QStringLiteral("portal"));
+        return calls;
+    }
     int count(const QString &function) const { return functions().count(function); }
     QString portal() const { return PortalBaseUrl; }
 

@@ -38,9 +38,7 @@ void tst_cardshots::previewShowsThePortalPage()
                                             QStringLiteral("basis"), QStringLiteral("0"));
     res.main_title = QStringLiteral("在线 免费讲义");
     std::unique_ptr<PlayResBtnWin> card(m_desk->card(res));
-    card->move(40, 40);
-    QVERIFY(QTest::qWaitForWindowExposed(card.get()));
-    grabScreenShot(card->frameGeometry(), QStringLiteral("card-watch-online"));
+    saveShot(*card, QStringLiteral("card-watch-online.png"));
 
     QTest::mouseClick(card->playButton(), Qt::LeftButton);
     PreviewResWin *preview = card->preview();
@@ -50,13 +48,17 @@ void tst_cardshots::previewShowsThePortalPage()
     QTRY_COMPARE_WITH_TIMEOUT(frame->title(), QStringLiteral("KOVA cloud portal"), 15000);
     QVERIFY(frame->toPlainText().contains(QStringLiteral("/resource/play.php")));
     QVERIFY(frame->toPlainText().contains(QStringLiteral("w0001")));
-    QVERIFY(m_desk->functions().contains(QStringLiteral("portal")));
+    QVERIFY(m_desk->desk.place.functions().contains(QStringLiteral("portal")));
     const QImage shot = grabScreenShot(preview->geometry(), QStringLiteral("preview-portal-page"));
     QCOMPARE(shot.size(), QSize(643, 470));
-    // The page is drawn: the browser's area is not one flat colour.
+    // The page is drawn: its dark heading shows in the browser's area.
     const QImage page = shot.copy(QRect(QPoint(5, 25), preview->browser()->size()));
-    QVERIFY(page.pixel(20, 20) != page.pixel(page.width() - 20, page.height() - 20)
-            || page.pixel(30, 12) != page.pixel(page.width() / 2, page.height() / 2));
+    int dark = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 400; ++x)
+            dark += qGray(page.pixel(x, y)) < 80;
+    }
+    QVERIFY2(dark > 200, qPrintable(QString::number(dark)));
     preview->close();
 }
 

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QUrlQuery>
+#include <QWebFrame>
 
 #include <memory>
 
@@ -124,7 +125,8 @@ void tst_cloudcards::updateShowsItsText()
     QCOMPARE(window->textEdit()->toPlainText(), QStringLiteral("新版本\n修正了若干问题"));
     QVERIFY(window->textEdit()->isReadOnly());
     // The page is still loaded, only not shown.
-    QCOMPARE(window->webView()->url().toString(), m_desk->portal() + QStringLiteral("/resource/preview.php?id=app1"));
+    QCOMPARE(window->webView()->page()->mainFrame()->requestedUrl().toString(),
+             m_desk->portal() + QStringLiteral("/resource/preview.php?id=app1"));
 }
 
 // Two presses leave one window; a video page gets its size in every place the address asks.
@@ -136,6 +138,7 @@ void tst_cloudcards::openingTwiceLeavesOneWindow()
                                              "<?xml version=\"1.0\"?><data><code>2002</code>"
                                              "<pre_video>/v.php?a=width,height&amp;b=width,height&amp;id=</pre_video>"
                                              "</data>"));
+    const int before = m_desk->store->findChildren<showDetailWin *>().size();
     QTest::mouseClick(card.detailButton(), Qt::LeftButton);
     QPointer<showDetailWin> first = card.detailWindow();
     QVERIFY(first);
@@ -143,7 +146,7 @@ void tst_cloudcards::openingTwiceLeavesOneWindow()
     QTest::mouseClick(card.detailButton(), Qt::LeftButton);
     QVERIFY(!first);
     QVERIFY(card.detailWindow());
-    QCOMPARE(m_desk->store->findChildren<showDetailWin *>().size(), 1);
+    QCOMPARE(m_desk->store->findChildren<showDetailWin *>().size(), before + 1);
 }
 
 void tst_cloudcards::addressWithoutPageAddresses()

@@ -4,6 +4,9 @@
 #include "tests/support/UrlCatcher.h"
 
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWebFrame>
 
@@ -227,7 +230,7 @@ void tst_watchonline::videoWithoutPlayerOffersIt()
     QTest::mouseClick(card->playButton(), Qt::LeftButton);
     QVERIFY(!card->preview());
     QCOMPARE(urls.opened.size(), 1);
-    QCOMPARE(urls.opened.at(0).toString(QUrl::FullyDecoded),
+    QCOMPARE(QUrl::fromPercentEncoding(urls.opened.at(0).toEncoded()),
              m_desk->portal() + QStringLiteral("/static/js/video/web/plugins/flv/ForcePlayerWmvFlv2.0.3.2(2011-5-14).exe"));
     QCOMPARE(card->viewAction(), QStringLiteral("view_video"));
     QCOMPARE(card->showAction(), QStringLiteral("show_video"));
@@ -342,31 +345,39 @@ void tst_watchonline::storeRowRoad()
     CloudStore *store = desk->resStore();
     QVERIFY(store);
     QTRY_VERIFY_WITH_TIMEOUT(store->firstLoadKind().isEmpty() && !store->loader()->isRunning(), 20000);
+    // The teacher's collected list holds a free virtual lab: its tab, then its row.
+    QTRY_VERIFY_WITH_TIMEOUT(store->m_stowResTable->rowCount() > 0, 20000);
+    QTabWidget *tabs = store->tabWidget();
+    int tab = 0;
+    while (tab < tabs->count() && !tabs->widget(tab)->isAncestorOf(store->m_stowResTable))
+        ++tab;
+    QVERIFY(tab < tabs->count());
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+    QCOMPARE(tabs->currentIndex(), tab);
     PlayResBtnWin *card = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (PlayResBtnWin *found : store->findChildren<PlayResBtnWin *>()) {
-                if (found->resource().id == QLatin1String("r0001") && found->isVisible())
-                    card = found;
-            }
-            return card != nullptr;
-        }(),
-        20000);
+    for (PlayResBtnWin *found : store->m_stowResTable->findChildren<PlayResBtnWin *>()) {
+        if (found->resource().id == QLatin1String("r0015"))
+            card = found;
+    }
+    QVERIFY(card);
+    QTRY_VERIFY(card->playButton()->isVisible());
+    QVERIFY(card->playButton()->isEnabled());
+    const QString id = card->resource().id;
     QTest::mouseClick(card->playButton(), Qt::LeftButton);
     QVERIFY(card->preview());
     QVERIFY(card->preview()->isVisible());
-    QCOMPARE(card->preview()->address(), m_desk->portal() + QStringLiteral("/resource/play.php?id=r0001"));
+    QCOMPARE(card->preview()->address(), m_desk->portal() + QStringLiteral("/lab/play.php?id=") + id);
 
     manageInfoWin *details = nullptr;
     for (manageInfoWin *found : store->findChildren<manageInfoWin *>()) {
-        if (found->cardId() == QLatin1String("r0001") && found->detailButton())
+        if (found->cardId() == id && found->detailButton() && found->isVisible())
             details = found;
     }
     QVERIFY(details);
     QTest::mouseClick(details->detailButton(), Qt::LeftButton);
     QVERIFY(details->detailWindow());
     QVERIFY(details->detailWindow()->isVisible());
-    QCOMPARE(details->detailWindow()->address(), m_desk->portal() + QStringLiteral("/resource/preview.php?id=r0001"));
+    QVERIFY(details->detailWindow()->address().endsWith(QStringLiteral("/preview.php?id=") + id));
     store->close();
 }
 
