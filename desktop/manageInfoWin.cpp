@@ -23,12 +23,7 @@ QString detailAddressOf(const QString &portalBase, const QMap<QString, QString> 
 manageInfoWin::manageInfoWin(int row, const QString &id, const QString &kind, const QString &category,
                              const QString &name, const QString &attribute, const QString &detailText,
                              QWidget *parent)
-    : QLabel(parent)
-    , m_cardId(id)
-    , m_cardKind(kind)
-    , m_detailText(detailText)
-    , m_cardName(name)
-    , m_detailParent(parent)
+    : manageInfoWin(id, kind, name, detailText, parent)
 {
     Q_UNUSED(row)
     buildLines(name, attribute, kind == QLatin1String("subjectApp") || category == QLatin1String("res"));
@@ -37,6 +32,15 @@ manageInfoWin::manageInfoWin(int row, const QString &id, const QString &kind, co
 manageInfoWin::manageInfoWin(Sysnc *sync, const QString &id, const QString &kind, const QString &category,
                              const QString &name, const QString &attribute, const QString &detailText,
                              QWidget *parent)
+    : manageInfoWin(id, kind, name, detailText, parent)
+{
+    Q_UNUSED(sync)
+    Q_UNUSED(category)
+    buildLines(name, attribute, true);
+}
+
+manageInfoWin::manageInfoWin(const QString &id, const QString &kind, const QString &name, const QString &detailText,
+                             QWidget *parent)
     : QLabel(parent)
     , m_cardId(id)
     , m_cardKind(kind)
@@ -44,18 +48,11 @@ manageInfoWin::manageInfoWin(Sysnc *sync, const QString &id, const QString &kind
     , m_cardName(name)
     , m_detailParent(parent)
 {
-    Q_UNUSED(sync)
-    Q_UNUSED(category)
-    buildLines(name, attribute, true);
 }
 
 manageInfoWin::manageInfoWin(int row, const QString &id, const QString &kind, const QString &name,
                              QWidget *parent)
-    : QLabel(parent)
-    , m_cardId(id)
-    , m_cardKind(kind)
-    , m_cardName(name)
-    , m_detailParent(parent)
+    : manageInfoWin(id, kind, name, QString(), parent)
 {
     Q_UNUSED(row)
     auto *holder = new QLabel(this);

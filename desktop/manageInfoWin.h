@@ -47,6 +47,8 @@ public slots:
     void openDetailView();
 
 private:
+    manageInfoWin(const QString &id, const QString &kind, const QString &name, const QString &detailText,
+                  QWidget *parent);
     void buildLines(const QString &name, const QString &attribute, bool showAttribute);
 
     QString m_cardId;

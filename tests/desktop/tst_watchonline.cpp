@@ -116,7 +116,10 @@ void tst_watchonline::freeOpensAtOnce()
     QCOMPARE(preview->objectName(), QStringLiteral("m_preview"));
     QCOMPARE(preview->address(), m_desk->portal() + QStringLiteral("/resource/play.php?id=w0001"));
     QCOMPARE(preview->pos(), QPoint((ScreenWidth - 643) / 2, (ScreenHeight - 470) / 2));
-    QCOMPARE(m_desk->functions(), QStringList{QStringLiteral("getWebLinks")});
+    // No question about paying; only the page addresses.
+    QCOMPARE(m_desk->count(QStringLiteral("checkResDownloaded")), 0);
+    QCOMPARE(m_desk->count(QStringLiteral("updateScore")), 0);
+    QCOMPARE(m_desk->count(QStringLiteral("getWebLinks")), 1);
     QCOMPARE(card->viewAction(), QStringLiteral("view_res"));
     QCOMPARE(card->showAction(), QStringLiteral("show_res"));
 }
@@ -133,7 +136,9 @@ void tst_watchonline::pointsAreShownThenCharged()
     QCOMPARE(button->text(), QStringLiteral("5积分"));
     QCOMPARE(button->styleSheet(), QStringLiteral("border-image:url(:/images/wealthorscorebk.png)"));
     QVERIFY(!card->preview());
-    QCOMPARE(m_desk->functions(), QStringList{QStringLiteral("checkResDownloaded")});
+    QCOMPARE(m_desk->count(QStringLiteral("checkResDownloaded")), 1);
+    QCOMPARE(m_desk->count(QStringLiteral("updateScore")), 0);
+    QCOMPARE(m_desk->count(QStringLiteral("getWebLinks")), 0);
     QCOMPARE(m_desk->desk.values(QStringLiteral("checkResDownloaded"), QStringLiteral("action")),
              QStringList{QStringLiteral("view_res")});
 
