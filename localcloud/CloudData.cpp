@@ -197,6 +197,18 @@ void CloudData::addUsers()
     syncing.schools = QStringList{QStringLiteral("S01")};
     users << syncing;
 
+    // A teacher with nothing to pay with: every priced action is refused.
+    CloudUser penniless;
+    penniless.id = QStringLiteral("10050");
+    penniless.name = QStringLiteral("penniless");
+    penniless.email = QStringLiteral("penniless@kova.test");
+    penniless.code = QStringLiteral("T10050");
+    penniless.type = QStringLiteral("2");
+    penniless.realname = QStringLiteral("钱老师");
+    penniless.wealth = penniless.integral = penniless.experience = QStringLiteral("0");
+    penniless.schools = QStringList{QStringLiteral("S01")};
+    users << penniless;
+
     for (int i = 0; i < users.size(); ++i) {
         FixtureFile picture;
         picture.bytes = FixtureFiles::picture(96, 96, quint32(i + 200));
@@ -644,6 +656,35 @@ void CloudData::addResources()
     plain.type = QStringLiteral("4");
     plain.listed = false;
     resources << plain;
+
+    // Watching online, outside the lists: free, for points, for cloud currency, a video
+    // and a virtual lab.
+    struct Watch { const char *id, *vid, *title, *suffix, *type, *view, *viewValue, *isLab, *labType; };
+    const QVector<Watch> watched = {
+        {"w0001", "", "在线 免费讲义", "pdf", "4", "basis", "0", "0", ""},
+        {"w0002", "", "在线 积分课件", "doc", "4", "integral", "5", "0", ""},
+        {"w0003", "", "在线 云币课件", "ppt", "3", "pay", "3", "0", ""},
+        {"w0004", "wv0004", "在线 名师视频", "flv", "34", "integral", "2", "0", ""},
+        {"w0005", "", "在线 虚拟实验", "zip", "39", "basis", "0", "1", "虚拟"},
+    };
+    for (const Watch &w : watched) {
+        CloudResource r;
+        r.id = QLatin1String(w.id);
+        r.vId = QLatin1String(w.vid);
+        r.isVideo = r.vId.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+        r.title = QString::fromUtf8(w.title);
+        r.suffix = QLatin1String(w.suffix);
+        r.type = QLatin1String(w.type);
+        r.stage = QStringLiteral("HAI006");
+        r.grade = QStringLiteral("G0005");
+        r.subject = QStringLiteral("GS001");
+        r.viewType = QLatin1String(w.view);
+        r.viewValue = QLatin1String(w.viewValue);
+        r.isLab = QLatin1String(w.isLab);
+        r.labType = QString::fromUtf8(w.labType);
+        r.listed = false;
+        resources << r;
+    }
 
     for (int i = 0; i < resources.size(); ++i) {
         CloudResource &r = resources[i];

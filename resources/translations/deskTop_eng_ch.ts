@@ -2204,15 +2204,71 @@ Program cannot be started, to determine whether the application is!
 <context>
     <name>manageInfoWin</name>
     <message>
-        <source>details</source>
-        <translation>详情</translation>
+        <source>To view details </source>
+        <translation>查看详情</translation>
+    </message>
+    <message>
+        <source>width,height</source>
+        <translation>width,height</translation>
+    </message>
+    <message>
+        <source>625,510</source>
+        <translation>625,510</translation>
+    </message>
+</context>
+<context>
+    <name>showDetailWin</name>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
     <name>PlayResBtnWin</name>
     <message>
-        <source>preview</source>
-        <translation>预览</translation>
+        <source>Watch online</source>
+        <translation>在线观看</translation>
+    </message>
+    <message>
+        <source>integral</source>
+        <translation>积分</translation>
+    </message>
+    <message>
+        <source>Cloud currency</source>
+        <translation>云币</translation>
+    </message>
+    <message>
+        <source>The virtual</source>
+        <translation>虚拟</translation>
+    </message>
+    <message>
+        <source>width,height</source>
+        <translation>width,height</translation>
+    </message>
+    <message>
+        <source>700,410</source>
+        <translation>700,410</translation>
+    </message>
+    <message>
+        <source>
+
+ Detected you do not install the video player,please download and install and then try again!
+</source>
+        <translation>
+
+ 检测到您还没有安装视频播放器，请下载安装后再试！
+</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewResWin</name>
+    <message>
+        <source>—— %1</source>
+        <translation>—— %1</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
