@@ -334,6 +334,7 @@ void tst_playmainwin::dropPlaysTheMediaPath()
     m_fake = std::make_unique<FakePlayer>(*m_dir, "quiet");
     m_player = std::make_unique<PlayMainWin>();
     const QString path = m_dir->file(QStringLiteral("a.avi"));
+    int started = 0;
     for (const QString &text : {QStringLiteral("media|") + path, path}) {
         QMimeData data;
         data.setText(text);
@@ -343,8 +344,9 @@ void tst_playmainwin::dropPlaysTheMediaPath()
         QCOMPARE(m_player->playList(), QStringList{path});
         QCOMPARE(m_player->rememberedList(), QStringList{path});
         QCOMPARE(PlayMainWin::playState, int(PlayMainWin::Playing));
+        // Each drop starts a player of its own with the path.
+        QTRY_COMPARE(m_fake->arguments().filter(path).size(), ++started);
     }
-    QTRY_COMPARE(m_fake->arguments().filter(path).size(), 2);
     // A drag from another program has no source in this one and is refused.
     QMimeData data;
     data.setText(path);
