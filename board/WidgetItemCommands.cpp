@@ -333,7 +333,10 @@ void Widget::slotMediaPlay()
     connect(m_player, &PlayMainWin::Printscreen, this, &Widget::respond_PrintScreen);
     connect(m_player, &PlayMainWin::quitSignal, this, &Widget::respond_QuitPlayMainWin);
     m_player->show();
-    m_player->SlotPlayBtn(path);
+    // The player titles a board's own file by its plain name, so the mark stays with
+    // the file found.
+    const QString stored = itemContentString(store->selection());
+    m_player->SlotPlayBtn(stored.contains(QStringLiteral("board|")) ? QStringLiteral("board|") + path : path);
 }
 
 void Widget::slotWebMediaPlay()
@@ -365,10 +368,10 @@ void Widget::respond_openVSHFile()
         connect(m_player, &PlayMainWin::Printscreen, this, &Widget::respond_PrintScreen);
         connect(m_player, &PlayMainWin::quitSignal, this, &Widget::respond_QuitPlayMainWin);
     }
-    m_player->SlotOpenBtn();
-    if (!m_player->playList().isEmpty())
+    const int result = m_player->SlotOpenBtn();
+    if (m_player->m_showFlag)
         m_player->show();
-    else if (made)
+    if (made && result == 1)
         respond_QuitPlayMainWin();
 }
 

@@ -16,9 +16,10 @@ const QHash<QString, QString> &defaults()
         // The upload server's domain for a user without a web address of their own.
         {QStringLiteral("UploadDomain"), QStringLiteral("http://127.0.0.1:8765")},
         {QStringLiteral("AudioDevice"), QStringLiteral("default")},
-        {QStringLiteral("PlayerProgram"), QStringLiteral("mplayer")},
-        {QStringLiteral("PlayerVideoOutput"), QStringLiteral("xv")},
-        {QStringLiteral("PlayerAudioOutput"), QStringLiteral("alsa")},
+        // The media player ("Programs/mplayer" names another program file) and its
+        // "-vo" and "-ao" values; tests set both to "null".
+        {QStringLiteral("PlayerVideoOutput"), QStringLiteral("gl")},
+        {QStringLiteral("PlayerAudioOutput"), QStringLiteral("pulse")},
         // The talking-book player's on-screen keyboard.
         {QStringLiteral("Programs/osk_xp"), QStringLiteral("onboard")},
         // Shared with the applications that check the launch ticket.

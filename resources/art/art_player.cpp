@@ -1,8 +1,11 @@
-// Pictures of the media player's control bar: dark-blue line glyphs on a light bar; under
-// the pointer the glyph turns white on a brand-blue disc.
+// Pictures of the media player: its control bar (dark-blue line glyphs on a light bar;
+// under the pointer the glyph turns white on a brand-blue disc) and its window (a dark
+// frame around the video with a brand-blue title band and a round mini form).
 #include "ArtKit.h"
 
+#include <QFont>
 #include <QLinearGradient>
+#include <QRadialGradient>
 #include <QPainterPath>
 #include <QPolygonF>
 
@@ -123,8 +126,109 @@ QImage bottomBar()
     return image;
 }
 
+// The window behind the video: a dark frame, lighter towards the top.
+QImage playerBackground()
+{
+    const int w = 640, h = 540;
+    QImage image = canvas(w, h);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, QColor(44, 52, 66));
+    g.setColorAt(1, QColor(18, 22, 30));
+    p.fillRect(image.rect(), g);
+    p.fillRect(QRect(0, 0, 1, h), BrandDark);
+    p.fillRect(QRect(w - 1, 0, 1, h), BrandDark);
+    return image;
 }
 
+// The title band the file name is written on.
+QImage playerTopBand()
+{
+    const int w = 640, h = 24;
+    QImage image = canvas(w, h);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, QColor(60, 140, 215));
+    g.setColorAt(1, Brand);
+    p.fillRect(image.rect(), g);
+    p.fillRect(QRect(0, h - 1, w, 1), BrandDark);
+    return image;
+}
+
+// A play triangle in a ring, the mark at the band's left end.
+void playerMark(QPainter &p, const QPointF &centre, qreal radius, const QColor &ink)
+{
+    p.setPen(QPen(ink, radius / 5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(centre, radius, radius);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    const qreal r = radius * 0.5;
+    p.drawPolygon(QPolygonF({centre + QPointF(-r * 0.6, -r), centre + QPointF(r, 0), centre + QPointF(-r * 0.6, r)}));
+}
+
+QImage playerLogo()
+{
+    QImage image = canvas(90, 24);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    playerMark(p, QPointF(12, 12), 8, Qt::white);
+    QFont font;
+    font.setPixelSize(12);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(26, 0, 64, 24), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Player"));
+    return image;
+}
+
+// The 72 x 72 mini form: a brand disc with the mark.
+QImage playerMini()
+{
+    QImage image = canvas(72, 72);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(QPointF(30, 26), 44);
+    g.setColorAt(0, QColor(70, 150, 225));
+    g.setColorAt(1, BrandDark);
+    p.setPen(QPen(Light, 2));
+    p.setBrush(g);
+    p.drawEllipse(QRectF(2, 2, 68, 68));
+    playerMark(p, QPointF(36, 36), 18, Qt::white);
+    return image;
+}
+
+// The 25 x 15 buttons of the title band.
+QImage titleButton(bool close, bool hover)
+{
+    QImage image = canvas(25, 15);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (hover) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(close ? QColor(210, 60, 50) : QColor(255, 255, 255, 70));
+        p.drawRoundedRect(QRectF(0.5, 0.5, 24, 14), 3, 3);
+    }
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    if (close) {
+        p.drawLine(QPointF(9, 4), QPointF(16, 11));
+        p.drawLine(QPointF(16, 4), QPointF(9, 11));
+    } else {
+        p.drawLine(QPointF(8, 10.5), QPointF(17, 10.5));
+    }
+    return image;
+}
+
+}
+
+KOVA_ART("images/MainPlayWin.png", playerBackground);
+KOVA_ART("images/MainWinTop.png", playerTopBand);
+KOVA_ART("images/Logo.png", playerLogo);
+KOVA_ART("images/MainMinWin.png", playerMini);
+KOVA_ART("images/MinWinBtn.png", [] { return titleButton(false, false); });
+KOVA_ART("images/MinWinBtnHover.png", [] { return titleButton(false, true); });
+KOVA_ART("images/CloseWinBtn.png", [] { return titleButton(true, false); });
+KOVA_ART("images/CloseWinBtnHover.png", [] { return titleButton(true, true); });
 KOVA_ART("images/MainWinBottom.png", bottomBar);
 KOVA_ART("images/PauseBtn.png", [] { return barButton(pauseBars, false); });
 KOVA_ART("images/PauseBtnHover.png", [] { return barButton(pauseBars, true); });

@@ -2215,6 +2215,10 @@ Program cannot be started, to determine whether the application is!
         <source>625,510</source>
         <translation>625,510</translation>
     </message>
+    <message>
+        <source>details</source>
+        <translation>详情</translation>
+    </message>
 </context>
 <context>
     <name>showDetailWin</name>
@@ -2258,6 +2262,10 @@ Program cannot be started, to determine whether the application is!
 
  检测到您还没有安装视频播放器，请下载安装后再试！
 </translation>
+    </message>
+    <message>
+        <source>preview</source>
+        <translation>预览</translation>
     </message>
 </context>
 <context>
@@ -2730,6 +2738,53 @@ so you can&apos;t use it.</source>
     <message>
         <source>Reinstall</source>
         <translation>重新安装</translation>
+    </message>
+</context>
+<context>
+    <name>PlayMainWin</name>
+    <message>
+        <source>Min</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>OpenFile</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Exit FullScreen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>FullScreen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <source>Media player</source>
+        <translation>媒体播放器</translation>
+    </message>
+    <message>
+        <source>The media player could not play this file.</source>
+        <translation>媒体播放器无法播放此文件。</translation>
     </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 #include "items/ezPaint_richText.h"
 #include "main/ProgramGlobals.h"
 #include "tests/board/BoardRoad.h"
+#include "tests/desktop/FakePlayer.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
@@ -326,6 +327,7 @@ void tst_itemcommands::mediaBesideBoardFile()
     QDir().mkpath(m_dir->file(QStringLiteral("lessons")));
     const QString media = m_dir->file(QStringLiteral("lessons/clip.mp4"));
     QVERIFY(m_dir->write(QStringLiteral("lessons/clip.mp4"), "movie"));
+    FakePlayer fake(*m_dir);
     b.boardFile()->setCurrentFile(m_dir->file(QStringLiteral("lessons/lesson.wbb")));
     ezPaint *item = b.insertMedia(QStringLiteral("board|C:\\elsewhere\\clip.mp4"), 100, 100);
     QVERIFY(item);
@@ -333,7 +335,7 @@ void tst_itemcommands::mediaBesideBoardFile()
     m_window->slotMediaPlay();
     PlayMainWin *player = m_window->mediaPlayer();
     QVERIFY(player);
-    QCOMPARE(player->playList(), QStringList{media});
+    QCOMPARE(player->playList(), QStringList{QStringLiteral("board|") + media});
 }
 
 void tst_itemcommands::pasteImageLeavesNoFolder()
