@@ -9,18 +9,19 @@
 #include <memory>
 
 // Conference windows among the real top-level windows of an X display: Qt windows of
-// this test, once with nobody managing the windows and once under openbox, whose client
-// list is then read.
+// this test, once under openbox, whose client list is then read, and once with nobody
+// managing the windows.
 class tst_webexwindows : public QObject
 {
     Q_OBJECT
 private slots:
-    void withoutWindowManager();
     void underOpenbox();
+    void withoutWindowManager();
 
 private:
     void checkTitles();
     bool found();
+    bool listed(const QWidget &window);
 
     X11WindowEnumerator m_enumerator;
 };
@@ -38,13 +39,23 @@ bool tst_webexwindows::found()
     return WebexFound;
 }
 
+bool tst_webexwindows::listed(const QWidget &window)
+{
+    bool seen = false;
+    m_enumerator.enumWindows([&seen, &window](const TopLevelWindow &top, qintptr) {
+        seen = top.handle() == window.winId() && top.isValid();
+        return !seen;
+    });
+    return seen;
+}
+
 void tst_webexwindows::checkTitles()
 {
     QWidget other;
     other.setWindowTitle(QStringLiteral("Notes"));
     other.resize(200, 100);
     other.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTRY_VERIFY(listed(other));
     QVERIFY(!found());
 
     for (const QString &title : ConferenceTitles) {
@@ -53,12 +64,11 @@ void tst_webexwindows::checkTitles()
         tool.setWindowTitle(title);
         tool.resize(120, 80);
         tool.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tool));
         QDialog owned(&other);
         owned.setWindowTitle(title);
         owned.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&owned));
-        QTest::qWait(200);
+        // Both are among the top-level windows, shown, and still not taken.
+        QTRY_VERIFY(listed(tool) && listed(owned));
         QVERIFY2(!found(), qPrintable(title));
         tool.hide();
         owned.hide();
@@ -67,7 +77,6 @@ void tst_webexwindows::checkTitles()
         conference->setWindowTitle(title);
         conference->resize(300, 200);
         conference->show();
-        QVERIFY(QTest::qWaitForWindowExposed(conference.get()));
         QTRY_VERIFY2(found(), qPrintable(title));
         // Closing it ends the find at once, also while its native window lives on hidden.
         conference->close();
@@ -84,13 +93,16 @@ void tst_webexwindows::withoutWindowManager()
 void tst_webexwindows::underOpenbox()
 {
     QProcess manager;
+    manager.setProcessChannelMode(QProcess::ForwardedChannels);
     manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     QVERIFY2(manager.waitForStarted(), "openbox is not installed");
     QTRY_VERIFY_WITH_TIMEOUT((found(), m_enumerator.usedClientList()), 10000);
     checkTitles();
     QVERIFY(m_enumerator.usedClientList());
     manager.terminate();
-    manager.waitForFinished(5000);
+    QVERIFY(manager.waitForFinished(5000));
+    // Gone, the manager leaves its list behind; the root's children count again.
+    QTRY_VERIFY((found(), !m_enumerator.usedClientList()));
 }
 
 KOVA_TEST_MAIN(tst_webexwindows)
