@@ -541,6 +541,8 @@ private:
     bool boardRecordsLesson() const;
     ScreenCapWid *conferenceRecorder() const;
     void beginConferenceRecording();
+    // Opened and closed again at every poll; the handle keeps its key and lock.
+    QSharedMemory m_mailbox;
     QString m_meetingId;
     bool m_otherRecorder = false;
     bool m_recAlreadyRunning = false;

@@ -136,5 +136,7 @@ void DeskTopWidget::sltFramProExit()
         m_frameProcess->deleteLater();
         m_frameProcess = nullptr;
     }
-    handOverRecording();
+    // Without a recording there is nothing to hand over.
+    if (!m_uploadFilePath.isEmpty())
+        handOverRecording();
 }

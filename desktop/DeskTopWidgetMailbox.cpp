@@ -51,8 +51,9 @@ void DeskTopWidget::ReceiveCmdSlot()
     // mailbox until then.
     if (m_cmdBoxOpen)
         return;
-    QSharedMemory box(SharedSegment::key(QLatin1String(CommandMailbox::Name)));
-    const CommandMailbox::Take take = CommandMailbox::take(box);
+    if (m_mailbox.key().isEmpty())
+        m_mailbox.setKey(SharedSegment::key(QLatin1String(CommandMailbox::Name)));
+    const CommandMailbox::Take take = CommandMailbox::take(m_mailbox);
     if (!take.command)
         return;
     m_cmdFields.clear();

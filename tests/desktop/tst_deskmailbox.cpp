@@ -14,6 +14,7 @@
 #include "tests/support/MessageCapture.h"
 
 #include <QDialog>
+#include <QProcess>
 #include <QSharedMemory>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -50,6 +51,7 @@ private slots:
     void conferenceIsRecordedAndHandedOver();
     void boardRecordingDropsTheCommand();
     void neverFoundPollsOn();
+    void frameProcessIsEnded();
 
 private:
     void writeBox(const QByteArray &text);
@@ -586,6 +588,21 @@ void tst_deskmailbox::neverFoundPollsOn()
     QVERIFY(m_place->askedTexts().isEmpty());
     QVERIFY(m_started.isEmpty());
     QVERIFY(!desk->isWebexRecording());
+}
+
+void tst_deskmailbox::frameProcessIsEnded()
+{
+    DeskTopWidget *desk = m_place->desk();
+    auto *process = new QProcess;
+    process->start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(process->waitForStarted());
+    QSignalSpy gone(process, &QObject::destroyed);
+    desk->setFrameProcess(process);
+    desk->sltFramProExit();
+    QTRY_VERIFY(gone.size() == 1);
+    // Nothing was recorded, so nothing goes to the upload.
+    QCOMPARE(rows(QStringLiteral("select count(*) from INTERRUPT_UPLOAD")), 0);
+    desk->sltFramProExit();
 }
 
 KOVA_TEST_MAIN(tst_deskmailbox)
