@@ -19,6 +19,8 @@ private slots:
 
 private:
     void send(const QString &command);
+    // The place's panel with nobody logged in, polling its mailbox often.
+    static DeskTopWidget *loggedOut(AppTileDesk &place, MonitorThread &monitor);
 };
 
 namespace {
@@ -36,17 +38,23 @@ void tst_mailboxroad::send(const QString &command)
     QCOMPARE(sender.readAllStandardOutput(), QByteArray("CALLUPOK\n"));
 }
 
-void tst_mailboxroad::desktopCommandLogsInAndRuns()
+DeskTopWidget *tst_mailboxroad::loggedOut(AppTileDesk &place, MonitorThread &monitor)
 {
-    AppTileDesk place;
-    MonitorThread monitor;
     GlobalMonitorThread = &monitor;
     DeskTopWidget *desk = place.desk.get();
     USERINFO nobody;
     nobody.clear();
     desk->setCurrentUser(nobody);
-    place.install(QStringLiteral("a1"), QStringLiteral("画图板"), QStringLiteral("recordargs.sh"));
     desk->setMailboxPollMs(50);
+    return desk;
+}
+
+void tst_mailboxroad::desktopCommandLogsInAndRuns()
+{
+    AppTileDesk place;
+    MonitorThread monitor;
+    DeskTopWidget *desk = loggedOut(place, monitor);
+    place.install(QStringLiteral("a1"), QStringLiteral("画图板"), QStringLiteral("recordargs.sh"));
     QVERIFY(place.cloud.reset());
 
     send(QStringLiteral("CALLDESKTOP(#)a1(#)teacher(#)123456"));
@@ -65,12 +73,7 @@ void tst_mailboxroad::desktopCommandFetchesAnAppNotOnTheDesktop()
 {
     AppTileDesk place;
     MonitorThread monitor;
-    GlobalMonitorThread = &monitor;
-    DeskTopWidget *desk = place.desk.get();
-    USERINFO nobody;
-    nobody.clear();
-    desk->setCurrentUser(nobody);
-    desk->setMailboxPollMs(50);
+    DeskTopWidget *desk = loggedOut(place, monitor);
     APPLICATION app;
     for (const APPLICATION &candidate :
          CloudApi::getAppPage(0, 12, QStringLiteral("tongyong"), QString(), QString())) {
