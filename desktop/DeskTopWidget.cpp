@@ -37,7 +37,6 @@ DeskTopWidget::DeskTopWidget(QWidget *parent)
     , m_appPicture(QStringLiteral(":/images/download.png"))
     , m_msgBarPicture(QStringLiteral(":/images/MsgBar.png"))
     , m_board(qobject_cast<Widget *>(parent))
-    , recordFolder(AppDirPath + QStringLiteral("/kovaRecFiles/"))
 {
     m_userInfo.clear();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -46,7 +45,7 @@ DeskTopWidget::DeskTopWidget(QWidget *parent)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::ClickFocus);
     setFixedSize(224, 667);
-    recordingOwner.setKey(SharedSegment::key(QStringLiteral("ScreenRecShareMemory")));
+    m_recOwnerMem.setKey(SharedSegment::key(QStringLiteral("ScreenRecShareMemory")));
     if (!AppDirPath.isEmpty())
         QDir::setCurrent(AppDirPath);
     m_downloadManage = new DownloadManage(this);

@@ -11,6 +11,7 @@
 #include "store/CloudStore.h"
 #include "store/Sysnc.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QList>
 #include <QMap>
@@ -33,11 +34,13 @@ class LoginDialog;
 class MessageBus;
 class MyAppWin;
 class MyResWin;
+class QProcess;
 class QScrollArea;
 class QThread;
 class QTabWidget;
 class QTimer;
 class RefreshTokenThread;
+class ScreenCapWid;
 class SetupMenuWin;
 class SysncLoadThread;
 class TitleBar;
@@ -382,8 +385,7 @@ private:
     QList<APPLICATION> pendingSyncApps;
     QMap<QString, APPLICATION> pendingSyncAppMap;
     bool pendingSyncAppMapFresh = false;
-    QSharedMemory recordingOwner;
-    QString recordFolder;
+    QSharedMemory m_recOwnerMem;
     DownloadManage *m_downloadManage = nullptr;
     MessageBus *m_messageBus = nullptr;
     QTimer *m_enterTimer = nullptr;
@@ -505,6 +507,60 @@ private:
     std::function<void()> m_afterHandOver;
     // Class id of each of the panel's own uploads, by local file.
     QMap<QString, QString> m_autoRecClassIds;
+
+    // The command mailbox another program writes, and the automatic recording of a web
+    // conference it arms (DeskTopWidgetMailbox.cpp, DeskTopWidgetConference.cpp).
+public:
+    static const int WebexBeginMs = 3000;
+    static const int WebexRunMs = 6000;
+    // Switches the panel to another account: the old user's state goes, then the login.
+    void loginAs(const QString &user, const QString &password);
+    // "<class id>_CPMS_d_hh_mm_ss.flv" for a start at `time` (12-hour clock).
+    static QString recordingFileName(const QString &meetingId, const QDateTime &time);
+    // Tests shorten the polls and stand in for the clock, the screen-capture check, the
+    // recorder and the board's own recording.
+    void setMailboxPollMs(int ms);
+    void setWebexPollMs(int beginMs, int runMs);
+    void setRecordingClock(std::function<QDateTime()> clock) { m_recClock = std::move(clock); }
+    void setCaptureCheck(std::function<int()> check) { m_captureCheck = std::move(check); }
+    void setConferenceRecorder(ScreenCapWid *recorder);
+    void setBoardRecordingCheck(std::function<bool()> check) { m_boardRecording = std::move(check); }
+    void setFrameProcess(QProcess *process) { m_frameProcess = process; }
+    QTimer *webexBeginTimer() const { return m_webexBeginTimer; }
+    QTimer *webexRunTimer() const { return m_webexRunTimer; }
+    QString meetingId() const { return m_meetingId; }
+    QString recFilePath() const { return m_recFilePath; }
+    QString uploadFilePath() const { return m_uploadFilePath; }
+    bool isOtherRecorder() const { return m_otherRecorder; }
+    bool isRecAlreadyRunning() const { return m_recAlreadyRunning; }
+    bool ownsRecordingSegment() const { return m_recOwnerMem.isAttached(); }
+public slots:
+    void sltFramProExit();
+private:
+    enum class CmdUser { LoggedIn, LoginStarted, Refused };
+    void serveDesktopCommand(const QString &text);
+    void serveStartRecCommand(const QString &text);
+    CmdUser checkCmdUser(const QString &user, const QString &password);
+    int cmdBox(int kind, const QString &text);
+    void claimRecOwner();
+    void releaseRecOwner();
+    bool boardRecordsLesson() const;
+    ScreenCapWid *conferenceRecorder() const;
+    void beginConferenceRecording();
+    // Opened and closed again at every poll; the handle keeps its key and lock.
+    QSharedMemory m_mailbox;
+    QString m_meetingId;
+    bool m_otherRecorder = false;
+    bool m_recAlreadyRunning = false;
+    QProcess *m_frameProcess = nullptr;
+    // A box of the mailbox or of the conference check is up: the next command waits.
+    bool m_cmdBoxOpen = false;
+    int m_webexBeginMs = WebexBeginMs;
+    int m_webexRunMs = WebexRunMs;
+    std::function<QDateTime()> m_recClock;
+    std::function<int()> m_captureCheck;
+    std::function<bool()> m_boardRecording;
+    QPointer<ScreenCapWid> m_testRecorder;
 };
 
 // The class id of a recording: its file name up to the first "_".

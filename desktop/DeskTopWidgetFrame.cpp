@@ -229,15 +229,3 @@ void DeskTopWidget::closeEvent(QCloseEvent *event)
     QApplication::setQuitOnLastWindowClosed(true);
     event->accept();
 }
-
-void DeskTopWidget::ReceiveCmdSlot()
-{
-}
-
-void DeskTopWidget::checkWebexRunningSlot()
-{
-}
-
-void DeskTopWidget::checkWebexBeginSlot()
-{
-}

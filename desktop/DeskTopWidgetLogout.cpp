@@ -228,13 +228,3 @@ void DeskTopWidget::setRecordingState(const QString &file)
     if (!m_autoRecFiles.contains(file))
         m_autoRecFiles.append(file);
 }
-
-void DeskTopWidget::stopRecPress()
-{
-    if (m_board && m_board->screenCap())
-        m_board->screenCap()->stopCapture();
-    emit sigWebexRec(false);
-    m_webexRecording = false;
-    m_uploadFilePath = m_recFilePath;
-    handOverRecording();
-}

@@ -1,5 +1,7 @@
 #include "platform/X11ScreenGrabber.h"
 
+#include "platform/X11ErrorTrap.h"
+
 #include <QByteArray>
 #include <QDebug>
 
@@ -9,52 +11,10 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <atomic>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace {
-// Xlib's default error handler ends the process; a failed grab must only fail. Errors
-// on our own connections are recorded, others go to whoever handled them before.
-std::atomic<int> s_lastError{0};
-XErrorHandler s_previousHandler = nullptr;
-std::mutex s_displaysLock;
-std::vector<Display *> s_ourDisplays;
-
-int recordError(Display *display, XErrorEvent *event)
-{
-    {
-        std::lock_guard<std::mutex> guard(s_displaysLock);
-        for (Display *ours : s_ourDisplays) {
-            if (ours == display) {
-                s_lastError = event->error_code;
-                return 0;
-            }
-        }
-    }
-    return s_previousHandler ? s_previousHandler(display, event) : 0;
-}
-
-void registerDisplay(Display *display)
-{
-    static std::once_flag installed;
-    std::call_once(installed, [] { s_previousHandler = XSetErrorHandler(recordError); });
-    std::lock_guard<std::mutex> guard(s_displaysLock);
-    s_ourDisplays.push_back(display);
-}
-
-void unregisterDisplay(Display *display)
-{
-    std::lock_guard<std::mutex> guard(s_displaysLock);
-    for (auto it = s_ourDisplays.begin(); it != s_ourDisplays.end(); ++it) {
-        if (*it == display) {
-            s_ourDisplays.erase(it);
-            return;
-        }
-    }
-}
-
 bool isBlueGreenRed(const Visual *visual, int bitsPerPixel)
 {
     return bitsPerPixel == 32 && visual->red_mask == 0xff0000 && visual->green_mask == 0xff00
@@ -81,7 +41,7 @@ X11ScreenGrabber::~X11ScreenGrabber()
 {
     unmap();
     if (d->display) {
-        unregisterDisplay(d->display);
+        X11ErrorTrap::forget(d->display);
         XCloseDisplay(d->display);
     }
 }
@@ -95,7 +55,7 @@ bool X11ScreenGrabber::openDisplay()
     d->display = XOpenDisplay(nullptr);
     if (!d->display)
         return false;
-    registerDisplay(d->display);
+    X11ErrorTrap::watch(d->display);
     return true;
 }
 
@@ -123,7 +83,7 @@ bool X11ScreenGrabber::mapArea(const QRect &area)
     if (depth != 24 && depth != 32)
         return false;
 
-    s_lastError = 0;
+    X11ErrorTrap::clear(d->display);
     if (XShmQueryExtension(d->display)) {
         XImage *image = XShmCreateImage(d->display, visual, depth, ZPixmap, nullptr, &d->shm,
                                         area.width(), area.height());
@@ -138,7 +98,7 @@ bool X11ScreenGrabber::mapArea(const QRect &area)
                     && XShmAttach(d->display, &d->shm);
                 XSync(d->display, False);
                 shmctl(d->shm.shmid, IPC_RMID, nullptr);   // gone once both sides detach
-                if (attached && s_lastError == 0) {
+                if (attached && X11ErrorTrap::lastError(d->display) == 0) {
                     d->image = image;
                     d->shared = true;
                     d->area = area;
@@ -192,10 +152,10 @@ bool X11ScreenGrabber::grab()
     if (!isMapped())
         return false;
     const Window root = RootWindow(d->display, DefaultScreen(d->display));
-    s_lastError = 0;
+    X11ErrorTrap::clear(d->display);
     if (d->shared) {
         const bool ok = XShmGetImage(d->display, root, d->image, d->area.x(), d->area.y(), AllPlanes);
-        return ok && s_lastError == 0;
+        return ok && X11ErrorTrap::lastError(d->display) == 0;
     }
     XImage *image = XGetImage(d->display, root, d->area.x(), d->area.y(), d->area.width(),
                               d->area.height(), AllPlanes, ZPixmap);

@@ -1713,6 +1713,42 @@ Upload courseware is uploaded, the cancellation will be terminated, whether or n
         <source>Upload failed, you can go to your manage window to upload video.</source>
         <translation>上传失败，您可以到管理窗口中重新上传视频。</translation>
     </message>
+    <message>
+        <source>
+
+Courseware is uploaded to switch users.
+</source>
+        <translation>
+
+课件正在上传，不能切换用户。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Recording a courseware, cannot switch users.
+</source>
+        <translation>
+
+正在录制课件，不能切换用户。
+</translation>
+    </message>
+    <message>
+        <source>
+System detects that the recording need to install the plugin, next time to restart the computer after normal use. Now the installation?</source>
+        <translation>
+系统检测到录制需要安装插件，安装后重启计算机即可正常使用。现在安装吗？</translation>
+    </message>
+    <message>
+        <source>
+Whether or not this course were recorded?</source>
+        <translation>
+是否录制本节课程？</translation>
+    </message>
+    <message>
+        <source>Are automatically recorded course for you</source>
+        <translation>正在为您自动录制课程</translation>
+    </message>
 </context>
 <context>
     <name>MenuButton</name>
