@@ -96,6 +96,8 @@ void tst_myreswin::emptyListShowsTipAndOpensStore()
     page->selectLocalResourceList(QStringLiteral("allRes"), QString());
     QVERIFY(!page->emptyTip()->isVisible());
     QCOMPARE(place.shownIds(), QStringList{"mine"});
+    // The store is a window of its own; it goes before the panel it points at.
+    delete place.desk->resStore();
 }
 
 void tst_myreswin::pagesHoldTwentyNewestFirst()
