@@ -2823,4 +2823,75 @@ so you can&apos;t use it.</source>
         <translation>媒体播放器无法播放此文件。</translation>
     </message>
 </context>
+<context>
+    <name>MyResWin</name>
+    <message>
+        <source>all</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>resource</source>
+        <translation>资源</translation>
+    </message>
+    <message>
+        <source>video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>experiment</source>
+        <translation>实验</translation>
+    </message>
+    <message>
+        <source>search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>add resoure</source>
+        <translation>添加资源</translation>
+    </message>
+    <message>
+        <source>Resources synchronization</source>
+        <translation>资源同步</translation>
+    </message>
+    <message>
+        <source>delete resource</source>
+        <translation>删除资源</translation>
+    </message>
+    <message>
+        <source>The previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>The next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>skip</source>
+        <translation>跳转</translation>
+    </message>
+    <message>
+        <source>sure</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>
+
+Please choose the right players.
+</source>
+        <translation>
+
+请选择合适的播放器。
+</translation>
+    </message>
+    <message>
+        <source>
+
+Resource to delete failure, if the file is in use, please turn off to try again.
+</source>
+        <translation>
+
+资源删除失败，如果文件正在使用，请关闭后再试。
+</translation>
+    </message>
+</context>
 </TS>

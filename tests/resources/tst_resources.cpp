@@ -25,6 +25,8 @@ void tst_resources::everyNamedResourceExists()
                                  "flashplay", "updater", "camerapreview", "resources/qss",
                                  "resources/loadqml", "resources/localqml"};
     const QRegularExpression pattern(QStringLiteral("\"(?:qrc)?(:/[^\"%*]+)\""));
+    const QRegularExpression noSlashQrc(QStringLiteral("\"qrc:([^/\"%*][^\"%*]*)\""));
+    const QRegularExpression qmlRelative(QStringLiteral("\"([A-Za-z0-9_][A-Za-z0-9_./-]*\\.(?:png|gif|jpg|qml))\""));
     QStringList missing;
     int seen = 0;
     for (const QString &folder : folders) {
@@ -42,6 +44,24 @@ void tst_resources::everyNamedResourceExists()
                 ++seen;
                 if (!QFile::exists(path))
                     missing << path + QStringLiteral(" (") + it.filePath().mid(root.size() + 1) + ')';
+            }
+            // "qrc:folder/file" names the same file as ":/folder/file"; a QML file's
+            // own pictures and components lie relative to its folder in the resources.
+            const QString relative = it.filePath().mid(root.size() + 1);
+            QStringList named;
+            auto qrcNames = noSlashQrc.globalMatch(text);
+            while (qrcNames.hasNext())
+                named << QStringLiteral(":/") + qrcNames.next().captured(1);
+            if (relative.startsWith(QLatin1String("resources/")) && relative.endsWith(QLatin1String(".qml"))) {
+                const QString folder = QStringLiteral(":/") + QFileInfo(relative.mid(10)).path() + QLatin1Char('/');
+                auto files = qmlRelative.globalMatch(text);
+                while (files.hasNext())
+                    named << folder + files.next().captured(1);
+            }
+            for (const QString &path : qAsConst(named)) {
+                ++seen;
+                if (!QFile::exists(path))
+                    missing << path + QStringLiteral(" (") + relative + ')';
             }
         }
     }
