@@ -120,6 +120,7 @@ private:
     CloudData();
     void addUsers();
     void addDeskFamilies();
+    void addStoreFilterUsers();
     void addApps();
     void addResources();
     void addChaptersAndSync();
