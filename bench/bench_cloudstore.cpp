@@ -18,6 +18,7 @@
 #include "store/LoadThread.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTableWidget>
@@ -163,6 +164,50 @@ void BM_BuildApplicationPage(benchmark::State &state)
     state.counters["rows"] = page.size();
 }
 
+
+// A period change in the all-resources list: the chain's own work on the GUI thread, the
+// time until the narrowed page shows, and how many loads the chain cost; beside it one
+// loopback round trip of the same request.
+void BM_PeriodChange(benchmark::State &state)
+{
+    BenchCloud &cloud = benchCloud();
+    if (cloud.url().isEmpty()) {
+        state.SkipWithError("localcloud did not start");
+        return;
+    }
+    StorePlace place(cloud.url());
+    CloudStore store(place.desk.get(), QStringLiteral("res"));
+    const auto idle = [&store] {
+        return store.firstLoadKind().isEmpty() && !store.loader()->isRunning() && store.pendingListKey().isEmpty()
+            && store.m_allresMovieLabel->isHidden();
+    };
+    waitFor(idle, 20000);
+    int loads = 0;
+    QObject::connect(store.loader(), &LoadThread::loadNetAllResFinish, [&loads] { ++loads; });
+    double gui = 0, page = 0, trip = 0;
+    int period = 1;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        CloudApi::getUserAllRes(QStringLiteral("resource"), QStringLiteral("HAI007"), QString(), QString(), QString(),
+                                QString(), QString(), 20, 1);
+        trip += clock.nsecsElapsed() / 1e6;
+        period = period == 1 ? 2 : 1;
+        clock.restart();
+        store.m_periodComboBox->setCurrentIndex(period);
+        gui += clock.nsecsElapsed() / 1e6;
+        if (!waitFor(idle, 20000)) {
+            state.SkipWithError("the narrowed page did not come");
+            return;
+        }
+        page += clock.nsecsElapsed() / 1e6;
+    }
+    const double n = double(state.iterations());
+    state.counters["chain_gui_ms"] = gui / n;
+    state.counters["narrowed_page_ms"] = page / n;
+    state.counters["round_trip_ms"] = trip / n;
+    state.counters["loads_per_change"] = loads / n;
+}
 }
 
 BENCHMARK(BM_WebKitFirstUse)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -170,6 +215,7 @@ BENCHMARK(BM_OpenApplicationStore)->Unit(benchmark::kMillisecond)->Iterations(be
 BENCHMARK(BM_OpenResourceStore)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 1 : 10);
 BENCHMARK(BM_BuildResourcePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildApplicationPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeriodChange)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 1 : 20);
 
 int main(int argc, char *argv[])
 {

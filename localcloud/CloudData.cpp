@@ -44,6 +44,7 @@ CloudData::CloudData()
 {
     addUsers();
     addDeskFamilies();
+    addStoreFilterUsers();
     addApps();
     addResources();
     addChaptersAndSync();

@@ -122,6 +122,7 @@ private:
     CloudData();
     void addUsers();
     void addDeskFamilies();
+    void addStoreFilterUsers();
     void addApps();
     void addLaunchApps();
     void addResources();

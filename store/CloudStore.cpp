@@ -93,7 +93,10 @@ CloudStore::CloudStore(DeskTopWidget *panel, const QString &kind, QWidget *paren
         connect(GlobalDownloadManage, &DownloadManage::sigUpdateOver, this, &CloudStore::sltDeleteCurItem);
 
     connectLoader();
-    startFirstLoad();
+    connectFilters();
+    // A resource store loads once the user's own period is known.
+    if (!m_presetPending)
+        startFirstLoad();
 }
 
 CloudStore::~CloudStore()

@@ -6,9 +6,11 @@
 #include "cloud/USERINFO.h"
 #include "recording/WindowDrag.h"
 #include "download/StoreTilePanel.h"
+#include "store/StoreFilterCodes.h"
 
 #include <QLabel>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -27,6 +29,7 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
+class QWebView;
 class StoreDeskPanel;
 class StoreTitleBar;
 class dataBaseConn;
@@ -308,6 +311,57 @@ public:
     QSpinBox *m_stowrespageNumSpin = nullptr, *m_allpageNumSpin = nullptr;
     QPushButton *m_gotoPageBtn = nullptr, *m_subjectgotoPageBtn = nullptr, *m_resgotoPageBtn = nullptr;
     QPushButton *m_stowresgotoPageBtn = nullptr, *m_allgotoPageBtn = nullptr;
+
+    // Filters, category window, searches and the statistics page.
+public:
+    QString appPhaseCode() const { return m_appPhaseCode; }
+    QString appSubjectCode() const { return m_appSubjectCode; }
+    QString periodCode() const { return m_periodCode; }
+    QString gradeCode() const { return m_gradeCode; }
+    QString subjectCode() const { return m_subjectCode; }
+    QString userPeriodCode() const { return m_userPeriodCode; }
+    QStringList gradeItems() const { return m_gradeItems; }
+    QStringList subjectItems() const { return m_subjectItems; }
+    QWidget *resTreeWin() const { return m_resTreeWin; }
+    bool isPresetPending() const { return m_presetPending; }
+    // The shown labels of an application subject list kind 0 to 4.
+    QStringList appSubjectItems(int kind) const;
+    void chooseCategory(const QString &listKey, const QString &channel, const QString &type,
+                        const QString &classify, const QString &label);
+    void applyCategory(const QString &listKey, const QString &channel, const QString &type,
+                       const QString &classify);
+
+    QLabel *m_statisticTopLabel = nullptr, *m_staticMainLabel = nullptr, *m_statisticBottomLabel = nullptr;
+    QLabel *m_userPhotoLabel = nullptr, *m_userNameLabel = nullptr;
+    QLabel *label_Resoure = nullptr, *label_Video = nullptr, *label_Laboratory = nullptr;
+    QPushButton *btn_Resoure = nullptr, *btn_Video = nullptr, *btn_Laboratory = nullptr;
+    QWebView *m_userPhotoView = nullptr, *m_resCountView = nullptr, *m_videoCountView = nullptr,
+             *m_labCountView = nullptr;
+
+private:
+    void connectFilters();
+    void requestSubjectApps();
+    void requestResList(const QString &key, const QString &channel, const QString &type, const QString &classify);
+    void queueListLoad(const QString &key);
+    void startQueuedLoads();
+    void reapplyListRequest(const QString &key);
+    void applyPreset(const StoreFilterCodes::PresetAnswer &answer);
+    void refillAllResFilters();
+    void openPortalPage(const QString &pageTemplate);
+    QLabel *createStatisticPanel(const QString &name, const QString &titleName, const QString &title, int y,
+                                 int width, QPushButton **button, const QString &buttonName, QWebView **view,
+                                 const QString &countTemplate);
+
+    QString m_userPeriodCode;
+    bool m_presetPending = false;
+    QStringList m_queuedLoads;
+    // What each resource list was last asked for: a result of an earlier run that
+    // arrives while the request waits must not change it.
+    struct ListRequest
+    {
+        QString channel, type, classify;
+    };
+    QMap<QString, ListRequest> m_listRequests;
 };
 
 #endif

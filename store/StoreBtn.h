@@ -4,10 +4,25 @@
 #include "cloud/RESOURCES_INFO.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QString>
 
 class QPushButton;
 
-// The "store" button of a resource row: collects the row's resource for the user.
+// What a collect sends for a resource: its type and the action the permission check
+// asks about; both empty for a lab of an unknown kind.
+struct StoreBtnTarget
+{
+    QString type;
+    QString action;
+};
+StoreBtnTarget storeBtnTarget(const RESOURCES_INFO &res, const QString &virtualWord, const QString &simulationWord);
+// The source text shown for the code of a collect; null for a code that shows nothing.
+const char *storeBtnCollectMessage(const QString &code);
+extern const char *const StoreBtnOwnUploadMessage;
+
+// The "store" button of a resource row: collects the row's resource for the user. The
+// two cloud calls run on a worker; the button stays disabled until they have answered.
 class StoreBtn : public QLabel
 {
     Q_OBJECT
@@ -21,7 +36,16 @@ public slots:
     void sltAddStore();
 
 private:
-    QWidget *m_store = nullptr;
+    struct Answer
+    {
+        QString checkCode;
+        QString collectCode;
+        bool collected = false;
+    };
+    void showAnswer(const Answer &answer);
+    void showMessage(const char *source);
+
+    QPointer<QWidget> m_store;
     RESOURCES_INFO m_res;
     QString m_userId;
     QPushButton *m_storeBtn = nullptr;

@@ -2218,6 +2218,122 @@ Program cannot be started, to determine whether the application is!
         <source>Duvidudoz avovo treasure</source>
         <translation>云宝库</translation>
     </message>
+    <message>
+        <source>math</source>
+        <translation>数学</translation>
+    </message>
+    <message>
+        <source>biology</source>
+        <translation>生物</translation>
+    </message>
+    <message>
+        <source>geography</source>
+        <translation>地理</translation>
+    </message>
+    <message>
+        <source>The ideological and politica</source>
+        <translation>思想政治</translation>
+    </message>
+    <message>
+        <source>society</source>
+        <translation>社会</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>health</source>
+        <translation>健康</translation>
+    </message>
+    <message>
+        <source>entertainment</source>
+        <translation>娱乐</translation>
+    </message>
+    <message>
+        <source>Please select a grade</source>
+        <translation>请选择年级</translation>
+    </message>
+    <message>
+        <source>small class</source>
+        <translation>小班</translation>
+    </message>
+    <message>
+        <source>middle class</source>
+        <translation>中班</translation>
+    </message>
+    <message>
+        <source>large class</source>
+        <translation>大班</translation>
+    </message>
+    <message>
+        <source>grade one</source>
+        <translation>一年级</translation>
+    </message>
+    <message>
+        <source>grade two</source>
+        <translation>二年级</translation>
+    </message>
+    <message>
+        <source>grade three</source>
+        <translation>三年级</translation>
+    </message>
+    <message>
+        <source>grade four</source>
+        <translation>四年级</translation>
+    </message>
+    <message>
+        <source>grade five</source>
+        <translation>五年级</translation>
+    </message>
+    <message>
+        <source>grade six</source>
+        <translation>六年级</translation>
+    </message>
+    <message>
+        <source>grade seven</source>
+        <translation>七年级</translation>
+    </message>
+    <message>
+        <source>grade eight</source>
+        <translation>八年级</translation>
+    </message>
+    <message>
+        <source>grade nine</source>
+        <translation>九年级</translation>
+    </message>
+    <message>
+        <source>grade ten</source>
+        <translation>高一</translation>
+    </message>
+    <message>
+        <source>grade eleven</source>
+        <translation>高二</translation>
+    </message>
+    <message>
+        <source>grade twelve</source>
+        <translation>高三</translation>
+    </message>
+    <message>
+        <source>Please select a subject</source>
+        <translation>请选择科目</translation>
+    </message>
+    <message>
+        <source>  Of statistical</source>
+        <translation>  情况统计</translation>
+    </message>
+    <message>
+        <source>Resources, and statistics</source>
+        <translation>资源,情况统计</translation>
+    </message>
+    <message>
+        <source>Video, statistics</source>
+        <translation>视频,情况统计</translation>
+    </message>
+    <message>
+        <source>Experiments and statistics</source>
+        <translation>实验,情况统计</translation>
+    </message>
 </context>
 <context>
     <name>StoreTitleBar</name>
@@ -2235,6 +2351,54 @@ Program cannot be started, to determine whether the application is!
     <message>
         <source>store</source>
         <translation>收藏</translation>
+    </message>
+    <message>
+        <source>The virtual</source>
+        <translation>虚拟</translation>
+    </message>
+    <message>
+        <source>The simulation</source>
+        <translation>仿真</translation>
+    </message>
+    <message>
+        <source>
+
+ Unable to collect your upload resources!
+</source>
+        <translation>
+
+ 无法收藏自己上传的资源！
+</translation>
+    </message>
+    <message>
+        <source>
+
+ Collect the failure, please try again!
+</source>
+        <translation>
+
+ 收藏失败，请重试！
+</translation>
+    </message>
+    <message>
+        <source>
+
+    Collection of success!
+</source>
+        <translation>
+
+    收藏成功！
+</translation>
+    </message>
+    <message>
+        <source>
+
+    Has been to collect!
+</source>
+        <translation>
+
+    已经收藏过了！
+</translation>
     </message>
 </context>
 <context>
@@ -2892,6 +3056,101 @@ Resource to delete failure, if the file is in use, please turn off to try again.
 
 资源删除失败，如果文件正在使用，请关闭后再试。
 </translation>
+    </message>
+</context>
+<context>
+    <name>ResTreeWin</name>
+    <message>
+        <source>Resource classification</source>
+        <translation>资源分类</translation>
+    </message>
+    <message>
+        <source>Resource center</source>
+        <translation>资源中心</translation>
+    </message>
+    <message>
+        <source>Synchronization of resources</source>
+        <translation>同步资源</translation>
+    </message>
+    <message>
+        <source>Lesson plans</source>
+        <translation>教案</translation>
+    </message>
+    <message>
+        <source>Learn case</source>
+        <translation>学案</translation>
+    </message>
+    <message>
+        <source>The courseware</source>
+        <translation>课件</translation>
+    </message>
+    <message>
+        <source>Synchronous material</source>
+        <translation>同步素材</translation>
+    </message>
+    <message>
+        <source>Test paper problem sets</source>
+        <translation>试卷习题</translation>
+    </message>
+    <message>
+        <source>The teaching video </source>
+        <translation>教学视频</translation>
+    </message>
+    <message>
+        <source>The experiment material</source>
+        <translation>实验素材</translation>
+    </message>
+    <message>
+        <source>Teaching materials</source>
+        <translation>教材</translation>
+    </message>
+    <message>
+        <source>expand</source>
+        <translation>拓展</translation>
+    </message>
+    <message>
+        <source>other resources</source>
+        <translation>其他资源</translation>
+    </message>
+    <message>
+        <source>Video Center</source>
+        <translation>视频中心</translation>
+    </message>
+    <message>
+        <source>Synchronized video</source>
+        <translation>同步视频</translation>
+    </message>
+    <message>
+        <source>Training Videos</source>
+        <translation>培训视频</translation>
+    </message>
+    <message>
+        <source>Disciplines video</source>
+        <translation>学科视频</translation>
+    </message>
+    <message>
+        <source>Featured Video</source>
+        <translation>专题视频</translation>
+    </message>
+    <message>
+        <source>Video clips</source>
+        <translation>视频素材</translation>
+    </message>
+    <message>
+        <source>Parents School</source>
+        <translation>家长学堂</translation>
+    </message>
+    <message>
+        <source>Student video</source>
+        <translation>学生视频</translation>
+    </message>
+    <message>
+        <source>Virtual experiment</source>
+        <translation>虚拟实验</translation>
+    </message>
+    <message>
+        <source>Simulation works</source>
+        <translation>仿真实验作品</translation>
     </message>
 </context>
 </TS>
