@@ -200,10 +200,10 @@ void CloudData::addUsers()
 
     // A teacher with nothing to pay with: every priced action is refused.
     CloudUser penniless;
-    penniless.id = QStringLiteral("10050");
+    penniless.id = QStringLiteral("10060");
     penniless.name = QStringLiteral("penniless");
     penniless.email = QStringLiteral("penniless@kova.test");
-    penniless.code = QStringLiteral("T10050");
+    penniless.code = QStringLiteral("T10060");
     penniless.type = QStringLiteral("2");
     penniless.realname = QStringLiteral("钱老师");
     penniless.wealth = penniless.integral = penniless.experience = QStringLiteral("0");

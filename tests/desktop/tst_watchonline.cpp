@@ -171,9 +171,9 @@ void tst_watchonline::refusedChargeKeepsThePrice_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("1005 no points") << "10050" << "w0002" << "integral" << "5积分"
+    QTest::newRow("1005 no points") << "10060" << "w0002" << "integral" << "5积分"
                                     << "\n\nSorry, your integral value!\n";
-    QTest::newRow("1004 no cloud currency") << "10050" << "w0003" << "pay" << "3云币"
+    QTest::newRow("1004 no cloud currency") << "10060" << "w0003" << "pay" << "3云币"
                                             << "\n\nI'm sorry, your cloud currency shortage!\n";
     QTest::newRow("1007 unknown user") << "99999" << "w0002" << "integral" << "5积分"
                                        << "\n\nI'm sorry, this resource does not exist!\n";
