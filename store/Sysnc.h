@@ -44,6 +44,7 @@ public slots:
     void sltGetResSysnc(RESOURCES_INFO res);
     void resSyncFinished(QString id, bool done);
     void sltRemoveAppDownList(QString id, bool done);
+    void removeAppFromSyncList(QString id);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
