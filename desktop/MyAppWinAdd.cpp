@@ -23,6 +23,19 @@ bool myAppWinAddRun(QSqlDatabase db, const QString &statement, const QVariantLis
     return query.exec();
 }
 
+// A column of the user's first row for the application; invalid when there is none.
+QVariant myAppWinAddUserRow(QSqlDatabase db, const char *column, const QString &user, const QString &id)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select %1 from MNG_APPS_LIST where USER_NAME = ? and APP_ID = ? order by ID")
+                      .arg(QLatin1String(column)));
+    query.addBindValue(user);
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
 }
 
 bool MyAppWin::installRecommendedTile(const QString &id, const QString &name, const QString &version,
@@ -32,14 +45,9 @@ bool MyAppWin::installRecommendedTile(const QString &id, const QString &name, co
     const QString user = userId();
     dataBaseConn conn;
     QSqlDatabase db = conn.database();
-    {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("select REC_FLAG from MNG_APPS_LIST where USER_NAME = ? and APP_ID = ? order by ID"));
-        query.addBindValue(user);
-        query.addBindValue(id);
-        if (!query.exec() || !query.next() || query.value(0).toInt() != 0)
-            return false;
-    }
+    const QVariant recommended = myAppWinAddUserRow(db, "REC_FLAG", user, id);
+    if (!recommended.isValid() || recommended.toInt() != 0)
+        return false;
     myAppWinAddRun(db,
                    QStringLiteral("update MNG_APPS_LIST set VERSION = ?, ICON_PATH = ?, HICON_PATH = ?, REC_FLAG = '1',"
                                   " DLL_NAME = ?, DLL_FUNC = ? where USER_NAME = ? and APP_ID = ?"),
@@ -59,13 +67,7 @@ bool MyAppWin::refreshInstalledRow(const QString &id, const QString &name, const
     const QString user = userId();
     dataBaseConn conn;
     QSqlDatabase db = conn.database();
-    {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("select ID from MNG_APPS_LIST where USER_NAME = ? and APP_ID = ? order by ID"));
-        query.addBindValue(user);
-        query.addBindValue(id);
-        *rowFound = query.exec() && query.next();
-    }
+    *rowFound = myAppWinAddUserRow(db, "ID", user, id).isValid();
     if (!*rowFound)
         return false;
     // Installed again after it went from the computer behind the desktop's back: the row
