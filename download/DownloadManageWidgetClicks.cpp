@@ -258,7 +258,7 @@ void DownloadManageWidget::openApplication()
         QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner);
         process->setWorkingDirectory(plan.folder);
         if (plan.way == LaunchPlan::Ticket) {
-            panel->makeLaunchTicket(id, plan.program);
+            panel->makeLaunchTicket(id, plan.program, plan.folder);
         } else {
             process->setProgram(file);
             process->setArguments(plan.arguments);

@@ -28,7 +28,7 @@ public:
     // Opens a stored resource file with its player (the local resource page).
     virtual void openLocalResource(QString path) = 0;
     // Starts the id's process with the program and a launch ticket.
-    virtual void makeLaunchTicket(const QString &appId, const QString &program) = 0;
+    virtual void makeLaunchTicket(const QString &appId, const QString &program, const QString &folder) = 0;
     // The text of "cmd.txt" in that folder of the application folder ('\' made '/').
     virtual QString readAppCommandFile(const QString &folder) = 0;
 };

@@ -388,6 +388,7 @@ void CloudData::addApps()
         }
         apps << app;
     }
+    addLaunchApps();
 
     CloudApp client;
     client.id = QLatin1String(ClientAppId);
@@ -432,6 +433,64 @@ void CloudData::addApps()
         client.updateFiles << QStringList{path, QLatin1String(target), QString::number(number++)};
     }
     apps << client;
+}
+
+// Applications for the ways a program is started, kept out of the store lists so the
+// lists stay as they are: one named by its "cmd.txt", one started with a ticket, and one
+// whose program is no program at all, so it never comes up.
+void CloudData::addLaunchApps()
+{
+    // The programs write where they ran and with what into "launched.txt" there. Each
+    // archive makes two folders, so the install moves none of them up.
+    const QByteArray recorder = "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; } > launched.txt\n";
+    struct LaunchApp { const char *name, *encryption, *program; QList<QPair<QString, QByteArray>> entries; };
+    const QVector<LaunchApp> launchApps = {
+        {"命令启动", "0", "Call.exe",
+         {{QStringLiteral("cmd.txt"), QStringLiteral("命令启动/bin/run.sh -a \"b c\"\n").toUtf8()},
+          {QStringLiteral("bin/run.sh"), recorder}, {QStringLiteral("doc/readme.txt"), QByteArray("命令启动\n")}}},
+        {"凭证启动", "1", "Demo.exe",
+         {{QStringLiteral("Demo/Demo.exe"), recorder}, {QStringLiteral("doc/readme.txt"), QByteArray("凭证启动\n")}}},
+        {"无法启动", "0", "broken.exe", {{QStringLiteral("broken.exe"), QByteArray("this is not a program\n")}}},
+    };
+    for (int n = 0; n < launchApps.size(); ++n) {
+        const LaunchApp &l = launchApps.at(n);
+        CloudApp app;
+        app.id = launchAppId(n);
+        app.name = QString::fromUtf8(l.name);
+        app.info = app.name + QStringLiteral("：启动方式样例。");
+        app.version = QStringLiteral("1.0.0");
+        app.encryption = QLatin1String(l.encryption);
+        app.mainProgram = QLatin1String(l.program);
+        app.packageKind = QStringLiteral("3");
+        app.packageName = QStringLiteral("launch%1.zip").arg(n);
+        app.listed = false;
+        const QString folder = QStringLiteral("/files/apps/%1/").arg(app.id);
+        app.picFolder = folder;
+        FixtureFile icon;
+        icon.bytes = FixtureFiles::picture(64, 64, quint32(700 + n));
+        icon.contentType = QStringLiteral("image/png");
+        files.insert(folder + QStringLiteral("icon.png"), icon);
+        FixtureFile archive;
+        archive.bytes = FixtureFiles::zip(l.entries);
+        archive.contentType = QStringLiteral("application/zip");
+        app.zipPath = folder + QStringLiteral("res.zip");
+        app.zipSize = archive.bytes.size();
+        files.insert(app.zipPath, archive);
+        FixtureFile package;
+        package.bytes = FixtureFiles::zip({{QStringLiteral("readme.txt"), app.info.toUtf8()}});
+        package.contentType = QStringLiteral("application/zip");
+        app.packagePath = folder + app.packageName;
+        app.packageSize = package.bytes.size();
+        files.insert(app.packagePath, package);
+        apps << app;
+    }
+}
+
+QString CloudData::launchAppId(int n)
+{
+    const QByteArray seed = "kova-launch-" + QByteArray::number(n);
+    return QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Md5).toHex())
+        + QStringLiteral("%1").arg(n, 2, 16, QLatin1Char('0'));
 }
 
 void CloudData::addResources()

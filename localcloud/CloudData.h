@@ -115,12 +115,15 @@ public:
     static const char *HandwritingPackagePath;
     // The shell installer of a kind "2" package; variant 0–3 (see the definition).
     static QByteArray installerScript(const QString &name, int variant);
+    // The unlisted applications of the launch forms: 0 "cmd.txt", 1 ticket, 2 never comes up.
+    static QString launchAppId(int n);
 
 private:
     CloudData();
     void addUsers();
     void addDeskFamilies();
     void addApps();
+    void addLaunchApps();
     void addResources();
     void addChaptersAndSync();
     void addPatternFile(const QString &path, qint64 size, quint32 seed);

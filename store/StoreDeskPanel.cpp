@@ -51,9 +51,9 @@ void StoreDeskPanel::openLocalResource(QString path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void StoreDeskPanel::makeLaunchTicket(const QString &appId, const QString &program)
+void StoreDeskPanel::makeLaunchTicket(const QString &appId, const QString &program, const QString &folder)
 {
-    ::makeLaunchTicket(appId, program);
+    ::makeLaunchTicket(appId, program, folder);
 }
 
 QString StoreDeskPanel::readAppCommandFile(const QString &folder)

@@ -19,7 +19,7 @@ public:
     void hint_and_show_login() override;
     void sltGetUpdateInfo(QString appId) override;
     void openLocalResource(QString path) override;
-    void makeLaunchTicket(const QString &appId, const QString &program) override;
+    void makeLaunchTicket(const QString &appId, const QString &program, const QString &folder) override;
     QString readAppCommandFile(const QString &folder) override;
 
 private:

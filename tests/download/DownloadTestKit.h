@@ -105,6 +105,14 @@ inline bool dbExecute(const QString &statement, const QVariantList &values)
 }
 
 // The id localcloud gives its n-th application.
+// localcloud's unlisted launch-form applications: 0 "cmd.txt", 1 ticket, 2 never comes up.
+inline QString launchAppId(int n)
+{
+    const QByteArray seed = "kova-launch-" + QByteArray::number(n);
+    return QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Md5).toHex())
+        + QStringLiteral("%1").arg(n, 2, 16, QLatin1Char('0'));
+}
+
 inline QString cloudAppId(int n)
 {
     const QByteArray seed = "kova-app-" + QByteArray::number(n);

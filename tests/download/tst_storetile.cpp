@@ -1,6 +1,7 @@
 // The store tile in a test window built as the store rows build it, with real clicks on
 // "downBtn" and "cancleBtn", against localcloud.
 #include "cloud/dataBaseConn.h"
+#include "desktop/AppLaunch.h"
 #include "desktop/ProcessManage.h"
 #include "desktop/deskMsgBar.h"
 #include "download/DownloadManageWidget.h"
@@ -14,6 +15,8 @@
 #include "tools/waitAppBar.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QJsonArray>
@@ -52,8 +55,16 @@ public:
     void hint_and_show_login() override { ++loginHints; }
     void sltGetUpdateInfo(QString appId) override { droppedUpdates << appId; }
     void openLocalResource(QString path) override { opened << path; }
-    void makeLaunchTicket(const QString &appId, const QString &program) override { tickets << appId + "," + program; }
-    QString readAppCommandFile(const QString &) override { return commandText; }
+    void makeLaunchTicket(const QString &appId, const QString &program, const QString &folder) override
+    {
+        tickets << appId + "," + program;
+        if (realLaunch)
+            ::makeLaunchTicket(appId, program, folder);
+    }
+    QString readAppCommandFile(const QString &folder) override
+    {
+        return realLaunch ? ::readAppCommandFile(folder) : commandText;
+    }
 
     QWidget widget;
     USERINFO user;
@@ -64,6 +75,7 @@ public:
     QStringList opened;
     QStringList tickets;
     QString commandText;
+    bool realLaunch = false;   // the panel's own ticket and command-file handling
 };
 
 // The store window as the tiles see it.
@@ -125,6 +137,8 @@ private slots:
     void declinedUpdate_data();
     void declinedUpdate();
     void startWaitAndPoll();
+    void launchFormsOfCloudApplications_data();
+    void launchFormsOfCloudApplications();
     void deletedApplicationDownloadsWithoutPayment();
     void installerRunAgain();
     void tilesInTheirStates();
@@ -536,6 +550,59 @@ void tst_storetile::startWaitAndPoll()
     QVERIFY(!t->waitBar()->isVisible());
     QVERIFY(!t->pollTimer()->isActive());
     QCOMPARE(m_prompts.size(), 1);
+}
+
+void tst_storetile::launchFormsOfCloudApplications_data()
+{
+    QTest::addColumn<int>("app");
+    QTest::addColumn<QString>("folder");         // where the program ran, under AppDirPath
+    QTest::addColumn<QStringList>("arguments");  // empty: not checked
+    QTest::addColumn<QString>("prompt");         // the poll's message, or none
+    QTest::newRow("cmd.txt") << 0 << "命令启动" << QStringList{"[-a]", "[b c]"} << "";
+    QTest::newRow("ticket") << 1 << "凭证启动" << QStringList{} << "";
+    QTest::newRow("never comes up") << 2 << "" << QStringList{} << "\n\nProgram cannot be started, to determine whether the application is.\n";
+}
+
+// Installed from localcloud through the engine, then opened from the tile: each launch
+// form reaches its program, or the poll reports the one that cannot start.
+void tst_storetile::launchFormsOfCloudApplications()
+{
+    QFETCH(int, app);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, prompt);
+    m_store->panel.realLaunch = true;
+    const APPLICATION record = CloudApi::getAppDetail(launchAppId(app));
+    const QString id = record.application_id;
+    QCOMPARE(id, launchAppId(app));
+    DownloadManageWidget *t = tile(0);
+    t->setAppTile(record);
+    QTest::mouseClick(t->mainButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_kit->count("appOver:" + id) == 1 || m_kit->count("installError:" + id) > 0, WaitMs);
+    QCOMPARE(m_kit->count("installError:" + id), 0);
+    QCOMPARE(t->mainButton()->text(), QStringLiteral("Open the application"));
+
+    m_processes->addProcess(id);
+    QTest::mouseClick(t->mainButton(), Qt::LeftButton);
+    QProcess *process = m_processes->process(id);
+    if (!prompt.isEmpty()) {
+        QTRY_VERIFY(process->state() == QProcess::NotRunning);
+        t->sltCheckWaitAppState();
+        QCOMPARE(m_prompts, QStringList{prompt});
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(process->state() == QProcess::NotRunning, WaitMs);
+    QCOMPARE(process->error(), QProcess::UnknownError);
+    QCOMPARE(process->exitCode(), 0);
+    QFile launched(m_dir->file(folder + QStringLiteral("/launched.txt")));
+    QVERIFY2(launched.open(QIODevice::ReadOnly), qPrintable(launched.fileName()));
+    const QStringList lines = QString::fromUtf8(launched.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(QDir(lines.value(0)).canonicalPath(), QDir(m_dir->file(folder)).canonicalPath());
+    if (!arguments.isEmpty())
+        QCOMPARE(lines.mid(1), arguments);
+    else
+        QCOMPARE(lines.size(), 3);   // the ticket and its number
+    QVERIFY(m_prompts.isEmpty());
 }
 
 void tst_storetile::deletedApplicationDownloadsWithoutPayment()
