@@ -13,6 +13,7 @@
 #include "tools/Deform.h"
 #include "tools/ezTools.h"
 #include "tools/ezToolsMgr.h"
+#include "tools/jhGui.h"
 
 #include <cmath>
 

@@ -226,6 +226,14 @@ public:
     void setResourcesSettled() override { m_syncResSettled = m_syncResSettledShown = true; }
     bool appsSettled() const { return m_syncAppsSettled; }
     bool resourcesSettled() const { return m_syncResSettled && m_syncResSettledShown; }
+    // The synchronisation window's three button states, kept while no window is open:
+    // the resource synchronisation button, the resource one-button, the application one.
+    bool resSyncBtnEnabled() const { return m_syncResSettled; }
+    bool resOneKeyEnabled() const { return m_syncResSettledShown; }
+    bool appOneKeyEnabled() const { return m_syncAppsSettled; }
+    void setResSyncBtnEnabled(bool enabled) { m_syncResSettled = enabled; }
+    void setResOneKeyEnabled(bool enabled) { m_syncResSettledShown = enabled; }
+    void setAppOneKeyEnabled(bool enabled) { m_syncAppsSettled = enabled; }
     bool isSyncWindowOpen() const override { return m_syncWin != nullptr; }
     QMap<QString, APPLICATION> syncWindowAppRecords() const override;
     void syncWindowAddAppRecord(const APPLICATION &app) override;
@@ -381,8 +389,6 @@ private:
     QTimer *m_enterTimer = nullptr;
     QTimer *m_leaveTimer = nullptr;
     QStringList m_syncIds;
-    bool m_syncResCheckState = false;
-    bool m_syncAllCheckState = true;
     bool m_hiddenForClientUpdate = false;
     bool m_updateCheckAgain = false;
 

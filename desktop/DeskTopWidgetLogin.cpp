@@ -60,8 +60,9 @@ void DeskTopWidget::checkLogonState()
     restoreFailedInstalls();
     m_resWin->setRemoveFlag(QStringLiteral("normal"));
     resumeInterruptedUploads();
-    m_syncResCheckState = false;
-    m_syncAllCheckState = true;
+    setResSyncBtnEnabled(false);
+    setResOneKeyEnabled(true);
+    setAppOneKeyEnabled(true);
     if (m_netState)
         requestSyncCheck();
     m_tabWidget->setTabEnabled(1, true);

@@ -6,9 +6,22 @@
 #include "store/SyncRules.h"
 #include "store/Sysnc.h"
 
+#include <QAtomicInt>
+#include <QDeadlineTimer>
+
+namespace {
+QAtomicInt sysncLoadThreadDefaultDelay(SysncLoadThread::StartDelayMs);
+}
+
+void SysncLoadThread::setDefaultStartDelayMs(int ms)
+{
+    sysncLoadThreadDefaultDelay.storeRelaxed(ms);
+}
+
 SysncLoadThread::SysncLoadThread(Sysnc *owner, const QString &kind)
     : m_owner(owner)
     , m_kind(kind)
+    , m_startDelayMs(sysncLoadThreadDefaultDelay.loadRelaxed())
 {
     connect(this, &QThread::finished, this, &SysncLoadThread::runFinished, Qt::QueuedConnection);
 }
@@ -73,10 +86,33 @@ void SysncLoadThread::abandon()
     m_startPending = false;
     if (m_startedRun == m_liveRun)
         ++m_liveRun;
+    m_wake.wakeAll();
+}
+
+void SysncLoadThread::release()
+{
+    abandon();
+    m_released = true;
+    // A run that is returning now still posts its finish, which deletes the loader.
+    if (!isRunning())
+        deleteLater();
+}
+
+void SysncLoadThread::pause(int run)
+{
+    QDeadlineTimer deadline(m_startDelayMs);
+    QMutexLocker lock(&m_lock);
+    while (run == m_liveRun && !deadline.hasExpired())
+        m_wake.wait(&m_lock, deadline);
 }
 
 void SysncLoadThread::runFinished()
 {
+    if (m_released) {
+        if (!isRunning())
+            deleteLater();
+        return;
+    }
     if (isRunning())
         return;
     bool pending;
@@ -168,7 +204,7 @@ void SysncLoadThread::run()
             run = m_startedRun;
         }
         if (m_startDelayMs > 0)
-            QThread::msleep(ulong(m_startDelayMs));
+            pause(run);
         if (isLive(run))
             runOnce(request, run);
         QMutexLocker lock(&m_lock);

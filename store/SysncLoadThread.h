@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <functional>
 
@@ -37,12 +38,18 @@ public:
     // Starts the run; while an abandoned run still waits for its call, it begins right
     // after it.
     void startRequest();
-    // The run under way delivers nothing more and makes no further call.
+    // The run under way delivers nothing more and makes no further call; a pause under
+    // way ends at once.
     void abandon();
+    // For an owner that goes: abandons the run and deletes the loader once it returned,
+    // without waiting for it.
+    void release();
 
     // Tests shorten the pause every run begins with.
     void setStartDelayMs(int ms) { m_startDelayMs = ms; }
     static const int StartDelayMs = 1000;
+    // Tests shorten the pause of the loaders made from then on (the window makes its own).
+    static void setDefaultStartDelayMs(int ms);
 
     static QList<RESOURCES_INFO> resourcePage(const QList<RESOURCES_INFO> &list, int start);
     static QList<APPLICATION> applicationPage(const QList<APPLICATION> &list, int start);
@@ -81,6 +88,7 @@ private:
     bool isLive(int run) const;
     void deliver(int run, std::function<void()> emitter);
     void runFinished();
+    void pause(int run);
     void runOnce(const Request &request, int run);
 
     Sysnc *m_owner = nullptr;
@@ -90,6 +98,8 @@ private:
     int m_liveRun = 0;
     int m_startedRun = 0;
     bool m_startPending = false;
+    bool m_released = false;
+    QWaitCondition m_wake;
     int m_startDelayMs = StartDelayMs;
 };
 

@@ -2504,4 +2504,176 @@ so you can&apos;t use it.</source>
         <translation>颜色设置</translation>
     </message>
 </context>
+<context>
+    <name>Sysnc</name>
+    <message>
+        <source>synchronization</source>
+        <translation>同步</translation>
+    </message>
+    <message>
+        <source>Synchronous</source>
+        <translation>同步</translation>
+    </message>
+    <message>
+        <source>One-button synchronization</source>
+        <translation>一键同步</translation>
+    </message>
+    <message>
+        <source>(The state of the application on the cloud sync to the device)</source>
+        <translation>(将云端的应用状态同步到本机)</translation>
+    </message>
+    <message>
+        <source>(The state of the resource on the cloud sync to the device)</source>
+        <translation>(将云端的资源状态同步到本机)</translation>
+    </message>
+    <message>
+        <source>Application can be synchronized</source>
+        <translation>可同步的应用</translation>
+    </message>
+    <message>
+        <source>Synchronization resources</source>
+        <translation>同步资源</translation>
+    </message>
+    <message>
+        <source>Home page</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>The previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>The next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>end page</source>
+        <translation>尾页</translation>
+    </message>
+    <message>
+        <source>What page</source>
+        <translation>第</translation>
+    </message>
+    <message>
+        <source>page</source>
+        <translation>页</translation>
+    </message>
+    <message>
+        <source>skip</source>
+        <translation>跳转</translation>
+    </message>
+    <message>
+        <source>total %1 page</source>
+        <translation>共 %1 页</translation>
+    </message>
+    <message>
+        <source>    Select</source>
+        <translation>    全选</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>已删除</translation>
+    </message>
+    <message>
+        <source>Has been installed</source>
+        <translation>已安装</translation>
+    </message>
+    <message>
+        <source>Has been uninstalled</source>
+        <translation>已卸载</translation>
+    </message>
+    <message>
+        <source>Unloading</source>
+        <translation>卸  载</translation>
+    </message>
+    <message>
+        <source>Have downloaded</source>
+        <translation>已下载</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>All the study period</source>
+        <translation>全部学段</translation>
+    </message>
+    <message>
+        <source>All the subjects</source>
+        <translation>全部学科</translation>
+    </message>
+</context>
+<context>
+    <name>SysncTitleBar</name>
+    <message>
+        <source>minisize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>HelpDialog</name>
+    <message>
+        <source>Synchronize the user application operating on other devices synchronized to the local.Example:
+				  Users on the equipment installed application a,b application is uninstalled.
+				  When the user to replace the equipment,the equipment also installed a application,uninstall b Application.</source>
+        <translation>将用户在其他设备上对应用的操作同步到本机。例如：
+				  用户在设备上安装了应用a，卸载了应用b。
+				  用户更换设备后，该设备也会安装应用a，卸载应用b。</translation>
+    </message>
+    <message>
+        <source>Synchronize the user resource operating on other devices synchronized to the local.Example:
+				  Users on the equipment download resource a,b resource is delete.
+				  When the user to replace the equipment,the equipment also download a resource,delete b resource.</source>
+        <translation>将用户在其他设备上对资源的操作同步到本机。例如：
+				  用户在设备上下载了资源a，删除了资源b。
+				  用户更换设备后，该设备也会下载资源a，删除资源b。</translation>
+    </message>
+</context>
+<context>
+    <name>SysncDownloadManageWidget</name>
+    <message>
+        <source>Installation</source>
+        <translation>安  装</translation>
+    </message>
+    <message>
+        <source>install</source>
+        <translation>安  装</translation>
+    </message>
+    <message>
+        <source>download</source>
+        <translation>下  载</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删  除</translation>
+    </message>
+    <message>
+        <source>downloading</source>
+        <translation>下载中</translation>
+    </message>
+    <message>
+        <source>waiting..</source>
+        <translation>等待中..</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>安装中</translation>
+    </message>
+    <message>
+        <source>Reinstall</source>
+        <translation>重新安装</translation>
+    </message>
+</context>
 </TS>

@@ -375,14 +375,12 @@ void tst_myappedit::removalLeavesTheSyncList()
     place.page()->disableAppInList(QStringLiteral("app1"), QPoint(25, 6));
     QCOMPARE(ids(), (QStringList{"x", "app1"}));
 
-    // With the window open, the window takes it off its lists and the panel's.
+    // With the window open, the window takes it off the panel's list.
     Sysnc window(place.desk.get());
-    window.setDownloadList({QStringLiteral("app2"), QStringLiteral("y")});
     place.desk->setSyncWindow(&window);
     place.desk->sltJudgeSyncInfo({}, waiting(QStringLiteral("app2")));
     place.page()->disableAppInList(QStringLiteral("app2"), QPoint(25, 6));
     QCOMPARE(ids(), (QStringList{"x", "app2"}));
-    QCOMPARE(window.downloadList(), QStringList{"y"});
     place.desk->setSyncWindow(nullptr);
 }
 

@@ -63,7 +63,9 @@ ORDER_ENCODER_EXPORT int xvid_task(const char *)
 {
     int width = 0, height = 0, format = 0;
     s_grab(&width, &height, &format);   // the first frame lets the start return
-    int last = s_videoState();
+    // The start hands over a running state. Reading it here instead would miss a pause
+    // or resume the recorder made while this thread waited for the processor.
+    int last = CaptureVideoRun;
     for (;;) {
         drainSound();
         const int state = s_videoState();

@@ -367,7 +367,8 @@ void tst_screencapwid::resumeWaitsForTheEncoderEvenAfterAnOldZero()
     audioPresentFlag = false;   // a microphone is not asked to resume what never paused
     // A resume with no pause before it: the acknowledgement still reads 0 from the
     // start, and the call must wait for the encoder's own (late) answer all the same.
-    QVERIFY(recorder.PauseOrContinueCapture(false));
+    const bool ok = recorder.PauseOrContinueCapture(false);
+    QVERIFY2(ok, qPrintable(m_order.log().join(QLatin1Char('|'))));
     QVERIFY(m_order.log().contains(QStringLiteral("ack 0")));
     recorder.stopCapture();
 }
