@@ -1,5 +1,7 @@
 // The application page over 100 installed applications (6 pages): both row loads with
-// the add tile (target: 30 ms), and writing the 100 positions back (target: 20 ms).
+// the add tile (target: 30 ms), writing the 100 positions back (target: 20 ms), and
+// removing the first tile of page 1, the gap closed over every page and the positions
+// written (target: 50 ms).
 #include "BenchMain.h"
 
 #include "cloud/CloudApi.h"
@@ -113,6 +115,48 @@ static void BM_MyAppWinWriteToDatabase(benchmark::State &state)
         page.writeToDatabase();
 }
 BENCHMARK(BM_MyAppWinWriteToDatabase)->Unit(benchmark::kMillisecond);
+
+// The table as the place made it, the first application back in it.
+static void benchMyAppWinRestoreRows()
+{
+    dataBaseConn conn;
+    QSqlDatabase db = conn.database();
+    db.transaction();
+    QSqlQuery(db).exec(QStringLiteral("update MNG_APPS_LIST set APP_NUM = substr(APP_ID, 4),"
+                                      " CUR_PAGE = (cast(substr(APP_ID, 4) as integer) + 17) / 18"));
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("insert into MNG_APPS_LIST(APP_ID, USER_NAME, APP_NAME, APP_DESC, VERSION, ICON_PATH,"
+                                  " HICON_PATH, CUR_PAGE, DLL_NAME, DLL_FUNC, FLAG, ISCODE, APP_NUM, REC_FLAG)"
+                                  " values('app1', '10002', ?, ?, '1.0', '', '', 1, '', '', '1', '0', '1', '1')"));
+    insert.addBindValue(QStringLiteral("应用1"));
+    insert.addBindValue(QStringLiteral("应用1"));
+    insert.exec();
+    db.commit();
+}
+
+static void BM_MyAppWinRemoveTile(benchmark::State &state)
+{
+    BenchMyAppWinPlace place;
+    MyAppWin &page = *place.desk->appWin();
+    int tiles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.reloadAppPage(false);
+        place.processes.killAll();
+        page.loadAppRows(MyAppWin::FirstPageRows, MyAppWin::rowCondition(MyAppWin::FirstPageRows));
+        page.loadAppRows(MyAppWin::OtherPageRows, MyAppWin::rowCondition(MyAppWin::OtherPageRows));
+        state.ResumeTiming();
+        page.disableAppInList(QStringLiteral("app1"), QPoint(25, 6));
+        state.PauseTiming();
+        tiles = page.tileCount();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        benchMyAppWinRestoreRows();
+        state.ResumeTiming();
+    }
+    // The tiles left, the add tile included.
+    state.counters["tiles"] = tiles;
+}
+BENCHMARK(BM_MyAppWinRemoveTile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
 {

@@ -1,5 +1,7 @@
 #include "desktop/AppFolders.h"
 
+#include "download/DownloadRules.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -65,4 +67,20 @@ bool removeDirRecursively(const QString &path)
             all = QFile::remove(entry.absoluteFilePath()) && all;
     }
     return QDir().rmdir(top.absoluteFilePath()) && all;
+}
+
+bool removeAppFolder(const QString &appDir, const QString &name)
+{
+    if (!DownloadRules::isPlainName(name))
+        return false;
+    const QFileInfo folder(appDir + QLatin1Char('/') + name);
+    if (folder.isSymLink())
+        return QFile::remove(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return false;
+    const QString root = QFileInfo(appDir).canonicalFilePath();
+    const QString real = folder.canonicalFilePath();
+    if (root.isEmpty() || real.isEmpty() || QFileInfo(real).absolutePath() != root)
+        return false;
+    return removeDirRecursively(real);
 }

@@ -11,5 +11,9 @@ void copyFolderFiles(const QString &from, const QString &to);
 // Removes the folder and everything below it without following any link (a link is
 // removed, never what it points to). False when the folder is missing or anything stayed.
 bool removeDirRecursively(const QString &path);
+// Uninstalls the folder of an application: `appDir`/`name` with everything below it, only
+// when `name` is a plain name and the folder really lies directly inside `appDir`. A
+// name that is a symbolic link is unlinked, never followed. False when nothing went.
+bool removeAppFolder(const QString &appDir, const QString &name);
 
 #endif

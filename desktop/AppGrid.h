@@ -1,7 +1,10 @@
 #ifndef APPGRID_H
 #define APPGRID_H
 
+#include <QList>
 #include <QPoint>
+#include <QRect>
+#include <QVector>
 
 // The application desktop's grid: 3 columns by 6 rows of 58 x 80 cells, 18 tiles a page.
 // Cells are numbered 1 to 18 row by row; positions over all pages count from 1.
@@ -32,6 +35,40 @@ struct Cell
     QPoint pos;
 };
 Cell cellAfter(int apps);
+
+// A tile as the rearranging and the gap closing see it: its page, its top-left corner
+// and its position number.
+struct TilePlace
+{
+    int page = 1;
+    QPoint pos;
+    int appNum = 0;
+};
+
+// The 58 x 80 cell under a point of the page: left ((x - 33) div 58) 58 + 25, top
+// (y div 80) 80 + 6, divisions truncating towards zero. Columns past the third are
+// not clamped here.
+QRect cellRect(const QPoint &point);
+// The position number of the cell at x, y on a page: (y div 80 + 6 page) 3 + x div 58 - 17.
+int appNumberAt(int x, int y, int page);
+
+// A drop of a dragged tile on the page shown: the tile at `origin` takes the cell at
+// `target` (a cell's top-left) and those between move one cell towards the gap; a target
+// after the last application cell of the page means that cell. `tiles` are the
+// application tiles in order, the add tile left out. Only tiles of `curPage` move and
+// pages never change; `origin` is pulled back to the last cell when it lies after it.
+// Answers the indexes of the tiles that moved, the dragged one included.
+QList<int> moveTileTo(QVector<TilePlace> &tiles, int curPage, const QPoint &target, QPoint &origin);
+
+// The gap a removed tile leaves, closed: later tiles of its page move one cell back,
+// tiles of later pages too, the first of each later page onto the last cell of the page
+// before. `tiles` are all tiles, the add tile included.
+struct GapClosed
+{
+    int removed = -1;       // index of the tile at the removed cell, -1 when none
+    QList<int> moved;
+};
+GapClosed closeGap(QVector<TilePlace> &tiles, int page, const QPoint &removedPos);
 
 }
 

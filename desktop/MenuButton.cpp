@@ -247,6 +247,9 @@ void MenuButton::mouseMoveEvent(QMouseEvent *event)
     const Qt::DropAction action = s_menuButtonDragRunner ? s_menuButtonDragRunner(drag)
                                                           : drag->exec(Qt::CopyAction | Qt::MoveAction);
     drag->deleteLater();
+    // However the drag ended, the page's next drag starts from its own tile.
+    if (m_appWin)
+        m_appWin->releaseDragOrigin();
     if (action == Qt::MoveAction)
         show();
     event->accept();
@@ -316,6 +319,28 @@ void MenuButton::markInstalled(QString id, QString iconFile, QString description
     if (m_recommendLabel)
         m_recommendLabel->hide();
     update();
+}
+
+void MenuButton::showInstalled(QString id, QString icon, QString name)
+{
+    if (id != m_appId)
+        return;
+    markInstalled(id, icon, name);
+    if (m_iconView)
+        m_iconView->hide();
+    if (m_loadingMovie)
+        m_loadingMovie->stop();
+    if (m_loadingLabel)
+        m_loadingLabel->hide();
+}
+
+void MenuButton::setPlace(int page, const QPoint &pos, int appNum)
+{
+    m_page = page;
+    m_posX = pos.x();
+    m_posY = pos.y();
+    m_appNum = appNum;
+    move(pos);
 }
 
 void MenuButton::sltDelThisApp()

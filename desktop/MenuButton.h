@@ -63,6 +63,13 @@ public:
     bool isWaitingForCloud() const { return m_cloudBusy; }
 
     void markInstalled(QString id, QString iconFile, QString description);
+    // The recommended tile of `id` becomes installed in its cell: the picture from the
+    // program folder, the name as description and tool tip, no web picture any more.
+    void showInstalled(QString id, QString icon, QString name);
+    // Where the page has put the tile: its page, cell and position number. The delete
+    // request reports this place.
+    void setPlace(int page, const QPoint &pos, int appNum);
+    QPoint place() const { return QPoint(m_posX, m_posY); }
     bool checkForUpdate();
     void launchApp();
     // Starts the program unless its process is missing or busy; a mailbox command runs a

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QRect>
 #include <QStringList>
 
 class DeskTopWidget;
@@ -35,6 +36,19 @@ public:
     void syncRecommendedApps();
     // Offline: the recommended rows go, the others close up.
     void dropRecommendedRows();
+
+    // A recommended row and tile of the application turned installed in place; false when
+    // the user has no recommended row for it.
+    bool installRecommendedTile(const QString &id, const QString &name, const QString &version, const QString &icon,
+                                const QString &h_icon, const QString &dll_name, const QString &dll_fun);
+    // The drop: the tile where the drag began takes the highlighted cell of the page shown.
+    void moveTileTo();
+    // The drag ended, on the page or elsewhere: the next one captures its own origin.
+    void releaseDragOrigin() { m_originCaptured = false; }
+    QRect highlight() const { return m_highlight; }
+    bool hasDragOrigin() const { return m_originCaptured; }
+    QPoint dragOrigin() const { return m_dragOrigin; }
+    QPoint newTilePos() const { return m_newTilePos; }
 
     // The selection condition of a load mode, on CUR_PAGE only: page 1; or neither page 1
     // nor 0 nor empty.
@@ -75,6 +89,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildToolBar();
@@ -83,6 +101,18 @@ private:
     void showPage(int page);
     void enterTile(MenuButton *tile, const QPoint &pos);
     QString userId() const;
+    // The installed row of the user for `id` refreshed after an installation again; true
+    // when its tile is on the page and was refreshed in its cell.
+    bool refreshInstalledRow(const QString &id, const QString &name, const QString &desc, const QString &version,
+                             const QString &icon, const QString &h_icon, const QString &dll_name,
+                             const QString &dll_fun, int flag, int is_jar, bool *rowFound);
+    void placeNewTile(const QString &id, const QString &name, const QString &desc, const QString &version,
+                      const QString &icon, const QString &h_icon, const QString &dll_name, const QString &dll_fun,
+                      int flag, int is_jar, bool rowFound);
+    void takeAddTile();
+    void uninstallApp(const QString &name);
+    void dropFromSyncLists(const QString &id);
+    void closeRemovedGap(const QString &id, int page, const QPoint &pos);
 
     DeskTopWidget *m_owner = nullptr;
     QStringList m_appIds;
@@ -93,6 +123,10 @@ private:
     int m_pageCount = 1;
     int m_tileCount = 0;
     bool m_deleteMode = false;
+    QRect m_highlight;
+    QPoint m_dragOrigin;
+    bool m_originCaptured = false;
+    QPoint m_newTilePos;
 
     QLabel *m_toolBar = nullptr;
     QPushButton *m_addButton = nullptr;

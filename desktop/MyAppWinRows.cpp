@@ -174,26 +174,3 @@ void MyAppWin::writeToDatabase()
     if (!db.commit())
         db.rollback();
 }
-
-void MyAppWin::disableAppInList(QString id, QPoint)
-{
-    DeskPageSpy::note(QStringLiteral("MyAppWin::disableAppInList ") + id);
-    MenuButton *tile = m_tiles.take(id);
-    m_appIds.removeAll(id);
-    if (tile)
-        tile->deleteLater();
-}
-
-void MyAppWin::AddAppToList(QString id, QString name, QString desc, QString version, QString icon,
-                            QString h_icon, QString dll_name, QString dll_fun, int flag, int is_jar,
-                            QList<QStringList> fileList)
-{
-    DeskPageSpy::note(QStringLiteral("MyAppWin::AddAppToList ") + id + QLatin1Char(' ') + dll_name);
-    m_addedApps.removeAll(id);
-    m_addedApps << id;
-    // A recommended tile of the application becomes its installed tile.
-    if (MenuButton *tile = m_tiles.value(id)) {
-        if (!tile->isInstalled())
-            tile->markInstalled(id, icon, desc);
-    }
-}

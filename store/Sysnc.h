@@ -147,6 +147,7 @@ public slots:
     void sltSysncToLoalResource(QString id);
     void setBtnStyle();
     void CountresSysncPageNum();
+    void removeAppFromSyncList(QString id);
 
 public:
     void resSyncFinished(QString id, bool transferEnded);
