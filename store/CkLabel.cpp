@@ -35,8 +35,7 @@ CkLabel::CkLabel(Sysnc *window, const RESOURCES_INFO &res)
         holderLayout->addWidget(sysncThumbnailView(holder, res.thumbnail), 0, Qt::AlignCenter);
     }
 
-    const int row = window ? window->resRowCount() : 0;
-    m_card = new manageInfoWin(row, QString(), res.type, QStringLiteral("video"), titleLine(res.main_title),
+    m_card = new manageInfoWin(window, QString(), res.type, QStringLiteral("video"), titleLine(res.main_title),
                                propertyLine(res.property), QString(), window);
     m_card->setFixedSize(470, 60);
 

@@ -197,7 +197,7 @@ void Sysnc::addApplicationRow(const APPLICATION &app)
     const QString subject = app.subject.isEmpty() ? tr("All the subjects") : app.subject;
     const QString tag = QStringLiteral("<font color=\"#000000\">[") + stage + QStringLiteral("][") + subject +
                         QStringLiteral("]</font>");
-    auto *card = new manageInfoWin(m_appRowCount, app.application_id, QStringLiteral("subjectApp"), QString(), title,
+    auto *card = new manageInfoWin(this, app.application_id, QStringLiteral("subjectApp"), QString(), title,
                                    tag, info, this);
     m_AppSysncTable->setCellWidget(m_appRowCount, 1, card);
     m_AppSysncTable->setItem(m_appRowCount, 2, new QTableWidgetItem(app.size));

@@ -345,7 +345,8 @@ void tst_playmainwin::dropPlaysTheMediaPath()
         QCOMPARE(m_player->rememberedList(), QStringList{path});
         QCOMPARE(PlayMainWin::playState, int(PlayMainWin::Playing));
         // Each drop starts a player of its own with the path.
-        QTRY_COMPARE(m_fake->arguments().filter(path).size(), ++started);
+        ++started;   // not inside the macro: it evaluates its operands on every try
+        QTRY_COMPARE(m_fake->arguments().filter(path).size(), started);
     }
     // A drag from another program has no source in this one and is refused.
     QMimeData data;

@@ -253,6 +253,8 @@ void tst_cloudstore::resourceFirstLoad()
 {
     m_desk->logIn();
     QVERIFY(m_desk->place.cloud.reset());
+    // A grade whose period the cloud does not know: the store lists every period.
+    QVERIFY(m_desk->place.cloud.setFault(QStringLiteral("getStageByGrade"), QStringLiteral("empty")));
     auto store = m_desk->store(QStringLiteral("res"));
     QCOMPARE(m_desk->functions(), (QStringList{"getUserRecommandRes", "getUserRecommandRes", "getUserCollectedRes",
                                                "getUserCollectedRes", "getUserAllRes", "getUserAllRes"}));
@@ -287,6 +289,8 @@ void tst_cloudstore::resourceFirstLoad()
 void tst_cloudstore::pagersOnFirstAndLastPage()
 {
     m_desk->logIn();
+    // A grade whose period the cloud does not know: the store lists every period.
+    QVERIFY(m_desk->place.cloud.setFault(QStringLiteral("getStageByGrade"), QStringLiteral("empty")));
     auto store = m_desk->store(QStringLiteral("res"));
     store->tabWidget()->setCurrentIndex(2);
     const auto enabled = [&] {
@@ -353,6 +357,8 @@ void tst_cloudstore::applicationPaging()
 void tst_cloudstore::resourcePaging()
 {
     m_desk->logIn();
+    // A grade whose period the cloud does not know: the store lists every period.
+    QVERIFY(m_desk->place.cloud.setFault(QStringLiteral("getStageByGrade"), QStringLiteral("empty")));
     auto store = m_desk->store(QStringLiteral("res"));
     store->show();
     QTest::mouseClick(store->tabWidget()->tabBar(), Qt::LeftButton, {},
@@ -381,6 +387,8 @@ void tst_cloudstore::resourcePaging()
 void tst_cloudstore::anotherClassifyShowsPageOne()
 {
     m_desk->logIn();
+    // A grade whose period the cloud does not know: the store lists every period.
+    QVERIFY(m_desk->place.cloud.setFault(QStringLiteral("getStageByGrade"), QStringLiteral("empty")));
     auto store = m_desk->store(QStringLiteral("res"));
     store->tabWidget()->setCurrentIndex(2);
     store->sltLastPage();
@@ -595,6 +603,8 @@ void tst_cloudstore::pageAskedDuringALoadWaitsForIt()
 {
     ScopedEnv timeout("KOVA_WSAPI_TIMEOUT_MS", "800");
     m_desk->logIn();
+    // A grade whose period the cloud does not know: the store lists every period.
+    QVERIFY(m_desk->place.cloud.setFault(QStringLiteral("getStageByGrade"), QStringLiteral("empty")));
     auto store = m_desk->store(QStringLiteral("res"));
     QVERIFY(m_desk->place.cloud.setFault(QStringLiteral("getUserRecommandRes"), QStringLiteral("no-answer")));
     store->sltUpdateCurNetResPage();

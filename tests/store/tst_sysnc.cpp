@@ -480,7 +480,7 @@ void tst_sysnc::applicationRowsFromTheWindowsMaps()
                                   QString::number(int(State::Installed)), QString::number(int(State::Uninstalled))}));
     auto *card = qobject_cast<manageInfoWin *>(table->cellWidget(0, 1));
     QVERIFY(card);
-    QCOMPARE(card->kindText(), QStringLiteral("subjectApp"));
+    QCOMPARE(card->cardKind(), QStringLiteral("subjectApp"));
     QCOMPARE(card->attributeLabel()->text(),
              QStringLiteral("<font color=\"#000000\">[") + sysncText("All the study period") + QStringLiteral("][") +
                  sysncText("All the subjects") + QStringLiteral("]</font>"));
@@ -517,7 +517,7 @@ void tst_sysnc::resourceRows()
     QCOMPARE(row.rowControl()->downBtn()->text(),
              QCoreApplication::translate("SysncDownloadManageWidget", kind == 2 ? "delete" : "download"));
     QVERIFY(row.card()->nameLabel()->text().endsWith(QStringLiteral("..</font></b>")));
-    QCOMPARE(row.card()->kindText(), res.type);
+    QCOMPARE(row.card()->cardKind(), res.type);
 }
 
 void tst_sysnc::boxesStayDisabledWhileTheOneButtonIs()
