@@ -2,6 +2,7 @@
 
 #include "platform/X11ScreenGrabber.h"
 
+#include <QByteArray>
 #include <QRect>
 
 #include <cstring>
