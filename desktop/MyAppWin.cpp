@@ -3,30 +3,15 @@
 #include "desktop/AppGrid.h"
 #include "desktop/DeskTopWidget.h"
 #include "desktop/MenuButton.h"
+#include "desktop/PageTools.h"
 #include "download/DownloadManage.h"
 #include "main/ProgramGlobals.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QSpinBox>
-
-namespace {
-
-QPushButton *myAppWinToolButton(QWidget *parent, const char *name, const QSize &size, const QString &tip)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(size);
-    button->setToolTip(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-}
 
 MyAppWin::MyAppWin(DeskTopWidget *owner)
     : QLabel(owner)
@@ -48,28 +33,17 @@ void MyAppWin::buildToolBar()
     m_toolBar->setGeometry(18, 507, 188, 52);
     m_toolBar->setPixmap(QPixmap(QStringLiteral(":/images/page_bk.png")));
 
-    m_addButton = myAppWinToolButton(m_toolBar, "m_addButton", QSize(20, 20), tr("Add the application"));
-    m_syncButton = myAppWinToolButton(m_toolBar, "m_syncButton", QSize(20, 20), tr("Application sync"));
-    m_delButton = myAppWinToolButton(m_toolBar, "m_delButton", QSize(20, 20), tr("Delete application"));
-    m_pageUp = myAppWinToolButton(m_toolBar, "m_pageUp", QSize(10, 11), tr("The previous page"));
-    m_skipPageBtn = myAppWinToolButton(m_toolBar, "m_skipPageBtn", QSize(40, 20), tr("skip"));
+    m_addButton = PageTools::toolButton(m_toolBar, "m_addButton", QSize(20, 20), tr("Add the application"));
+    m_syncButton = PageTools::toolButton(m_toolBar, "m_syncButton", QSize(20, 20), tr("Application sync"));
+    m_delButton = PageTools::toolButton(m_toolBar, "m_delButton", QSize(20, 20), tr("Delete application"));
+    m_pageUp = PageTools::toolButton(m_toolBar, "m_pageUp", QSize(10, 11), tr("The previous page"));
+    m_skipPageBtn = PageTools::toolButton(m_toolBar, "m_skipPageBtn", QSize(40, 20), tr("skip"));
     m_skipPageBtn->setText(tr("1/1"));
     m_skipPageBtn->setFont(QFont(QStringLiteral("微软雅黑")));
     m_skipPageBtn->setCheckable(true);
-    m_pageDown = myAppWinToolButton(m_toolBar, "m_pageDown", QSize(10, 11), tr("The next page"));
+    m_pageDown = PageTools::toolButton(m_toolBar, "m_pageDown", QSize(10, 11), tr("The next page"));
 
-    auto *layout = new QHBoxLayout(m_toolBar);
-    layout->setContentsMargins(10, 0, 10, 0);
-    layout->addWidget(m_addButton);
-    layout->addSpacing(1);
-    layout->addWidget(m_syncButton);
-    layout->addSpacing(1);
-    layout->addWidget(m_delButton);
-    layout->addSpacing(10);
-    layout->addStretch(5);
-    layout->addWidget(m_pageUp);
-    layout->addWidget(m_skipPageBtn);
-    layout->addWidget(m_pageDown);
+    PageTools::layOutToolBar(m_toolBar, m_addButton, m_syncButton, m_delButton, m_pageUp, m_skipPageBtn, m_pageDown);
 
     if (m_owner)
         connect(m_addButton, &QPushButton::clicked, m_owner, &DeskTopWidget::openAppList);
@@ -115,41 +89,20 @@ void MyAppWin::pageUp()
 
 void MyAppWin::buildSkipBox()
 {
-    m_skipLabel = new QLabel(this);
-    m_skipLabel->setObjectName(QStringLiteral("m_skipLabel"));
-    m_skipLabel->setGeometry(16, 480, 191, 53);
-    m_inputPage = new QSpinBox(m_skipLabel);
-    m_inputPage->setObjectName(QStringLiteral("m_inputPage"));
-    m_inputPage->setGeometry(56, 9, 38, 20);
-    m_inputPage->setMinimum(1);
-    m_skipBtn = new QPushButton(m_skipLabel);
-    m_skipBtn->setObjectName(QStringLiteral("m_skipBtn"));
-    m_skipBtn->setGeometry(132, 9, 48, 22);
-    m_skipBtn->setToolTip(tr("sure"));
-    m_skipBtn->setCursor(Qt::PointingHandCursor);
-    m_skipBtn->setFocusPolicy(Qt::NoFocus);
+    const PageTools::SkipBox box = PageTools::makeSkipBox(this, tr("sure"));
+    m_skipLabel = box.label;
+    m_inputPage = box.input;
+    m_skipBtn = box.button;
     connect(m_skipBtn, &QPushButton::clicked, this, &MyAppWin::sltJumpPage);
     m_skipLabel->installEventFilter(this);
     m_inputPage->installEventFilter(this);
-    m_skipLabel->hide();
 }
 
 void MyAppWin::skipToPage()
 {
     if (!m_skipLabel)
         buildSkipBox();
-    if (m_skipLabel->isVisible()) {
-        m_skipPageBtn->setChecked(false);
-        m_skipLabel->hide();
-        return;
-    }
-    m_inputPage->setRange(1, m_pageCount);
-    m_inputPage->setValue(m_curPage);
-    m_inputPage->selectAll();
-    m_skipLabel->show();
-    m_skipLabel->raise();
-    m_inputPage->setFocus();
-    m_skipPageBtn->setChecked(true);
+    PageTools::toggleSkipBox({m_skipLabel, m_inputPage, m_skipBtn}, m_skipPageBtn, m_pageCount, m_curPage);
 }
 
 bool MyAppWin::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 #include "cloud/dataBaseConn.h"
 #include "desktop/DeskPageSpy.h"
 #include "desktop/DeskTopWidget.h"
+#include "desktop/PageTools.h"
 #include "download/DownloadManage.h"
 
 #include <QAction>
@@ -17,23 +18,6 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *myResWinButton(QWidget *parent, const char *name, const QSize &size, const QString &tip)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    if (size.isValid())
-        button->setFixedSize(size);
-    if (!tip.isEmpty())
-        button->setToolTip(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-}
 
 MyResWin::MyResWin(DeskTopWidget *panel)
     : QLabel(panel)
@@ -81,7 +65,7 @@ void MyResWin::buildHeader()
     m_resTypeLabel->setFixedSize(192, 49);
     m_resTypeLabel->setPixmap(QPixmap(QStringLiteral(":/images/resSearch.png")));
 
-    m_moreBtn = myResWinButton(m_resTypeLabel, "m_moreBtn", QSize(67, 24), QString());
+    m_moreBtn = PageTools::toolButton(m_resTypeLabel, "m_moreBtn", QSize(67, 24), QString());
     m_moreBtn->move(9, 11);
     m_moreBtn->setText(tr("all"));
     m_moreBtn->setCheckable(true);
@@ -97,7 +81,7 @@ void MyResWin::buildHeader()
     m_searchEdit->setObjectName(QStringLiteral("m_searchEdit"));
     m_searchEdit->setGeometry(QRect(QPoint(0, 0), QPoint(76, 23)));
     m_searchEdit->installEventFilter(this);
-    m_searchBtn = myResWinButton(m_searchBack, "m_searchBtn", QSize(), tr("search"));
+    m_searchBtn = PageTools::toolButton(m_searchBack, "m_searchBtn", QSize(), tr("search"));
     m_searchBtn->setGeometry(QRect(QPoint(77, 4), QPoint(95, 20)));
     connect(m_searchBtn, &QPushButton::clicked, this, &MyResWin::sltSearchResByKey);
 }
@@ -145,7 +129,7 @@ void MyResWin::buildEmptyTip()
     m_tipLabel->setGeometry(QRect(QPoint(16, 178), QPoint(207, 307)));
     m_tipLabel->setPixmap(QPixmap(QStringLiteral(":/images/noRestip.png"))
                               .scaled(192, 130, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    m_resBtn = myResWinButton(m_tipLabel, "m_resBtn", QSize(), QString());
+    m_resBtn = PageTools::toolButton(m_tipLabel, "m_resBtn", QSize(), QString());
     m_resBtn->setGeometry(QRect(QPoint(65, 100), QPoint(126, 119)));
     connect(m_resBtn, &QPushButton::clicked, this, &MyResWin::OpenResPage);
     m_tipLabel->raise();
@@ -157,28 +141,17 @@ void MyResWin::buildToolBar()
     m_toolBar->setGeometry(QRect(QPoint(18, 507), QPoint(205, 558)));
     m_toolBar->setPixmap(QPixmap(QStringLiteral(":/images/page_bk.png")));
 
-    m_addButton = myResWinButton(m_toolBar, "m_addButton", QSize(20, 20), tr("add resoure"));
-    m_syncButton = myResWinButton(m_toolBar, "m_syncButton", QSize(20, 20), tr("Resources synchronization"));
-    m_delButton = myResWinButton(m_toolBar, "m_delButton", QSize(20, 20), tr("delete resource"));
-    m_pageUp = myResWinButton(m_toolBar, "m_pageUp", QSize(10, 11), tr("The previous page"));
-    m_skipPageBtn = myResWinButton(m_toolBar, "m_skipPageBtn", QSize(40, 20), tr("skip"));
+    m_addButton = PageTools::toolButton(m_toolBar, "m_addButton", QSize(20, 20), tr("add resoure"));
+    m_syncButton = PageTools::toolButton(m_toolBar, "m_syncButton", QSize(20, 20), tr("Resources synchronization"));
+    m_delButton = PageTools::toolButton(m_toolBar, "m_delButton", QSize(20, 20), tr("delete resource"));
+    m_pageUp = PageTools::toolButton(m_toolBar, "m_pageUp", QSize(10, 11), tr("The previous page"));
+    m_skipPageBtn = PageTools::toolButton(m_toolBar, "m_skipPageBtn", QSize(40, 20), tr("skip"));
     m_skipPageBtn->setText(QStringLiteral("1/1"));
     m_skipPageBtn->setCheckable(true);
     m_skipPageBtn->setFont(QFont(QStringLiteral("微软雅黑")));
-    m_pageDown = myResWinButton(m_toolBar, "m_pageDown", QSize(10, 11), tr("The next page"));
+    m_pageDown = PageTools::toolButton(m_toolBar, "m_pageDown", QSize(10, 11), tr("The next page"));
 
-    auto *layout = new QHBoxLayout(m_toolBar);
-    layout->setContentsMargins(10, 0, 10, 0);
-    layout->addWidget(m_addButton);
-    layout->addSpacing(1);
-    layout->addWidget(m_syncButton);
-    layout->addSpacing(1);
-    layout->addWidget(m_delButton);
-    layout->addSpacing(10);
-    layout->addStretch(5);
-    layout->addWidget(m_pageUp);
-    layout->addWidget(m_skipPageBtn);
-    layout->addWidget(m_pageDown);
+    PageTools::layOutToolBar(m_toolBar, m_addButton, m_syncButton, m_delButton, m_pageUp, m_skipPageBtn, m_pageDown);
 
     if (desktopPanel)
         connect(m_addButton, &QPushButton::clicked, desktopPanel, &DeskTopWidget::openResList);

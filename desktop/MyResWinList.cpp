@@ -2,6 +2,7 @@
 #include "desktop/DataObject.h"
 #include "desktop/DeskPageSpy.h"
 #include "desktop/MyResWin.h"
+#include "desktop/PageTools.h"
 
 #include "cloud/dataBaseConn.h"
 #include "store/elideToWidth.h"
@@ -182,41 +183,20 @@ void MyResWin::pageDown()
 
 void MyResWin::buildSkipBox()
 {
-    m_skipLabel = new QLabel(this);
-    m_skipLabel->setObjectName(QStringLiteral("m_skipLabel"));
-    m_skipLabel->setGeometry(QRect(QPoint(16, 480), QPoint(206, 532)));
-    m_inputPage = new QSpinBox(m_skipLabel);
-    m_inputPage->setObjectName(QStringLiteral("m_inputPage"));
-    m_inputPage->setGeometry(QRect(QPoint(56, 9), QPoint(93, 28)));
-    m_inputPage->setMinimum(1);
-    m_skipBtn = new QPushButton(m_skipLabel);
-    m_skipBtn->setObjectName(QStringLiteral("m_skipBtn"));
-    m_skipBtn->setGeometry(QRect(QPoint(132, 9), QPoint(179, 30)));
-    m_skipBtn->setToolTip(tr("sure"));
-    m_skipBtn->setCursor(Qt::PointingHandCursor);
-    m_skipBtn->setFocusPolicy(Qt::NoFocus);
+    const PageTools::SkipBox box = PageTools::makeSkipBox(this, tr("sure"));
+    m_skipLabel = box.label;
+    m_inputPage = box.input;
+    m_skipBtn = box.button;
     connect(m_skipBtn, &QPushButton::clicked, this, &MyResWin::sltJumpPage);
     m_skipLabel->installEventFilter(this);
     m_inputPage->installEventFilter(this);
-    m_skipLabel->hide();
 }
 
 void MyResWin::skipToPage()
 {
     if (!m_skipLabel)
         buildSkipBox();
-    if (m_skipLabel->isVisible()) {
-        m_skipPageBtn->setChecked(false);
-        m_skipLabel->hide();
-        return;
-    }
-    m_inputPage->setRange(1, m_pageCount);
-    m_inputPage->setValue(m_curPage);
-    m_inputPage->selectAll();
-    m_skipLabel->show();
-    m_skipLabel->raise();
-    m_inputPage->setFocus();
-    m_skipPageBtn->setChecked(true);
+    PageTools::toggleSkipBox({m_skipLabel, m_inputPage, m_skipBtn}, m_skipPageBtn, m_pageCount, m_curPage);
 }
 
 void MyResWin::sltJumpPage()
