@@ -56,6 +56,7 @@ void tst_myresroad::logInSearchAndDelete()
     QCOMPARE(desk->tabWidget()->currentWidget(), page);
     QVERIFY(page->listView()->isVisible());
     QVERIFY(!page->emptyTip()->isVisible());
+    QTest::qWait(300);   // the list is made on the page's first show and drawn a turn later
     saveShot(*desk, QStringLiteral("reslist-page.png"));
 
     QTest::mouseClick(page->searchEdit(), Qt::LeftButton);
