@@ -28,6 +28,11 @@ QString previewTitleText(const QString &title)
     return PreviewResWin::tr("—— %1").arg(shown);
 }
 
+QWebView *PreviewResWin::browser() const
+{
+    return m_browser.data();
+}
+
 PreviewResWin::PreviewResWin(const QString &address, const QString &category, const QString &title,
                              QWidget *parent)
     : QLabel(parent)

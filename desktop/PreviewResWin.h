@@ -31,7 +31,7 @@ public:
     QLabel *topBar() const { return m_topBar; }
     QLabel *titleLabel() const { return m_titleLabel; }
     QPushButton *closeButton() const { return m_closeBtn; }
-    QWebView *browser() const { return m_browser.data(); }
+    QWebView *browser() const;
 
 signals:
     void previewClose();
