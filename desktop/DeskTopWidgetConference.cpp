@@ -136,7 +136,5 @@ void DeskTopWidget::sltFramProExit()
         m_frameProcess->deleteLater();
         m_frameProcess = nullptr;
     }
-    // Without a recording there is nothing to hand over.
-    if (!m_uploadFilePath.isEmpty())
-        handOverRecording();
+    handOverRecording();
 }

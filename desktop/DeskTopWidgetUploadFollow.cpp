@@ -37,6 +37,9 @@ void DeskTopWidget::showTrayBubble(const QString &text)
 void DeskTopWidget::handOverRecording()
 {
     const QString file = m_uploadFilePath;
+    // Without a recording there is nothing to hand over: an empty row would only fail.
+    if (file.isEmpty())
+        return;
     // The row belongs to the user who recorded, even when a logout follows at once.
     const QString userId = m_userInfo.UserID;
     QPointer<DeskTopWidget> panel(this);
