@@ -84,6 +84,7 @@ void PageMgr::reset()
     m_writeMode = 1;
     m_pages.clear();
     m_pages.push_back(std::make_unique<PageEntry>(0, m_workDir));
+    m_keptPictures.clear();
     m_store->resetWriteList(false);
     m_store->reset(true);
     m_canvas->orderSnapshot().clear();
@@ -122,6 +123,7 @@ bool PageMgr::setPages(int count, int nextId, const QStringList &names, bool cre
     for (auto &entry : m_pages)
         entry->keepFile();
     m_pages.clear();
+    m_keptPictures.clear();
     for (int i = 0; i < count; ++i)
         m_pages.push_back(std::make_unique<PageEntry>(names.at(i), m_workDir, create));
     // An id from an older board must never be handed out again.
@@ -175,6 +177,7 @@ bool PageMgr::newPage(int index)
         // Only a page that was really left gets its strip entry.
         snapshot(0);
     }
+    keepPicture();
     ++m_pageCount;
     ++m_nextPageId;
     m_currentIndex = index;
@@ -207,6 +210,7 @@ bool PageMgr::switchPage(int index)
             return false;
         }
     }
+    keepPicture();
     m_currentIndex = index;
     m_store->reset(true);
     m_canvas->clear();
@@ -228,6 +232,7 @@ void PageMgr::deletePage(int index)
     --m_pageCount;
     removePagePictures(index);
     const int id = m_pages[size_t(index)]->id;
+    forgetPicture(id);
     const int currentId = currentPageId();
     // The current page's chain head is a record object that survives the removal of
     // another page's records; only its position changes.
