@@ -212,8 +212,11 @@ bool PageMgr::switchPage(int index)
     }
     keepPicture();
     m_currentIndex = index;
-    m_store->reset(true);
+    // The order goes before its items, and the page's kept picture is up before the
+    // old items are freed and the page is read.
     m_canvas->clear();
+    showKeptPicture(index);
+    m_store->reset(true);
     const int error = showPage(index);
     if (error > 0 || error == DamagedPage)
         reportReadFailure(error);
@@ -244,9 +247,10 @@ void PageMgr::deletePage(int index)
 
     if (index == m_currentIndex) {
         const int shown = index >= m_pageCount ? index - 1 : index;
-        m_store->reset(true);
         m_canvas->clear();
         m_currentIndex = shown;
+        showKeptPicture(shown);
+        m_store->reset(true);
         const int error = showPage(shown);
         if (error > 0 || error == DamagedPage)
             reportReadFailure(error);

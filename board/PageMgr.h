@@ -171,6 +171,8 @@ private:
     void readPageBody(QDataStream &in);
     void waitForFiles();
     void keepPicture();
+    // The page as it was left goes on screen before anything of it is read.
+    void showKeptPicture(int index);
     QImage keptPicture(int pageId);
     void forgetPicture(int pageId);
 

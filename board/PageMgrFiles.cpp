@@ -133,10 +133,6 @@ int PageMgr::showPage(int index, const std::function<QImage()> &decodedBackgroun
     QString background;
     if (entry) {
         background = picturePath(QStringLiteral("background%1.png"), entry->id);
-        // The page as it was left is on screen before anything of it is read.
-        const QImage kept = keptPicture(entry->id);
-        if (!kept.isNull())
-            m_canvas->showPicture(kept);
         // The background may still be on its way to disk from the last time the page
         // was left.
         m_pictureSaver->waitUntilSaved(background);

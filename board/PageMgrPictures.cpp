@@ -140,6 +140,14 @@ void PageMgr::keepPicture()
         m_keptPictures.pop_back();
 }
 
+void PageMgr::showKeptPicture(int index)
+{
+    const PageEntry *entry = page(index);
+    const QImage kept = entry ? keptPicture(entry->id) : QImage();
+    if (!kept.isNull())
+        m_canvas->showPicture(kept);
+}
+
 QImage PageMgr::keptPicture(int pageId)
 {
     for (auto it = m_keptPictures.begin(); it != m_keptPictures.end(); ++it) {
