@@ -3,17 +3,14 @@
 // picture the page was left with before the page is read; without them (kept:0, the
 // page show as it always was) the window shows the page once its render is done.
 #include "board/ItemClassTable.h"
-#include "items/Pencil.h"
-#include "bench/BenchBoard.h"
+#include "bench/BenchPenStrokes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 
 #if __has_include("items/StrokePicture.h")
@@ -23,13 +20,6 @@
 namespace {
 
 using namespace BenchSupport;
-
-void feedPen(ezPaint &item, QEvent::Type type, const QPoint &p)
-{
-    QMouseEvent event(type, p, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    item.creationInput(&event);
-}
 
 // Two pages of real pen strokes, each left once (so each has been written and, with
 // kept pictures, has its picture); page 0 is shown.
@@ -53,34 +43,7 @@ struct TwoPenPages : BenchBoard
 
     void drawPage(quint32 seed)
     {
-        const int count = tiny() ? 300 : 10000;
-        auto next = [&seed](int n) {
-            seed = seed * 1664525u + 1013904223u;
-            return int((seed >> 8) % quint32(n));
-        };
-        PenStyle style;
-        style.colour = Qt::black;
-        style.penWidth = 3;
-        for (int i = 0; i < count; ++i) {
-            QPoint p(80, 80);
-            auto stroke = std::make_unique<Pencil>(style, p.x(), p.y(),
-                                                   i % 2 ? int(Pencil::PenTool)
-                                                         : int(Pencil::BrushPenTool),
-                                                   &ink);
-            feedPen(*stroke, QEvent::MouseButtonPress, p);
-            double heading = next(628) / 100.0;
-            for (int k = 0; k < 20; ++k) {
-                heading += (next(100) - 50) / 120.0;
-                p += QPoint(int(3 * std::cos(heading)), int(3 * std::sin(heading)));
-                feedPen(*stroke, QEvent::MouseMove, p);
-            }
-            feedPen(*stroke, QEvent::MouseButtonRelease, p);
-            stroke->moveTo(next(qMax(1, size.width() - 100)), next(qMax(1, size.height() - 100)));
-            ezPaint *raw = stroke.get();
-            const int id = store->addItem(std::move(stroke));
-            canvas->addItem(raw);
-            history->record(pages->currentPageId(), id, Work::ItemDrawn, false);
-        }
+        drawPenStrokes(*this, ink, tiny() ? 300 : 10000, seed);
         canvas->redraw(false);
 #if __has_include("items/StrokePicture.h")
         StrokePicture::waitForEncoder();
