@@ -54,9 +54,11 @@ QString storeRowItemId(const RESOURCES_INFO &res)
 
 }
 
-QLabel *CloudStore::thumbnailCell(const QString &url, bool zoom)
+// Row widgets are made in the table's viewport, where they end: moving one there later
+// would restyle it and everything in it once more.
+QLabel *CloudStore::thumbnailCell(QTableWidget *table, const QString &url, bool zoom)
 {
-    auto *cell = new QLabel(this);
+    auto *cell = new QLabel(table->viewport());
     cell->setFixedSize(70, 70);
     auto *layout = new QVBoxLayout(cell);
     layout->setContentsMargins(11, 11, 11, 11);
@@ -107,7 +109,7 @@ void CloudStore::addResourceRow(const QString &key, const RESOURCES_INFO &res)
     const bool isStored = stored.contains(res.id);
     const QString itemId = storeRowItemId(res);
 
-    table->setCellWidget(row, 0, thumbnailCell(res.thumbnail, true));
+    table->setCellWidget(row, 0, thumbnailCell(table, res.thumbnail, true));
     const QString title = storeRowTitle(res.main_title);
     const QString content =
         QStringLiteral("<font color=\"#000000\">") + elideToWidth(res.property, 25) + QStringLiteral("</font>");
@@ -127,7 +129,7 @@ void CloudStore::addResourceRow(const QString &key, const RESOURCES_INFO &res)
     if (widths.playCard)
         table->setCellWidget(row, playColumn, new PlayResBtnWin(row, m_userId, res, QString(), QString(), this));
     if (widths.downloadControl) {
-        auto *control = new DownloadManageWidget(row, kind, QString(), QString(), m_userId, this, this);
+        auto *control = new DownloadManageWidget(row, kind, QString(), QString(), m_userId, this, table->viewport());
         control->setObjectName(QStringLiteral("btnWidget"));
         control->setFixedSize(82, 70);
         control->setResourceTile(res);
@@ -179,7 +181,7 @@ void CloudStore::addAppRow(const QString &key, const APPLICATION &app)
         installed = tile && tile->isInstalled();
     }
 
-    table->setCellWidget(row, 0, thumbnailCell(app.application_picUrl + app.application_pic1, true));
+    table->setCellWidget(row, 0, thumbnailCell(table, app.application_picUrl + app.application_pic1, true));
     const QString title = storeRowTitle(app.application_name);
     QString tag;
     if (subject) {
@@ -195,7 +197,7 @@ void CloudStore::addAppRow(const QString &key, const APPLICATION &app)
     table->setItem(row, 2, new QTableWidgetItem(app.size));
     table->setCellWidget(row, 3, new manageInfoWin(row, app.application_id, key, title, this));
 
-    auto *control = new DownloadManageWidget(row, 0, QString(), QString(), m_userId, this, this);
+    auto *control = new DownloadManageWidget(row, 0, QString(), QString(), m_userId, this, table->viewport());
     control->setObjectName(QStringLiteral("btnWidget"));
     control->setAppTile(app);
     if (installed) {
@@ -225,7 +227,8 @@ void CloudStore::addUpdateAppRow(dataBaseConn *conn, APPLICATION app)
 {
     const int row = m_updateRow;
     m_updateAppTable->insertRow(row);
-    m_updateAppTable->setCellWidget(row, 0, thumbnailCell(app.application_picUrl + app.application_pic1, false));
+    m_updateAppTable->setCellWidget(
+        row, 0, thumbnailCell(m_updateAppTable, app.application_picUrl + app.application_pic1, false));
 
     const QString details = QStringLiteral("<b><font color=\"#000000\">") + app.application_name
         + QStringLiteral("</font></b><br/><br/><b><font color=\"#000000\">") + tr("Upgrade details:")
@@ -244,7 +247,8 @@ void CloudStore::addUpdateAppRow(dataBaseConn *conn, APPLICATION app)
     m_updateAppTable->setCellWidget(row, 2, version);
     m_updateAppTable->setItem(row, 3, new QTableWidgetItem(tr("%1Update file").arg(app.files.size())));
 
-    auto *control = new DownloadManageWidget(row, 1, QString(), QString(), m_userId, this, this);
+    auto *control =
+        new DownloadManageWidget(row, 1, QString(), QString(), m_userId, this, m_updateAppTable->viewport());
     control->setObjectName(QStringLiteral("btnWidget"));
     control->setAppTile(app);
     m_updateAppTable->setCellWidget(row, 4, control);
