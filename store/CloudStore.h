@@ -206,6 +206,7 @@ private:
     void addAppRow(const QString &key, const APPLICATION &app);
     QLabel *thumbnailCell(QTableWidget *table, const QString &url, bool zoom);
     void createNextThumbnail();
+    void clearRows(QTableWidget *table);
 
     DeskTopWidget *m_desktop = nullptr;
     QString m_kind;

@@ -13,6 +13,7 @@
 #include "main/ProgramGlobals.h"
 #include "store/StoreBtn.h"
 #include "store/StorePaging.h"
+#include "store/clearTable.h"
 #include "store/elideToWidth.h"
 #include "store/formatFileSize.h"
 
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QWebFrame>
 #include <QWebView>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,6 +96,19 @@ void CloudStore::createNextThumbnail()
         m_thumbnailTimer->stop();
 }
 
+// The table deletes its old rows later; their thumbnails still waiting are dropped now,
+// so that no web view is made for a row about to go.
+void CloudStore::clearRows(QTableWidget *table)
+{
+    QWidget *viewport = table->viewport();
+    m_pendingThumbnails.erase(std::remove_if(m_pendingThumbnails.begin(), m_pendingThumbnails.end(),
+                                             [viewport](const PendingThumbnail &pending) {
+                                                 return !pending.cell || pending.cell->parentWidget() == viewport;
+                                             }),
+                              m_pendingThumbnails.end());
+    clearTable(table);
+}
+
 void CloudStore::addResourceRow(const QString &key, const RESOURCES_INFO &res)
 {
     const bool collected = key == QLatin1String("storeRes");
@@ -119,7 +135,7 @@ void CloudStore::addResourceRow(const QString &key, const RESOURCES_INFO &res)
     table->setItem(row, 2, new QTableWidgetItem(formatFileSize(sizeOk ? bytes : qint64(0))));
     table->setCellWidget(row, 3, new manageInfoWin(row, itemId, res.type, title, this));
     if (!collected)
-        table->setCellWidget(row, 4, new StoreBtn(this, res, m_userId));
+        table->setCellWidget(row, 4, new StoreBtn(this, res, m_userId, table->viewport()));
 
     const int playColumn = collected ? 4 : 5;
     const int downloadColumn = playColumn + 1;
