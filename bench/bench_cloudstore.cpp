@@ -77,6 +77,15 @@ bool waitFor(const std::function<bool()> &done, int ms)
     return true;
 }
 
+// What the event loop does right after a page is built: its posted work, and the old
+// page's rows, which the table deletes later. Outside an event loop those would never
+// go, and the heap and the posted-event queue would grow from one iteration to the next.
+void flushPageChange()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void BM_WebKitFirstUse(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -130,7 +139,8 @@ void BM_OpenResourceStore(benchmark::State &state)
     openStore(state, QStringLiteral("res"));
 }
 
-// Building a page of 20 rows once its result is there (the all-resources list).
+// Building a page of 20 rows once its result is there (the all-resources list), the old
+// page's rows deleted as the event loop would.
 void BM_BuildResourcePage(benchmark::State &state)
 {
     BenchCloud &cloud = benchCloud();
@@ -143,8 +153,10 @@ void BM_BuildResourcePage(benchmark::State &state)
     waitFor([&store] { return store.firstLoadKind().isEmpty() && !store.loader()->isRunning(); }, 20000);
     const QList<RESOURCES_INFO> page = CloudApi::getUserAllRes(QStringLiteral("resource"), QString(), QString(),
                                                                QString(), QString(), QString(), QString(), 20, 1);
-    for (auto _ : state)
+    for (auto _ : state) {
         store.sltReadNetAllResourceXml(QStringLiteral("resource"), QString(), QString(), 43, page);
+        flushPageChange();
+    }
     state.counters["rows"] = page.size();
 }
 
@@ -159,8 +171,10 @@ void BM_BuildApplicationPage(benchmark::State &state)
     CloudStore store(place.desk.get(), QStringLiteral("app"));
     waitFor([&store] { return store.firstLoadKind().isEmpty() && !store.loader()->isRunning(); }, 20000);
     const QList<APPLICATION> page = CloudApi::getAppPage(0, 20, QStringLiteral("tongyong"), QString(), QString());
-    for (auto _ : state)
+    for (auto _ : state) {
         store.sltReadUsualXml(page);
+        flushPageChange();
+    }
     state.counters["rows"] = page.size();
 }
 

@@ -9,6 +9,24 @@
 #include <QPushButton>
 #include <QUrl>
 
+namespace {
+
+// A line of fixed size: its size hint is that size. The card's layout asks every line for
+// its hint, which for rich text would lay the text out once more only to be overruled.
+class manageInfoWinLine : public QLabel
+{
+public:
+    manageInfoWinLine(const QString &text, const QSize &size, QWidget *parent)
+        : QLabel(text, parent)
+    {
+        setFixedSize(size);
+    }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+};
+
+}
+
 QString detailAddressOf(const QString &portalBase, const QMap<QString, QString> &links, const QString &kind,
                         const QString &id)
 {
@@ -71,12 +89,10 @@ manageInfoWin::manageInfoWin(int row, const QString &id, const QString &kind, co
 
 void manageInfoWin::buildLines(const QString &name, const QString &attribute, bool showAttribute)
 {
-    m_nameLabel = new QLabel(name, this);
+    m_nameLabel = new manageInfoWinLine(name, QSize(450, 30), this);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_nameLabel->setFixedSize(450, 30);
-    m_attributeLabel = new QLabel(attribute, this);
+    m_attributeLabel = new manageInfoWinLine(attribute, QSize(510, 30), this);
     m_attributeLabel->setObjectName(QStringLiteral("attributeLabel"));
-    m_attributeLabel->setFixedSize(510, 30);
     m_attributeLabel->setVisible(showAttribute);
     auto *grid = new QGridLayout(this);
     grid->setSpacing(0);

@@ -10,14 +10,17 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 const QString TileAddPicture = QStringLiteral("border-image:url(:/images/addApp.png)");
-const QString TileDownPicture = QStringLiteral("border-image:url(:/images/down_load.png)");
 const QString TileOpenAppPicture = QStringLiteral("border-image:url(:/images/openAppBtn.png)");
 const QString TileOpenResPicture = QStringLiteral("border-image:url(:/images/openBtnright.png)");
+// The main button's first looks, as main.qss names them.
+const QString TileLookAdd = QStringLiteral("add");
+const QString TileLookDownload = QStringLiteral("download");
 }
 
 DownloadManageWidget::DownloadManageWidget(int row, int kind, const QString &chargeAction,
@@ -38,50 +41,28 @@ DownloadManageWidget::DownloadManageWidget(int row, int kind, const QString &cha
     m_downBtn->setFixedSize(82, 23);
     m_downBtn->setCursor(Qt::PointingHandCursor);
     m_downBtn->setFocusPolicy(Qt::NoFocus);
-    m_downLabel = new QLabel(tr("downloading"), this);
-    m_downLabel->setObjectName(QStringLiteral("downLabel"));
-    m_downLabel->setFixedSize(50, 15);
-    m_downProgress = new QProgressBar(this);
-    m_downProgress->setObjectName(QStringLiteral("downProgress"));
-    m_downProgress->setFixedSize(70, 10);
-    m_downProgress->setRange(0, 100);
-    m_downProgress->setValue(0);
-    m_cancleBtn = new QPushButton(this);
-    m_cancleBtn->setObjectName(QStringLiteral("cancleBtn"));
-    m_cancleBtn->setFixedSize(15, 15);
-    m_cancleBtn->setToolTip(tr("cancel"));
-    m_cancleBtn->setFocusPolicy(Qt::NoFocus);
     // The wait bar (and its animation) is made when a start is waited for, not for every row.
     m_pollTimer = new QTimer(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_downBtn);
-    top->addWidget(m_downProgress);
-    layout->addLayout(top);
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addStretch(5);
-    bottom->addSpacing(2);
-    bottom->addWidget(m_downLabel);
-    bottom->addSpacing(5);
-    bottom->addWidget(m_cancleBtn);
-    bottom->addStretch(5);
-    layout->addLayout(bottom);
+    m_topRow = new QHBoxLayout;
+    m_topRow->addWidget(m_downBtn);
+    layout->addLayout(m_topRow);
+    m_bottomRow = new QHBoxLayout;
+    m_bottomRow->setContentsMargins(0, 0, 0, 0);
+    m_bottomRow->addStretch(5);
+    m_bottomRow->addSpacing(2);
+    m_bottomRow->addSpacing(5);
+    m_bottomRow->addStretch(5);
+    layout->addLayout(m_bottomRow);
 
-    if (kind == 0)
-        setLook(tr("add"), TileAddPicture);
-    else if (kind == 1)
-        setLook(tr("update"), TileAddPicture);
-    else
-        setLook(tr("download"), TileDownPicture);
-    m_downLabel->hide();
-    m_cancleBtn->hide();
-    m_downProgress->hide();
+    // The first look comes from the application's style sheet through a property: a sheet
+    // of the button's own would cost every row a style of its own.
+    m_downBtn->setText(kind == 0 ? tr("add") : kind == 1 ? tr("update") : tr("download"));
+    m_downBtn->setProperty("tileLook", kind < 2 ? TileLookAdd : TileLookDownload);
 
     connect(m_downBtn, &QPushButton::clicked, this, &DownloadManageWidget::beginDownload);
-    connect(m_cancleBtn, &QPushButton::clicked, this, &DownloadManageWidget::stopDownload);
     connect(m_pollTimer, &QTimer::timeout, this, &DownloadManageWidget::sltCheckWaitAppState);
     if (m_store) {
         connect(this, &DownloadManageWidget::sigUpdateVersion, this, [this](QString id) {
@@ -111,6 +92,53 @@ DownloadManageWidget::DownloadManageWidget(int row, int kind, const QString &cha
     }
 }
 
+// The status label, the bar and the cancel button stand in for the main button only while
+// a transfer runs or waits: most rows never show them, so they are made when first needed.
+void DownloadManageWidget::ensureTransferParts()
+{
+    if (m_downLabel)
+        return;
+    m_downLabel = new QLabel(tr("downloading"), this);
+    m_downLabel->setObjectName(QStringLiteral("downLabel"));
+    m_downLabel->setFixedSize(50, 15);
+    m_downLabel->hide();
+    m_downProgress = new QProgressBar(this);
+    m_downProgress->setObjectName(QStringLiteral("downProgress"));
+    m_downProgress->setFixedSize(70, 10);
+    m_downProgress->setRange(0, 100);
+    m_downProgress->setValue(0);
+    m_downProgress->hide();
+    m_cancleBtn = new QPushButton(this);
+    m_cancleBtn->setObjectName(QStringLiteral("cancleBtn"));
+    m_cancleBtn->setFixedSize(15, 15);
+    m_cancleBtn->setToolTip(tr("cancel"));
+    m_cancleBtn->setFocusPolicy(Qt::NoFocus);
+    m_cancleBtn->hide();
+    m_topRow->addWidget(m_downProgress);
+    // Between the two spacings, then after them: the places they were built in.
+    m_bottomRow->insertWidget(2, m_downLabel);
+    m_bottomRow->insertWidget(4, m_cancleBtn);
+    connect(m_cancleBtn, &QPushButton::clicked, this, &DownloadManageWidget::stopDownload);
+}
+
+QPushButton *DownloadManageWidget::cancelButton()
+{
+    ensureTransferParts();
+    return m_cancleBtn;
+}
+
+QLabel *DownloadManageWidget::statusLabel()
+{
+    ensureTransferParts();
+    return m_downLabel;
+}
+
+QProgressBar *DownloadManageWidget::progressBar()
+{
+    ensureTransferParts();
+    return m_downProgress;
+}
+
 void DownloadManageWidget::setLook(const QString &text, const QString &picture)
 {
     m_downBtn->setText(text);
@@ -124,6 +152,7 @@ bool DownloadManageWidget::isSimulationLab() const
 
 void DownloadManageWidget::showTransferState(bool started)
 {
+    ensureTransferParts();
     m_downBtn->hide();
     m_downLabel->setText(started ? tr("downloading") : tr("waiting.."));
     m_downLabel->show();
@@ -134,14 +163,17 @@ void DownloadManageWidget::showTransferState(bool started)
 void DownloadManageWidget::resetButtons()
 {
     m_downBtn->show();
-    m_downLabel->hide();
-    m_cancleBtn->hide();
-    m_downProgress->hide();
+    if (m_downLabel) {
+        m_downLabel->hide();
+        m_cancleBtn->hide();
+        m_downProgress->hide();
+    }
     m_downBtn->setEnabled(true);
 }
 
 void DownloadManageWidget::setProgressBar(float percentage)
 {
+    ensureTransferParts();
     m_downProgress->setValue(int(percentage));
 }
 
@@ -194,8 +226,18 @@ void DownloadManageWidget::setResourceTile(const RESOURCES_INFO &res)
     m_res = res;
     if (m_kind < 2 || !GlobalDownloadManage)
         return;
-    if (isSimulationLab())
-        m_downBtn->setStyleSheet(TileAddPicture);
+    if (isSimulationLab()) {
+        if (m_downBtn->styleSheet().isEmpty()) {
+            m_downBtn->setProperty("tileLook", TileLookAdd);
+            // Already polished, it must be polished again to see the property.
+            if (m_downBtn->testAttribute(Qt::WA_WState_Polished)) {
+                m_downBtn->style()->unpolish(m_downBtn);
+                m_downBtn->style()->polish(m_downBtn);
+            }
+        } else {
+            m_downBtn->setStyleSheet(TileAddPicture);
+        }
+    }
     m_downloading = GlobalDownloadManage->isDownloading(res.id);
     m_waiting = GlobalDownloadManage->isWaiting(res.id);
     if (m_downloading || m_waiting) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QHBoxLayout;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -48,9 +49,10 @@ public:
     static LaunchPlan launchPlan(const APPLICATION &app, const QString &commandFile);
 
     QPushButton *mainButton() const { return m_downBtn; }
-    QPushButton *cancelButton() const { return m_cancleBtn; }
-    QLabel *statusLabel() const { return m_downLabel; }
-    QProgressBar *progressBar() const { return m_downProgress; }
+    // The transfer parts, made on first use.
+    QPushButton *cancelButton();
+    QLabel *statusLabel();
+    QProgressBar *progressBar();
     waitAppBar *waitBar() const { return m_waitBar; }
     QTimer *pollTimer() const { return m_pollTimer; }
     QString boundResourceId() const { return m_res.id; }
@@ -79,6 +81,7 @@ public slots:
     void sltCheckWaitAppState();
 
 private:
+    void ensureTransferParts();
     void showTransferState(bool started);
     void resetButtons();
     void connectAppProgress();
@@ -100,6 +103,8 @@ private:
     QLabel *m_downLabel = nullptr;
     QProgressBar *m_downProgress = nullptr;
     QPushButton *m_cancleBtn = nullptr;
+    QHBoxLayout *m_topRow = nullptr;
+    QHBoxLayout *m_bottomRow = nullptr;
     int m_row = 0;
     APPLICATION m_app;
     StoreTileWindow *m_store = nullptr;

@@ -204,8 +204,9 @@ private:
     // Rows.
     void addResourceRow(const QString &key, const RESOURCES_INFO &res);
     void addAppRow(const QString &key, const APPLICATION &app);
-    QLabel *thumbnailCell(const QString &url, bool zoom);
+    QLabel *thumbnailCell(QTableWidget *table, const QString &url, bool zoom);
     void createNextThumbnail();
+    void clearRows(QTableWidget *table);
 
     DeskTopWidget *m_desktop = nullptr;
     QString m_kind;

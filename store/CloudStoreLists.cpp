@@ -3,7 +3,6 @@
 
 #include "store/LoadThread.h"
 #include "store/StorePaging.h"
-#include "store/clearTable.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -299,7 +298,7 @@ void CloudStore::showAppPage(const QString &key, const QList<APPLICATION> &apps)
 
     v.waitingLabel->hide();
     *v.rowCounter = 0;
-    clearTable(v.table);
+    clearRows(v.table);
     const bool usual = key == QLatin1String("usualApp");
     (usual ? m_usualApps : m_subjectApps) = apps;
     // The usual list has the client itself among its rows, which shows no row.
@@ -349,7 +348,7 @@ void CloudStore::showResPage(const QString &key, const QString &channel, const Q
     setPagerEnabled(key, true);
     v.waitingLabel->hide();
     *v.rowCounter = 0;
-    clearTable(v.table);
+    clearRows(v.table);
 
     QString *listChannel, *listType, *listClassify, *lastClassify;
     int *listTotal;

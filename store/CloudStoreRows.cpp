@@ -13,6 +13,7 @@
 #include "main/ProgramGlobals.h"
 #include "store/StoreBtn.h"
 #include "store/StorePaging.h"
+#include "store/clearTable.h"
 #include "store/elideToWidth.h"
 #include "store/formatFileSize.h"
 
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QWebFrame>
 #include <QWebView>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,9 +57,11 @@ QString storeRowItemId(const RESOURCES_INFO &res)
 
 }
 
-QLabel *CloudStore::thumbnailCell(const QString &url, bool zoom)
+// Row widgets are made in the table's viewport, where they end: moving one there later
+// would restyle it and everything in it once more.
+QLabel *CloudStore::thumbnailCell(QTableWidget *table, const QString &url, bool zoom)
 {
-    auto *cell = new QLabel(this);
+    auto *cell = new QLabel(table->viewport());
     cell->setFixedSize(70, 70);
     auto *layout = new QVBoxLayout(cell);
     layout->setContentsMargins(11, 11, 11, 11);
@@ -91,6 +96,19 @@ void CloudStore::createNextThumbnail()
         m_thumbnailTimer->stop();
 }
 
+// The table deletes its old rows later; their thumbnails still waiting are dropped now,
+// so that no web view is made for a row about to go.
+void CloudStore::clearRows(QTableWidget *table)
+{
+    QWidget *viewport = table->viewport();
+    m_pendingThumbnails.erase(std::remove_if(m_pendingThumbnails.begin(), m_pendingThumbnails.end(),
+                                             [viewport](const PendingThumbnail &pending) {
+                                                 return !pending.cell || pending.cell->parentWidget() == viewport;
+                                             }),
+                              m_pendingThumbnails.end());
+    clearTable(table);
+}
+
 void CloudStore::addResourceRow(const QString &key, const RESOURCES_INFO &res)
 {
     const bool collected = key == QLatin1String("storeRes");
@@ -107,7 +125,7 @@ void CloudStore::addResourceRow(const QString &key, const RESOURCES_INFO &res)
     const bool isStored = stored.contains(res.id);
     const QString itemId = storeRowItemId(res);
 
-    table->setCellWidget(row, 0, thumbnailCell(res.thumbnail, true));
+    table->setCellWidget(row, 0, thumbnailCell(table, res.thumbnail, true));
     const QString title = storeRowTitle(res.main_title);
     const QString content =
         QStringLiteral("<font color=\"#000000\">") + elideToWidth(res.property, 25) + QStringLiteral("</font>");
@@ -117,7 +135,7 @@ void CloudStore::addResourceRow(const QString &key, const RESOURCES_INFO &res)
     table->setItem(row, 2, new QTableWidgetItem(formatFileSize(sizeOk ? bytes : qint64(0))));
     table->setCellWidget(row, 3, new manageInfoWin(row, itemId, res.type, title, this));
     if (!collected)
-        table->setCellWidget(row, 4, new StoreBtn(this, res, m_userId));
+        table->setCellWidget(row, 4, new StoreBtn(this, res, m_userId, table->viewport()));
 
     const int playColumn = collected ? 4 : 5;
     const int downloadColumn = playColumn + 1;
@@ -127,7 +145,7 @@ void CloudStore::addResourceRow(const QString &key, const RESOURCES_INFO &res)
     if (widths.playCard)
         table->setCellWidget(row, playColumn, new PlayResBtnWin(row, m_userId, res, QString(), QString(), this));
     if (widths.downloadControl) {
-        auto *control = new DownloadManageWidget(row, kind, QString(), QString(), m_userId, this, this);
+        auto *control = new DownloadManageWidget(row, kind, QString(), QString(), m_userId, this, table->viewport());
         control->setObjectName(QStringLiteral("btnWidget"));
         control->setFixedSize(82, 70);
         control->setResourceTile(res);
@@ -179,7 +197,7 @@ void CloudStore::addAppRow(const QString &key, const APPLICATION &app)
         installed = tile && tile->isInstalled();
     }
 
-    table->setCellWidget(row, 0, thumbnailCell(app.application_picUrl + app.application_pic1, true));
+    table->setCellWidget(row, 0, thumbnailCell(table, app.application_picUrl + app.application_pic1, true));
     const QString title = storeRowTitle(app.application_name);
     QString tag;
     if (subject) {
@@ -195,7 +213,7 @@ void CloudStore::addAppRow(const QString &key, const APPLICATION &app)
     table->setItem(row, 2, new QTableWidgetItem(app.size));
     table->setCellWidget(row, 3, new manageInfoWin(row, app.application_id, key, title, this));
 
-    auto *control = new DownloadManageWidget(row, 0, QString(), QString(), m_userId, this, this);
+    auto *control = new DownloadManageWidget(row, 0, QString(), QString(), m_userId, this, table->viewport());
     control->setObjectName(QStringLiteral("btnWidget"));
     control->setAppTile(app);
     if (installed) {
@@ -225,7 +243,8 @@ void CloudStore::addUpdateAppRow(dataBaseConn *conn, APPLICATION app)
 {
     const int row = m_updateRow;
     m_updateAppTable->insertRow(row);
-    m_updateAppTable->setCellWidget(row, 0, thumbnailCell(app.application_picUrl + app.application_pic1, false));
+    m_updateAppTable->setCellWidget(
+        row, 0, thumbnailCell(m_updateAppTable, app.application_picUrl + app.application_pic1, false));
 
     const QString details = QStringLiteral("<b><font color=\"#000000\">") + app.application_name
         + QStringLiteral("</font></b><br/><br/><b><font color=\"#000000\">") + tr("Upgrade details:")
@@ -244,7 +263,8 @@ void CloudStore::addUpdateAppRow(dataBaseConn *conn, APPLICATION app)
     m_updateAppTable->setCellWidget(row, 2, version);
     m_updateAppTable->setItem(row, 3, new QTableWidgetItem(tr("%1Update file").arg(app.files.size())));
 
-    auto *control = new DownloadManageWidget(row, 1, QString(), QString(), m_userId, this, this);
+    auto *control =
+        new DownloadManageWidget(row, 1, QString(), QString(), m_userId, this, m_updateAppTable->viewport());
     control->setObjectName(QStringLiteral("btnWidget"));
     control->setAppTile(app);
     m_updateAppTable->setCellWidget(row, 4, control);

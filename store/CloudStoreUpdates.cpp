@@ -4,7 +4,6 @@
 #include "cloud/dataBaseConn.h"
 #include "main/ProgramGlobals.h"
 #include "store/LoadThread.h"
-#include "store/clearTable.h"
 
 #include <QPixmap>
 #include <QTableWidget>
@@ -14,7 +13,7 @@ void CloudStore::loadInstalledIds()
 {
     m_updateRow = 0;
     m_updateRecords.clear();
-    clearTable(m_updateAppTable);
+    clearRows(m_updateAppTable);
     m_installedApps.clear();
     dataBaseConn conn;
     m_installedApps = conn.installedAppVersions(m_userId);

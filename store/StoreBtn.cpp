@@ -34,8 +34,9 @@ const char *storeBtnCollectMessage(const QString &code)
     return nullptr;
 }
 
-StoreBtn::StoreBtn(QWidget *store, const RESOURCES_INFO &res, const QString &userId)
-    : m_store(store)
+StoreBtn::StoreBtn(QWidget *store, const RESOURCES_INFO &res, const QString &userId, QWidget *parent)
+    : QLabel(parent)
+    , m_store(store)
     , m_res(res)
     , m_userId(userId)
 {

@@ -27,7 +27,8 @@ class StoreBtn : public QLabel
 {
     Q_OBJECT
 public:
-    StoreBtn(QWidget *store, const RESOURCES_INFO &res, const QString &userId);
+    // parent: where the button lives (a store row's cell), when not its own window.
+    StoreBtn(QWidget *store, const RESOURCES_INFO &res, const QString &userId, QWidget *parent = nullptr);
 
     QPushButton *storeButton() const { return m_storeBtn; }
     RESOURCES_INFO resource() const { return m_res; }

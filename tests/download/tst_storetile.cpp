@@ -7,6 +7,7 @@
 #include "download/DownloadManageWidget.h"
 #include "download/NetDLFiles.h"
 #include "download/StoreTilePanel.h"
+#include "main/Startup.h"
 #include "platform/PromptService.h"
 #include "tests/download/DownloadTestKit.h"
 #include "tests/support/KovaTest.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -142,6 +144,8 @@ private slots:
     void deletedApplicationDownloadsWithoutPayment();
     void installerRunAgain();
     void tilesInTheirStates();
+    void firstLooksDrawTheirPictures_data();
+    void firstLooksDrawTheirPictures();
 
 private:
     DownloadManageWidget *tile(int kind)
@@ -207,6 +211,8 @@ void tst_storetile::init()
 void tst_storetile::cleanup()
 {
     m_store.reset();
+    if (!qApp->styleSheet().isEmpty())
+        qApp->setStyleSheet(QString());
     if (m_processes)
         m_processes->killAll();
     GlobalProcessManage = nullptr;
@@ -682,6 +688,50 @@ void tst_storetile::tilesInTheirStates()
         QTest::qWait(200);
         QVERIFY(m_store->grab().save(qEnvironmentVariable("KOVA_SHOT_DIR") + QStringLiteral("/storetiles.png")));
     }
+}
+
+void tst_storetile::firstLooksDrawTheirPictures_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("simulation");
+    QTest::addColumn<bool>("boundAfterShown");
+    QTest::addColumn<QString>("picture");
+    const QString add = QStringLiteral(":/images/addApp.png");
+    const QString down = QStringLiteral(":/images/down_load.png");
+    QTest::newRow("application") << 0 << false << false << add;
+    QTest::newRow("update") << 1 << false << false << add;
+    QTest::newRow("recommended resource") << 2 << false << false << down;
+    QTest::newRow("collected resource") << 3 << false << false << down;
+    QTest::newRow("resource") << 4 << false << false << down;
+    QTest::newRow("simulation lab") << 4 << true << false << add;
+    QTest::newRow("simulation lab bound once shown") << 4 << true << true << add;
+}
+
+// A row's first look comes from the application's sheet; it must draw what a sheet of
+// the button's own with the picture draws, also when the row is bound after it showed.
+void tst_storetile::firstLooksDrawTheirPictures()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, simulation);
+    QFETCH(bool, boundAfterShown);
+    QFETCH(QString, picture);
+    applyAppStyleSheet();
+    auto *layout = new QHBoxLayout(m_store.get());
+    DownloadManageWidget *t = tile(kind);
+    DownloadManageWidget *reference = tile(kind);
+    reference->mainButton()->setStyleSheet(QStringLiteral("border-image:url(%1)").arg(picture));
+    layout->addWidget(t);
+    layout->addWidget(reference);
+    RESOURCES_INFO res = cloudResource(QStringLiteral("look"), QStringLiteral("doc"), QStringLiteral("basis"), "0");
+    if (simulation)
+        res.LabType = QStringLiteral("The simulation");
+    if (kind >= 2 && !boundAfterShown)
+        t->setResourceTile(res);
+    m_store->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_store.get()));
+    if (boundAfterShown)
+        t->setResourceTile(res);
+    QCOMPARE(t->mainButton()->grab().toImage(), reference->mainButton()->grab().toImage());
 }
 
 KOVA_TEST_MAIN(tst_storetile)

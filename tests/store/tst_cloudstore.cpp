@@ -65,6 +65,7 @@ private slots:
     void applicationPaging();
     void resourcePaging();
     void anotherClassifyShowsPageOne();
+    void newPageDropsOnlyItsListsWaitingThumbnails();
     void oneApplicationPages();
     void ownApplicationLeavesNoRow();
     void resourceRows();
@@ -406,6 +407,36 @@ void tst_cloudstore::anotherClassifyShowsPageOne()
     QCOMPARE(store->m_allpageNumSpin->value(), 1);
     QVERIFY(!store->m_allfirstPageBtn->isEnabled());
     QVERIFY(store->m_allnextPageBtn->isEnabled());
+}
+
+void tst_cloudstore::newPageDropsOnlyItsListsWaitingThumbnails()
+{
+    m_desk->logIn();
+    auto store = m_desk->store(QStringLiteral("res"));
+    QTRY_VERIFY(!store->loader()->isRunning() && store->firstLoadKind().isEmpty());
+    QTRY_COMPARE(store->pendingThumbnails(), 0);
+    const auto rows = [](const QString &prefix, int count) {
+        QList<RESOURCES_INFO> page;
+        for (int i = 0; i < count; ++i) {
+            RESOURCES_INFO res;
+            res.clear();
+            res.id = prefix + QString::number(i);
+            page << res;
+        }
+        return page;
+    };
+    store->sltReadNetAllResourceXml(QStringLiteral("resource"), QString(), QString(), 3, rows(QStringLiteral("old"), 3));
+    store->sltReadNetResourceXml(QStringLiteral("resource"), QStringLiteral("*"), QStringLiteral("*"), 2,
+                                 rows(QStringLiteral("rec"), 2));
+    QCOMPARE(store->pendingThumbnails(), 5);
+    // The next page of the same list before any thumbnail came: the old rows' go.
+    store->sltReadNetAllResourceXml(QStringLiteral("resource"), QString(), QString(), 4, rows(QStringLiteral("new"), 4));
+    QCOMPARE(store->pendingThumbnails(), 6);
+    QTRY_COMPARE(store->pendingThumbnails(), 0);
+    for (QTableWidget *table : {store->m_allSourceTable, store->m_allResTable}) {
+        for (int row = 0; row < table->rowCount(); ++row)
+            QVERIFY(table->cellWidget(row, 0)->findChild<QWebView *>(QStringLiteral("webView")));
+    }
 }
 
 void tst_cloudstore::oneApplicationPages()
