@@ -4,14 +4,12 @@
 #include "board/PageMgr.h"
 #include "board/Work.h"
 #include "items/Pencil.h"
-#include "bench/BenchBoard.h"
+#include "bench/BenchPenStrokes.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 
 #if __has_include("items/StrokePicture.h")
@@ -23,15 +21,7 @@ namespace {
 
 using namespace BenchSupport;
 
-void feed(ezPaint &item, QEvent::Type type, const QPoint &p)
-{
-    QMouseEvent event(type, p, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    item.creationInput(&event);
-}
-
-// A page of pen strokes, each drawn into a small ink picture (a fresh stroke clears its
-// whole target) and then placed somewhere on the page.
+// A page of real pen strokes.
 struct PenPage : BenchBoard
 {
     PenPage()
@@ -40,35 +30,7 @@ struct PenPage : BenchBoard
     {
         canvas->setPageColour(Qt::white);
         canvas->clearToPageColour();
-        const int count = tiny() ? 100 : 10000;
-        quint32 seed = 2024;
-        auto next = [&seed](int n) {
-            seed = seed * 1664525u + 1013904223u;
-            return int((seed >> 8) % quint32(n));
-        };
-        PenStyle style;
-        style.colour = Qt::black;
-        style.penWidth = 3;
-        for (int i = 0; i < count; ++i) {
-            QPoint p(80, 80);
-            auto stroke = std::make_unique<Pencil>(style, p.x(), p.y(),
-                                                   i % 2 ? int(Pencil::PenTool)
-                                                         : int(Pencil::BrushPenTool),
-                                                   &ink);
-            feed(*stroke, QEvent::MouseButtonPress, p);
-            double heading = next(628) / 100.0;
-            for (int k = 0; k < 20; ++k) {
-                heading += (next(100) - 50) / 120.0;
-                p += QPoint(int(3 * std::cos(heading)), int(3 * std::sin(heading)));
-                feed(*stroke, QEvent::MouseMove, p);
-            }
-            feed(*stroke, QEvent::MouseButtonRelease, p);
-            stroke->moveTo(next(size.width() - 100), next(size.height() - 100));
-            ezPaint *raw = stroke.get();
-            const int id = store->addItem(std::move(stroke));
-            canvas->addItem(raw);
-            history->record(pages->currentPageId(), id, Work::ItemDrawn, false);
-        }
+        drawPenStrokes(*this, ink, tiny() ? 100 : 10000, 2024);
         canvas->redraw(false);
 #ifdef KOVA_STROKE_ENCODER
         // Strokes are drawn over minutes; their pictures are encoded as each is finished.

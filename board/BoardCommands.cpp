@@ -30,10 +30,12 @@ QString pageIndicatorText(int index, int count)
     return QStringLiteral("%1%2%3").arg(index + 1).arg(QStringLiteral("/")).arg(count);
 }
 
-void refreshBoardPage(BoardManage &board)
+void refreshBoardPage(BoardManage &board, bool pageShown)
 {
     if (board.mode() == BoardManage::MovePageMode || board.mode() == BoardManage::ResetPanMode)
         board.setMode(BoardManage::DrawMode);
+    else if (pageShown)
+        return;
     board.canvas()->redraw(false);
 }
 
@@ -70,7 +72,7 @@ bool boardStepPage(BoardManage &board, int delta, int panelMode)
     if (!pages->switchPage(target))
         return false;
     pages->snapshot(1);
-    refreshBoardPage(board);
+    refreshBoardPage(board, true);
     return true;
 }
 
@@ -83,7 +85,7 @@ bool boardSelectPage(BoardManage &board, int index)
     if (current >= 0 && current < pages->pageCount()) {
         board.dissolveSelection();
         switched = pages->switchPage(index);
-        refreshBoardPage(board);
+        refreshBoardPage(board, switched);
     }
     pages->snapshot(1);
     return switched;

@@ -22,8 +22,9 @@ int handedOverBoardMode(int pageMode, int panelMode);
 // "<page>/<count>" with the page counted from 1.
 QString pageIndicatorText(int index, int count);
 
-// Ends a page move, then redraws the surface for the current page.
-void refreshBoardPage(BoardManage &board);
+// Ends a page move, then redraws the surface for the current page, unless the page was
+// just shown (its render is in place or on its way).
+void refreshBoardPage(BoardManage &board, bool pageShown = false);
 // A new page after the current one; false when the tool panel is on a note board or the
 // page manager refused (an empty page gets no successor, a page that cannot be written
 // is kept).

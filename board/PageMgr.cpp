@@ -84,6 +84,7 @@ void PageMgr::reset()
     m_writeMode = 1;
     m_pages.clear();
     m_pages.push_back(std::make_unique<PageEntry>(0, m_workDir));
+    m_keptPictures.clear();
     m_store->resetWriteList(false);
     m_store->reset(true);
     m_canvas->orderSnapshot().clear();
@@ -122,6 +123,7 @@ bool PageMgr::setPages(int count, int nextId, const QStringList &names, bool cre
     for (auto &entry : m_pages)
         entry->keepFile();
     m_pages.clear();
+    m_keptPictures.clear();
     for (int i = 0; i < count; ++i)
         m_pages.push_back(std::make_unique<PageEntry>(names.at(i), m_workDir, create));
     // An id from an older board must never be handed out again.
@@ -175,6 +177,7 @@ bool PageMgr::newPage(int index)
         // Only a page that was really left gets its strip entry.
         snapshot(0);
     }
+    keepPicture();
     ++m_pageCount;
     ++m_nextPageId;
     m_currentIndex = index;
@@ -207,9 +210,13 @@ bool PageMgr::switchPage(int index)
             return false;
         }
     }
+    keepPicture();
     m_currentIndex = index;
-    m_store->reset(true);
+    // The order goes before its items, and the page's kept picture is up before the
+    // old items are freed and the page is read.
     m_canvas->clear();
+    showKeptPicture(index);
+    m_store->reset(true);
     const int error = showPage(index);
     if (error > 0 || error == DamagedPage)
         reportReadFailure(error);
@@ -228,6 +235,7 @@ void PageMgr::deletePage(int index)
     --m_pageCount;
     removePagePictures(index);
     const int id = m_pages[size_t(index)]->id;
+    forgetPicture(id);
     const int currentId = currentPageId();
     // The current page's chain head is a record object that survives the removal of
     // another page's records; only its position changes.
@@ -239,9 +247,10 @@ void PageMgr::deletePage(int index)
 
     if (index == m_currentIndex) {
         const int shown = index >= m_pageCount ? index - 1 : index;
-        m_store->reset(true);
         m_canvas->clear();
         m_currentIndex = shown;
+        showKeptPicture(shown);
+        m_store->reset(true);
         const int error = showPage(shown);
         if (error > 0 || error == DamagedPage)
             reportReadFailure(error);

@@ -130,6 +130,13 @@ public:
     void setFilesPending(std::function<void()> wait) { m_filesPending = std::move(wait); }
     // Time of day for snapshot names; the wall clock unless a test sets another.
     void setTimeSource(std::function<QTime()> now);
+    // How many pages keep the picture they were left with, newest first (4; 0 keeps
+    // none). Showing such a page again puts its picture on the surface at once and lets
+    // the render follow on the pool. A picture is used only while its page has the same
+    // edits as when it was left, and is held in memory only: "tmp/" and the board file
+    // never see it.
+    void setKeptPictureLimit(int count);
+    int keptPictureCount() const { return int(m_keptPictures.size()); }
 
     int savedHistorySize() const { return m_savedHistorySize; }
     void setSavedHistorySize(int size) { m_savedHistorySize = size; }
@@ -163,6 +170,11 @@ private:
     QString picturePath(const QString &pattern, int pageId) const;
     void readPageBody(QDataStream &in);
     void waitForFiles();
+    void keepPicture();
+    // The page as it was left goes on screen before anything of it is read.
+    void showKeptPicture(int index);
+    QImage keptPicture(int pageId);
+    void forgetPicture(int pageId);
 
     int m_savedHistorySize = 1;
     int m_loadedEdits = 0;
@@ -185,6 +197,14 @@ private:
     std::function<QTime()> m_now;
     std::function<void()> m_filesPending;
     int m_snapshotPauseMs = 100;
+    struct KeptPicture
+    {
+        int pageId;
+        int edits;
+        QImage picture;
+    };
+    std::vector<KeptPicture> m_keptPictures;
+    int m_keptPictureLimit = 4;
 };
 
 // Suffixes of a PowerPoint document, whose note pages go to the converter as pictures.

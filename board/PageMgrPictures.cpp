@@ -30,8 +30,10 @@ void PageMgr::snapshot(int kind)
 {
     const int id = currentPageId();
     const int edits = m_history->countPageEdits(id);
+    // A page whose render is still on its way shows its kept picture: the same pixels.
     const QImage layer = kind == 3 || edits < 1 ? m_canvas->background().toImage()
-                                                : m_canvas->drawingLayer()->toImage();
+                         : m_canvas->renderPending() ? m_canvas->shownPicture()
+                                                     : m_canvas->drawingLayer()->toImage();
     const QString name = QStringLiteral("%1tmp/currentpage.%2.%3.png")
                              .arg(m_workDir)
                              .arg(id)
@@ -110,4 +112,61 @@ void PageMgr::reportPictureFailures() const
                                           "The disk may be full: make room before saving the board.")
                                .arg(names.join(QStringLiteral(", "))));
     setMessageBoxActive(false);
+}
+
+void PageMgr::setKeptPictureLimit(int count)
+{
+    m_keptPictureLimit = qMax(0, count);
+    if (int(m_keptPictures.size()) > m_keptPictureLimit)
+        m_keptPictures.resize(size_t(m_keptPictureLimit));
+}
+
+void PageMgr::keepPicture()
+{
+    // A page left before its render was in place was not changed (a change waits for
+    // the render): the picture it shows is still the one kept for it.
+    if (m_canvas->renderPending())
+        return;
+    const int id = currentPageId();
+    forgetPicture(id);
+    if (m_keptPictureLimit < 1 || !m_canvas->drawingLayerWhole())
+        return;
+    // Shares the layer's pixels; the surface replaces its layers rather than paint over
+    // them when the next page is shown.
+    m_keptPictures.insert(m_keptPictures.begin(),
+                          KeptPicture{id, m_history->countPageEdits(id),
+                                      m_canvas->drawingLayer()->toImage()});
+    if (int(m_keptPictures.size()) > m_keptPictureLimit)
+        m_keptPictures.pop_back();
+}
+
+void PageMgr::showKeptPicture(int index)
+{
+    const PageEntry *entry = page(index);
+    const QImage kept = entry ? keptPicture(entry->id) : QImage();
+    if (!kept.isNull())
+        m_canvas->showPicture(kept);
+}
+
+QImage PageMgr::keptPicture(int pageId)
+{
+    for (auto it = m_keptPictures.begin(); it != m_keptPictures.end(); ++it) {
+        if (it->pageId != pageId)
+            continue;
+        if (it->edits == m_history->countPageEdits(pageId))
+            return it->picture;
+        m_keptPictures.erase(it);
+        return QImage();
+    }
+    return QImage();
+}
+
+void PageMgr::forgetPicture(int pageId)
+{
+    for (auto it = m_keptPictures.begin(); it != m_keptPictures.end(); ++it) {
+        if (it->pageId == pageId) {
+            m_keptPictures.erase(it);
+            return;
+        }
+    }
 }

@@ -28,6 +28,18 @@
 
 namespace {
 const char WarningPicture[] = ":/images/classRecordWin/warning.png";
+
+// A page shown from its kept picture is painted at once, before the page is read, and
+// again when its render has taken the picture's place.
+void watchPageShows(Widget *window, ezCanvas *canvas)
+{
+    canvas->setRepaintHandler([window](bool now) {
+        if (now)
+            window->repaint();
+        else
+            window->update();
+    });
+}
 }
 
 int Widget::toolPanelMode() const
@@ -91,6 +103,7 @@ void Widget::NewPage()
 
 void Widget::PageUp()
 {
+    watchPageShows(this, m_board->canvas());
     emit closeGifPlayWin();
     if (boardStepPage(*m_board, -1, toolPanelMode())) {
         applyEmptyPageRule();
@@ -102,6 +115,7 @@ void Widget::PageUp()
 
 void Widget::PageDown()
 {
+    watchPageShows(this, m_board->canvas());
     emit closeGifPlayWin();
     if (boardStepPage(*m_board, +1, toolPanelMode())) {
         applyEmptyPageRule();
@@ -123,6 +137,7 @@ void Widget::downPage()
 
 void Widget::selectPage(int index)
 {
+    watchPageShows(this, m_board->canvas());
     emit closeGifPlayWin();
     boardSelectPage(*m_board, index);
     syncToolPanelMode();
@@ -137,6 +152,7 @@ void Widget::selectPage(int index)
 
 void Widget::slotDelPage(int index)
 {
+    watchPageShows(this, m_board->canvas());
     if (boardDeletePage(*m_board, index))
         syncToolPanelMode();
     applyEmptyPageRule();

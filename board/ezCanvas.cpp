@@ -15,6 +15,13 @@ ezCanvas::ezCanvas()
 
 void ezCanvas::ensureLayers() const
 {
+    // Whoever uses the layers sees them as a render in place would have left them; the
+    // kept picture is not shown any more once they are used.
+    auto *self = const_cast<ezCanvas *>(this);
+    if (m_pendingRender)
+        self->finishPendingRender();
+    else if (m_showingPicture)
+        self->dropPendingRender();
     if (m_layersMade)
         return;
     m_layersMade = true;
@@ -28,7 +35,21 @@ void ezCanvas::ensureLayers() const
     makeEraseBuffers(m_size.width(), m_size.height());
 }
 
-ezCanvas::~ezCanvas() = default;
+ezCanvas::~ezCanvas()
+{
+    dropPendingRender();
+}
+
+void ezCanvas::showPicture(const QImage &picture)
+{
+    dropPendingRender();
+    if (picture.isNull() || picture.size() != m_size)
+        return;
+    m_shownPicture = picture;
+    m_showingPicture = true;
+    if (m_repaint)
+        m_repaint(true);
+}
 
 void setCanvasHints(QPainter *painter)
 {
@@ -130,7 +151,13 @@ void ezCanvas::writeOrder(QDataStream &out) const
 
 void ezCanvas::readOrder(QDataStream &in, const QList<ezPaint *> &storeItems)
 {
+    // The kept picture on show is the page being read: it stays until its render.
+    const QImage shown = m_showingPicture ? m_shownPicture : QImage();
     clear();
+    if (!shown.isNull()) {
+        m_shownPicture = shown;
+        m_showingPicture = true;
+    }
     qint32 count = 0;
     in >> count;
     // A count larger than the record ends the loop at the stream's end, not after it.

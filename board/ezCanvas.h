@@ -12,6 +12,10 @@
 #include <QSize>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
+struct CanvasBandJob;
 class QDataStream;
 class QPainter;
 class ezPaint;
@@ -68,8 +72,27 @@ public:
     void resetLayers();
     void clearLocal();
     // A null picture means a plain page of pageColour; the background is the picture
-    // stretched to the screen. Redraws from localItems when local is set.
+    // stretched to the screen. Redraws from localItems when local is set. After
+    // showPicture the whole-page redraw runs on the pool when the page allows it.
     void setBackground(const QPixmap &picture, bool local);
+    // A page shown from its kept picture: the window shows the picture (repainted at
+    // once) until the page's render, which the next setBackground starts on the pool, is
+    // in place. Every use of the layers waits for that render first, so what comes after
+    // sees the layers a render in place would have left; clearing the surface or another
+    // background drops it. Pages that cannot be rendered off the GUI thread are rendered
+    // at once, as without a picture.
+    void showPicture(const QImage &picture);
+    bool renderPending() const { return bool(m_pendingRender); }
+    // The kept picture on show, while the render is pending; null otherwise.
+    QImage shownPicture() const { return m_pendingRender ? m_shownPicture : QImage(); }
+    // Puts a pending render in place now (waiting for it); nothing when none is pending.
+    void finishPendingRender();
+    // The window: now set when the kept picture must be seen at once, unset when a
+    // render finished in the background has been put in place.
+    void setRepaintHandler(std::function<void(bool now)> handler) { m_repaint = std::move(handler); }
+    // Whether the drawing layer holds exactly the background and the whole order, so a
+    // picture of it is the page as a render would show it.
+    bool drawingLayerWhole() const { return m_layersMade && m_drawingFull && !m_pendingRender; }
     // Keeps what lies under an item that starts being drawn.
     void saveLayer();
     // A full redraw; when the composed layer still holds the items below a selection that
@@ -150,6 +173,9 @@ private:
                          const QRegion &area) const;
     bool finishSelectionRedraw();
     bool composeInBands(const QList<ezPaint *> &items);
+    bool startRenderInBands(const QList<ezPaint *> &items);
+    void dropPendingRender();
+    void installRender(QImage page);
     bool redrawAroundSelectionArea(const QList<ezPaint *> &items, int at);
     void forgetComposition();
 
@@ -164,6 +190,13 @@ private:
     bool m_belowSelectionKept = false;
     QRect m_inkDirty;
     mutable bool m_layersMade = false;
+    // A render of the page running on the pool (ezCanvasTiles.cpp), the picture shown
+    // meanwhile and the ticket its completion message checks: the surface alone owns it.
+    std::shared_ptr<CanvasBandJob> m_pendingRender;
+    std::shared_ptr<int> m_renderTicket;
+    QImage m_shownPicture;
+    bool m_showingPicture = false;
+    std::function<void(bool)> m_repaint;
     mutable QPixmap m_drawingLayer;
     mutable QPixmap m_composedLayer;
     mutable QImage m_upperImage;

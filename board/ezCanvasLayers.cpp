@@ -56,6 +56,7 @@ void ezCanvas::drawItemsOnto(QPaintDevice *device, const QList<ezPaint *> &items
 
 void ezCanvas::clear()
 {
+    dropPendingRender();
     ensureLayers();
     forgetItems();
     forgetComposition();
@@ -70,6 +71,7 @@ void ezCanvas::clear()
 
 void ezCanvas::clearToPageColour()
 {
+    dropPendingRender();
     ensureLayers();
     forgetItems();
     QPixmap page(m_size);
@@ -87,6 +89,7 @@ void ezCanvas::clearToPageColour()
 
 void ezCanvas::resetLayers()
 {
+    dropPendingRender();
     ensureLayers();
     m_localItems.clear();
     forgetItems();
@@ -105,6 +108,8 @@ void ezCanvas::clearLocal()
 
 void ezCanvas::setBackground(const QPixmap &picture, bool local)
 {
+    const QImage shown = m_showingPicture ? m_shownPicture : QImage();
+    dropPendingRender();
     ensureLayers();
     QPixmap source = picture;
     if (source.isNull()) {
@@ -115,6 +120,12 @@ void ezCanvas::setBackground(const QPixmap &picture, bool local)
     assignLayer(*this, source.isNull() ? QPixmap()
                                        : source.scaled(m_size, Qt::IgnoreAspectRatio,
                                                        Qt::FastTransformation));
+    if (!shown.isNull() && !local && startRenderInBands(BoardItemOrder)) {
+        // The window keeps the kept picture until the render is in place.
+        m_shownPicture = shown;
+        m_showingPicture = true;
+        return;
+    }
     redraw(local);
 }
 

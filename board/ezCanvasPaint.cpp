@@ -13,10 +13,19 @@ enum Mode { Drawing = 1, Selecting = 2, MovingPage = 3, ShowingLayer = 4, Teachi
 
 void ezCanvas::paint(QPainter *painter, int mode, int x, int y, bool noFrame)
 {
-    ensureLayers();
+    // The kept picture stands for the drawing layer where nothing is drawn over it.
+    const bool pictureOnly = m_showingPicture && !m_currentItem && !m_toolOverlay
+                             && !m_compassOverlay
+                             && (mode == Drawing || mode == TeachingTool || mode == ShowingLayer);
+    if (!pictureOnly)
+        ensureLayers();
     setCanvasHints(painter);
     painter->fillRect(QRect(QPoint(0, 0), QPoint(m_size.width() - 1, m_size.height() - 1)),
                       QBrush(Qt::lightGray, Qt::SolidPattern));
+    if (pictureOnly) {
+        painter->drawImage(x, y, m_shownPicture);
+        return;
+    }
 
     // The painter on the drawing layer is opened only by the modes that draw on it:
     // opening one copies a layer that shares its pixels with another.

@@ -5,8 +5,14 @@
 #include "board/ItemClassTable.h"
 #include "board/ToolContext.h"
 #include "board/ezPaint_Mulit.h"
+#include "items/Pencil.h"
 
 #include <QMouseEvent>
+#include <QRunnable>
+#include <QThreadPool>
+
+#include <memory>
+#include <vector>
 
 ezItemStore::ezItemStore() = default;
 
@@ -196,10 +202,19 @@ void ezItemStore::reset(bool deleteItems)
     discardCurrentItem();
     forgetSelection();
     if (deleteItems) {
+        auto aside = std::make_shared<std::vector<std::unique_ptr<ezPaint>>>();
         for (int i = m_items.size() - 1; i >= 0; --i) {
-            m_itemsToWrite.removeAll(m_items.at(i));
-            delete m_items.at(i);
+            ezPaint *item = m_items.at(i);
+            m_itemsToWrite.removeAll(item);
+            if (dynamic_cast<Pencil *>(item))
+                aside->emplace_back(item);
+            else
+                delete item;
         }
+        // A page holds thousands of pen strokes and freeing them stalls the GUI thread
+        // at every page turn; they hold nothing of its own, so a worker frees them.
+        if (!aside->empty())
+            QThreadPool::globalInstance()->start(QRunnable::create([aside] { aside->clear(); }));
     }
     m_nextItemId = 0;
     m_items.clear();

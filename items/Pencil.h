@@ -42,6 +42,9 @@ public:
     int pointCount() const { return m_pointCount; }
     int toolCode() const { return m_tool; }
     QImage strokePicture() const { return m_picture.image(); }
+    // What paint draws at topLeft for a stroke neither turned nor linked; it never
+    // changes, so other threads may draw it.
+    QImage paintedPicture() const { return m_picture.painted(); }
     const BrushPenEngine &engine() const { return m_engine; }
     // The ink image rectangle the stroke changed since the last call.
     QRect takeInkDirty() { return m_engine.takeDirty(); }
