@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QThread>
@@ -56,11 +57,27 @@ double processCpuMs(qint64 pid)
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// The shared libraries the program has mapped, counted by file; -1 where unknown.
+double mappedLibraries(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    QSet<QByteArray> files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf('/');
+        if (slash > 0 && line.indexOf(".so", slash) > 0)
+            files.insert(line.mid(slash));
+    }
+    return files.size();
+}
+
 // Set by startOnce: the anonymous memory 3 s after the first window was shown.
 double lastAnonymousKb = -1;
 // Set by startOnce: the program's CPU time until its first window, and why a start
 // failed (the program's last output).
 double lastCpuMs = -1;
+double lastLibraries = -1;
 QString lastFailure;
 
 // programFolder: a folder holding its own copy of TZDesk (the default: the build's).
@@ -94,6 +111,7 @@ double startOnce(int run, bool measureMemory = false, const QString &programFold
         if (seen.contains("[startup] shown")) {
             seconds = clock.nsecsElapsed() / 1e9;
             lastCpuMs = processCpuMs(program.processId());
+            lastLibraries = mappedLibraries(program.processId());
             break;
         }
     }
@@ -118,12 +136,14 @@ double startOnce(int run, bool measureMemory = false, const QString &programFold
 }
 
 // One start an iteration, timed to the first window; the program's own CPU time until
-// then is the counter "cpuMs" (the benchmark's CPU column is the waiting benchmark's).
+// then is the counter "cpuMs" (the benchmark's CPU column is the waiting benchmark's),
+// the shared libraries it has mapped by then "libs".
 void timeStarts(benchmark::State &state, int *run, const QString &programFolder = QString())
 {
     double cpuMs = 0;
     int counted = 0;
     for (auto _ : state) {
+        lastLibraries = -1;
         const double seconds = startOnce(++*run, false, programFolder);
         if (seconds < 0) {
             state.SkipWithError(qPrintable(lastFailure));
@@ -134,6 +154,8 @@ void timeStarts(benchmark::State &state, int *run, const QString &programFolder 
             cpuMs += lastCpuMs;
             ++counted;
         }
+        if (lastLibraries >= 0)
+            state.counters["libs"] = lastLibraries;
     }
     if (counted > 0)
         state.counters["cpuMs"] = cpuMs / counted;

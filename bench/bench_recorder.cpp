@@ -42,7 +42,8 @@ struct RecorderSession
     {
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("KOVA_V4L2_DIR", cameras.path().toLocal8Bit());   // the lavfi camera alone
-        int argc = 1;
+        // QApplication keeps references to both for its whole life.
+        static int argc = 1;
         static char name[] = "bench_recorder";
         static char *argv[] = {name, nullptr};
         app = std::make_unique<QApplication>(argc, argv);

@@ -98,7 +98,6 @@ BoardManage::BoardManage(Widget *owner)
     ReplayStepDone.store(true);
     m_inputBlocked = false;
     createTools();
-    m_richTextEditor = new RichTextEditWin(owner);
     m_cutPending = false;
 
     CurrentBoardView = this;
@@ -148,6 +147,14 @@ TextEditMenu *BoardManage::textEditMenu() const
 }
 
 RichTextEditWin *BoardManage::richTextEditor() const
+{
+    // Hidden until a rich text is typed or edited: it is not built with the board.
+    if (!m_richTextEditor)
+        m_richTextEditor = new RichTextEditWin(m_owner);
+    return m_richTextEditor;
+}
+
+RichTextEditWin *BoardManage::builtRichTextEditor() const
 {
     return m_richTextEditor;
 }

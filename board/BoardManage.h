@@ -219,7 +219,10 @@ public:
     EditMenu *editMenu() const;
     TextEditMenu *textEditMenu() const;
     OfficeExport *officeExport() const { return m_officeExport.get(); }
+    // The rich-text editor, built the first time it is asked for.
     RichTextEditWin *richTextEditor() const;
+    // The editor when it has been built; null before (an editor never built is hidden).
+    RichTextEditWin *builtRichTextEditor() const;
     jhGui *compass() const { return m_compass; }
     const std::array<ezTools *, 7> &teachingTools() const { return m_teachingTools; }
     // The tool of that code made at construction, or null.
@@ -323,7 +326,7 @@ private:
     Widget *m_owner;
     int m_mode = DrawMode;
     int m_linkKind = 0;
-    QPointer<RichTextEditWin> m_richTextEditor;
+    mutable QPointer<RichTextEditWin> m_richTextEditor;
     jhGui *m_compass = nullptr;
     bool m_cutPending = false;
     int m_savedMode = DrawMode;

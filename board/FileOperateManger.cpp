@@ -25,7 +25,6 @@ const QString CaptionStyle = QStringLiteral("font: 75 10pt \"微软雅黑\";");
 
 FileOperateManger::FileOperateManger(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , background(QString::fromLatin1(BackgroundPicture))
     , m_fetcher(new ChapterFetcher(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -272,6 +271,9 @@ void FileOperateManger::mouseReleaseEvent(QMouseEvent *event)
 void FileOperateManger::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
+    // Decoded when first drawn: the board builds this dialog at start, hidden.
+    if (background.isNull())
+        background = QImage(QString::fromLatin1(BackgroundPicture));
     QPainter painter(this);
     painter.drawImage(0, 0, background);
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -23,6 +24,44 @@
 namespace {
 const char Background[] = ":/images/panel/panel_back.png";
 const int ButtonSide = 32;
+
+// A button picture read from its file the first time it is drawn or measured: the board
+// builds this panel hidden at start, with some forty buttons.
+class QPanelIconEngine : public QIconEngine
+{
+public:
+    explicit QPanelIconEngine(const QString &file) : m_file(file) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new QPanelIconEngine(m_file); }
+    QString key() const override { return QStringLiteral("QPanelIconEngine"); }
+
+private:
+    const QIcon &icon() const
+    {
+        if (m_icon.isNull())
+            m_icon = QIcon(m_file);
+        return m_icon;
+    }
+
+    QString m_file;
+    mutable QIcon m_icon;
+};
 }
 
 bool toolIsBuilt(int toolCode)
@@ -89,7 +128,7 @@ QToolButton *QPanel::makeButton(const QString &name, const QString &text, bool c
     b->setAutoRaise(true);
     const QString icon = QStringLiteral(":/images/panel/%1.png").arg(name);
     if (QFile::exists(icon)) {
-        b->setIcon(QIcon(icon));
+        b->setIcon(QIcon(new QPanelIconEngine(icon)));
         b->setIconSize(QSize(ButtonSide - 4, ButtonSide - 4));
     } else {
         b->setText(text);

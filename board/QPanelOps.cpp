@@ -67,8 +67,8 @@ static void recognitionMode(QPanel &panel, bool on, QWidget *bar, QWidget *extra
     control->setEnabled(true);
     // Scoped to the bar: unscoped, the picture would cover the swatches and buttons on it.
     bar->setStyleSheet(QStringLiteral("#colourBar { border-image: url(%1); }").arg(QLatin1String(picture)));
-    if (CurrentBoard && CurrentBoard->richTextEditor())
-        CurrentBoard->richTextEditor()->hide();
+    if (CurrentBoard && CurrentBoard->builtRichTextEditor())
+        CurrentBoard->builtRichTextEditor()->hide();
 }
 
 static void uncheckOthers(const std::array<QToolButton *, 4> &buttons, int keep)

@@ -55,8 +55,6 @@ Widget::Widget(QWidget *parent)
     m_board->setToolCode(Pencil::PenTool);
 
     m_penColorLab = new QPenColorLab(this);
-    m_fileOperate = new FileOperateManger(this);
-    m_fileOperate->hide();
     m_mouseInput = new MouseInputWid(this);
     MouseInputPanel = m_mouseInput;
     m_mouseInput->setFocus(Qt::OtherFocusReason);
@@ -291,6 +289,16 @@ void Widget::createDesktopPanel()
     applyAppStyleSheet();
 }
 
+FileOperateManger *Widget::fileOperateManger()
+{
+    // Hidden until a lesson is saved; built then, with its chapter lists asked of the cloud.
+    if (!m_fileOperate) {
+        m_fileOperate = new FileOperateManger(this);
+        m_fileOperate->hide();
+    }
+    return m_fileOperate;
+}
+
 QRect Widget::captureRect() const
 {
     return QRect(QPoint(m_captureLeft, m_captureTop), QPoint(m_captureRight, m_captureBottom));
@@ -358,7 +366,8 @@ bool Widget::mClose()
 bool Widget::maybeSave()
 {
     if (!m_board->pageManager()->isModified()) {
-        m_fileOperate->hide();
+        if (m_fileOperate)
+            m_fileOperate->hide();
         return true;
     }
     if (m_protractor->isVisible())
@@ -368,10 +377,11 @@ bool Widget::maybeSave()
     if (m_ruler->isVisible())
         m_ruler->mtoolclose();
 
-    m_fileOperate->askSave(m_board->boardFile()->currentFile());
-    switch (m_fileOperate->answer) {
+    FileOperateManger *dialog = fileOperateManger();
+    dialog->askSave(m_board->boardFile()->currentFile());
+    switch (dialog->answer) {
     case 1:
-        return SaveFile(m_fileOperate->name);
+        return SaveFile(dialog->name);
     case 2:
         return true;
     default:

@@ -105,7 +105,8 @@ public:
     // The board window's parts.
     BoardManage *board() const { return m_board.get(); }
     DeskTopWidget *deskTopWidget() const { return m_desk; }
-    FileOperateManger *fileOperateManger() const { return m_fileOperate; }
+    // The save dialog, built the first time it is needed.
+    FileOperateManger *fileOperateManger();
     ActionBar *actionBar() const { return m_actionBar; }
     HotKey *hotKey() const { return m_hotKey.get(); }
     CloudUpLoad *upLoad() const { return m_upLoad.get(); }

@@ -32,7 +32,7 @@ const int MenuMargin = 5;
 
 bool richTextEditorShown(BoardManage &board)
 {
-    RichTextEditWin *editor = board.richTextEditor();
+    RichTextEditWin *editor = board.builtRichTextEditor();
     return editor && editor->isVisible();
 }
 
@@ -131,7 +131,7 @@ void Widget::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     bool repaint = false;
-    RichTextEditWin *editor = m_board->richTextEditor();
+    RichTextEditWin *editor = m_board->builtRichTextEditor();
     if (!editor || !editor->isVisible()) {
         repaint = m_board->mouseRelease(event);
     } else {

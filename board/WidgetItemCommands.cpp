@@ -326,7 +326,7 @@ void Widget::slotMediaPlay()
     delete m_player;
     m_player = nullptr;
     if (!QFileInfo::exists(path)) {
-        m_fileOperate->showNoFile();
+        fileOperateManger()->showNoFile();
         return;
     }
     m_player = new PlayMainWin(this);

@@ -207,7 +207,7 @@ void Widget::OpenFile()
         emit closeGifPlayWin();
         if (suffix == QLatin1String("wb") || suffix == QLatin1String("wbb")
             || suffix == QLatin1String("wbm")) {
-            m_fileOperate->name = fallbackLessonTitle(path);
+            fileOperateManger()->name = fallbackLessonTitle(path);
             openDocument(path);
         } else {
             openWithShell(path);
@@ -290,20 +290,22 @@ QString Widget::proposeSaveName()
     return ::proposeSaveName(
         office, current,
         [this, current]() -> QString {
-            m_fileOperate->askSave(current);
-            if (m_fileOperate->answer != 1)
+            FileOperateManger *dialog = fileOperateManger();
+            dialog->askSave(current);
+            if (dialog->answer != 1)
                 return QString();
-            return m_fileOperate->name;
+            return dialog->name;
         },
         [file] { file->setCurrentFile(QString()); });
 }
 
 bool Widget::checkLessonTitle()
 {
-    m_fileOperate->name = cleanLessonTitle(m_fileOperate->name);
-    if (isValidLessonTitle(m_fileOperate->name))
+    QString &name = fileOperateManger()->name;
+    name = cleanLessonTitle(name);
+    if (isValidLessonTitle(name))
         return true;
-    m_fileOperate->name = fallbackLessonTitle(m_board->boardFile()->currentFile());
+    name = fallbackLessonTitle(m_board->boardFile()->currentFile());
     setMessageBoxActive(true);
     PromptService::message(this, QMessageBox::Warning, QString::fromLatin1(WarningPicture),
                            QStringLiteral("Invalid filenaem or empty filename!"));
@@ -334,7 +336,7 @@ QString Widget::prepareLessonFolder()
     const QString base = chooseLessonFolder();
     if (base.isEmpty())
         return QString();
-    QString folder = lessonFolderPath(base, m_fileOperate->name);
+    QString folder = lessonFolderPath(base, fileOperateManger()->name);
     if (!QDir(folder).exists()) {
         QDir().mkpath(folder);
         return folder;
@@ -355,7 +357,7 @@ QString Widget::prepareLessonFolder()
 void Widget::copyRecordingsToLesson(const QString &folder)
 {
     copyRecordingsInto(folder, m_upLoad->recordedFiles());
-    m_lessonDetailsFile = folder + m_fileOperate->name + QStringLiteral(".ini");
+    m_lessonDetailsFile = folder + fileOperateManger()->name + QStringLiteral(".ini");
     writeLessonIni(m_lessonDetailsFile);
 }
 
@@ -363,7 +365,7 @@ void Widget::writeLessonIni(const QString &path)
 {
     if (path.isEmpty())
         return;
-    if (!::writeLessonIni(path, lessonDetailsOf(*m_fileOperate)))
+    if (!::writeLessonIni(path, lessonDetailsOf(*fileOperateManger())))
         qWarning() << "[Widget] cannot write the lesson details" << path;
 }
 
@@ -383,7 +385,7 @@ bool Widget::saveToFile(const QString &path)
     }
     m_recognizeTimer->start();
     m_board->pageManager()->waitForPictures();
-    m_fileOperate->showSaved();
+    fileOperateManger()->showSaved();
     return true;
 }
 
@@ -404,7 +406,8 @@ void Widget::restoreInstruments()
 void Widget::mRecognizeTimeout()
 {
     m_recognizeTimer->stop();
-    m_fileOperate->hide();
+    if (m_fileOperate)
+        m_fileOperate->hide();
 }
 
 void Widget::saveTemplate(QString path)

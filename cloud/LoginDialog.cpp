@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMovie>
@@ -143,12 +144,16 @@ void LoginDialog::buildControls()
     buildBusyOverlay();
 }
 
+namespace {
+const char LoginCoverPicture[] = ":/images/logining_bg.png";
+}
+
 void LoginDialog::buildBusyOverlay()
 {
-    const QPixmap cover(QStringLiteral(":/images/logining_bg.png"));
+    // Only the cover's size now; its picture is decoded when a login first shows it.
+    const QSize cover = QImageReader(QString::fromLatin1(LoginCoverPicture)).size();
     m_loginingLabel = new QLabel(this);
-    m_loginingLabel->setPixmap(cover);
-    m_loginingLabel->setGeometry(QRect(QPoint(0, 0), cover.isNull() ? size() : cover.size()));
+    m_loginingLabel->setGeometry(QRect(QPoint(0, 0), cover.isValid() ? cover : size()));
 
     m_loadingMovieLabel = new QLabel(m_loginingLabel);
     m_loadingMovieLabel->setObjectName(QStringLiteral("m_loadingMovieLabel"));
@@ -175,6 +180,8 @@ void LoginDialog::autoLogin()
 void LoginDialog::showBusy(bool busy)
 {
     if (busy) {
+        if (m_loginingLabel->pixmap(Qt::ReturnByValue).isNull())
+            m_loginingLabel->setPixmap(QPixmap(QString::fromLatin1(LoginCoverPicture)));
         m_loginingLabel->show();
         m_loginingLabel->raise();
         m_movie->start();

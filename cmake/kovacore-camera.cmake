@@ -1,3 +1,4 @@
-# The recorder reads the camera preview library's device and records the camera
-# through the camera capture library.
-target_link_libraries(kovacore PUBLIC QuadrivoPreview QuadrivoCapture)
+# The recorder loads the camera libraries the first time a camera is needed, through the
+# module CameraEntry (recording/CameraLibraries): they are built beside the program, not
+# linked to it, so FFmpeg and its libraries stay out of the program's start.
+add_dependencies(kovacore CameraEntry)

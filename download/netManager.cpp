@@ -43,8 +43,6 @@ netManager::netManager(QObject *owner, QWidget *parent)
 {
     setWindowTitle(tr("Background management"));
     setFixedSize(678, 450);
-    setPixmap(QPixmap(QStringLiteral(":/images/BMbackground.png")).scaled(678, 450, Qt::IgnoreAspectRatio,
-                                                                        Qt::FastTransformation));
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_QuitOnClose, false);
     setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -143,7 +141,7 @@ QLabel *netManager::makePage(QWidget *area, const QString &name, const QString &
     page->setFixedSize(648, 347);
     *empty = new QLabel(page);
     (*empty)->setFixedSize(648, 347);
-    (*empty)->setPixmap(QPixmap(picture));
+    m_emptyPictures.insert(*empty, picture);
     *table = makeTable(page, tableName, widths);
     return page;
 }
@@ -335,8 +333,20 @@ void netManager::makeHiddenUploadCells()
     m_hiddenUploadCells.clear();
 }
 
+void netManager::placePictures()
+{
+    if (m_picturesPlaced)
+        return;
+    m_picturesPlaced = true;
+    setPixmap(QPixmap(QStringLiteral(":/images/BMbackground.png")).scaled(678, 450, Qt::IgnoreAspectRatio,
+                                                                        Qt::FastTransformation));
+    for (auto it = m_emptyPictures.cbegin(); it != m_emptyPictures.cend(); ++it)
+        it.key()->setPixmap(QPixmap(it.value()));
+}
+
 void netManager::showEvent(QShowEvent *event)
 {
+    placePictures();
     makeHiddenUploadCells();
     QLabel::showEvent(event);
 }

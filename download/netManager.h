@@ -86,6 +86,10 @@ private:
     QLabel *m_downloadLabel = nullptr;
     QLabel *m_updateLabel = nullptr;
     QLabel *m_uploadLabel = nullptr;
+    // The window's pictures are decoded when it is first shown, not when the panel makes it.
+    void placePictures();
+    bool m_picturesPlaced = false;
+    QHash<QLabel *, QString> m_emptyPictures;
     QLabel *m_noDownload = nullptr;
     QLabel *m_noUpdate = nullptr;
     QLabel *m_noUpload = nullptr;

@@ -40,7 +40,6 @@ QHBoxLayout *classRecordRow(const QList<QWidget *> &widgets, bool stretch = true
 
 ClassRecordWin::ClassRecordWin(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_background(QStringLiteral(":/images/classRecordWin/background.png"))
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -270,6 +269,9 @@ void ClassRecordWin::refuse(const QString &text)
 
 void ClassRecordWin::paintEvent(QPaintEvent *)
 {
+    // Decoded when first drawn: the window is made at start and shown only after a recording.
+    if (m_background.isNull())
+        m_background = QPixmap(QStringLiteral(":/images/classRecordWin/background.png"));
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);
 }

@@ -11,7 +11,6 @@
 ProgressWindow::ProgressWindow(RecordingBoard *board, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_board(board)
-    , background(QStringLiteral(":/images/classRecordWin/progress_backg.png"))
     , m_stop(new QPushButton(this))
     , m_progress(new QProgressBar(this))
 {
@@ -44,6 +43,9 @@ void ProgressWindow::StopUploadSlot()
 
 void ProgressWindow::paintEvent(QPaintEvent *)
 {
+    // Decoded when first drawn: the window is made at start and shown only for uploads.
+    if (background.isNull())
+        background = QImage(QStringLiteral(":/images/classRecordWin/progress_backg.png"));
     QPainter painter(this);
     painter.drawImage(rect(), background);
 }

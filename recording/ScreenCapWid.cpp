@@ -3,7 +3,6 @@
 
 #include "board/MessageBoxCount.h"
 #include "camerapreview/QuadrivoPreview.h"
-#include "encoder/QuadrivoCapture.h"
 #include "main/ProgramGlobals.h"
 #include "platform/PromptService.h"
 #include "recording/MirrorDriverControl.h"
@@ -17,7 +16,7 @@
 #include <QScreen>
 
 ScreenCapWid::ScreenCapWid(QWidget *parent)
-    : ScreenCapWid(new QuadrivoPreview, parent)
+    : ScreenCapWid(nullptr, parent)
 {
 }
 
@@ -33,7 +32,7 @@ ScreenCapWid::ScreenCapWid(QuadrivoPreview *preview, QWidget *parent)
 ScreenCapWid::~ScreenCapWid()
 {
     if (m_capture)
-        m_capture->stopCameraCapture();
+        cameraCaptureLibrary().stop(m_capture.get());
     // The preview object and its name buffer live to the end of the process.
 }
 
@@ -47,15 +46,49 @@ void ScreenCapWid::setUp()
     CaptureRect.height = desktop.height();
     closeWinFlag = false;
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
-    m_devicePresent = m_preview->devExist;
     useCamera = false;
-    if (m_devicePresent) {
-        m_preview->initVideoWin(winId());
-        m_capture = std::make_unique<QuadrivoCapture>();
-        m_capture->initVideoWin(QApplication::desktop()->effectiveWinId());
-        m_capture->setDevExist(m_devicePresent);
-        m_capture->setDevName(m_preview->devName);
-    }
+    // A preview handed in says now; otherwise the camera is asked for when first needed.
+    if (m_preview)
+        checkCamera();
+}
+
+void ScreenCapWid::checkCamera()
+{
+    if (m_cameraChecked)
+        return;
+    m_cameraChecked = true;
+    const CameraPreviewLibrary &preview = cameraPreviewLibrary();
+    if (!m_preview && preview.loaded())
+        m_preview = preview.create();
+    m_devicePresent = m_preview && m_preview->devExist;
+    if (!m_devicePresent)
+        return;
+    if (preview.loaded())
+        preview.initVideoWin(m_preview, winId());
+    const CameraCaptureLibrary &capture = cameraCaptureLibrary();
+    if (!capture.loaded())
+        return;
+    m_capture.reset(capture.create());
+    capture.initVideoWin(m_capture.get(), QApplication::desktop()->effectiveWinId());
+    capture.setDevice(m_capture.get(), m_devicePresent, m_preview->devName);
+}
+
+QuadrivoCapture *ScreenCapWid::cameraCapture()
+{
+    checkCamera();
+    return m_capture.get();
+}
+
+QuadrivoPreview *ScreenCapWid::preview()
+{
+    checkCamera();
+    return m_preview;
+}
+
+bool ScreenCapWid::devicePresent()
+{
+    checkCamera();
+    return m_devicePresent;
 }
 
 void ScreenCapWid::setCaptureRect(int left, int top, int width, int height)
@@ -159,14 +192,14 @@ void ScreenCapWid::startCamera(const QString &file)
     m_cameraFile.clear();
     if (!useCamera)
         return;
+    checkCamera();
     if (!m_devicePresent || !m_capture) {
         qWarning() << "[record] no camera: the recording goes on without a camera file";
         return;
     }
     // A camera that fails leaves the screen recording alone.
     m_cameraFile = cameraFileName(file);
-    m_capture->initLiveCap(m_cameraFile.toLocal8Bit().constData());
-    if (!m_capture->cameraCapture())
+    if (!cameraCaptureLibrary().start(m_capture.get(), m_cameraFile.toLocal8Bit().constData()))
         qWarning() << "[record] the camera did not start:" << m_cameraFile;
 }
 
@@ -185,7 +218,7 @@ bool ScreenCapWid::startEngine(const QString &file)
     // A recording that writes nothing must not show as running.
     qWarning() << "[record] the encoder did not start for" << file;
     if (m_capture)
-        m_capture->stopCameraCapture();
+        cameraCaptureLibrary().stop(m_capture.get());
     releaseMirrorDriver();
     closeWinFlag = true;
     setMessageBoxActive(true);

@@ -1,6 +1,7 @@
 #ifndef SCREENCAPWID_H
 #define SCREENCAPWID_H
 
+#include "recording/CameraLibraries.h"
 #include "recording/ScreenKeyBoardThread.h"
 
 #include <QDateTime>
@@ -20,6 +21,7 @@ class ScreenCapWid : public QWidget
 {
     Q_OBJECT
 public:
+    // Asks for the camera the first time one is needed (loading the camera libraries).
     explicit ScreenCapWid(QWidget *parent = nullptr);
     // Takes a preview object whose two members say which camera there is.
     explicit ScreenCapWid(QuadrivoPreview *preview, QWidget *parent = nullptr);
@@ -44,9 +46,10 @@ public:
     {
         m_startEngine = std::move(starter);
     }
-    QuadrivoCapture *cameraCapture() const { return m_capture.get(); }
-    QuadrivoPreview *preview() const { return m_preview; }
-    bool devicePresent() const { return m_devicePresent; }
+    // These three ask for the camera first when nobody has.
+    QuadrivoCapture *cameraCapture();
+    QuadrivoPreview *preview();
+    bool devicePresent();
     QString cameraFile() const { return m_cameraFile; }
 
     bool closeWinFlag = false;
@@ -73,6 +76,7 @@ protected:
 
 private:
     void setUp();
+    void checkCamera();
     bool prepareScreen();
     void failNoDriver();
     void startCamera(const QString &file);
@@ -82,7 +86,8 @@ private:
 
     ScreenKeyBoardThread m_keyboard;
     QuadrivoPreview *m_preview = nullptr;   // kept to the end of the process
-    std::unique_ptr<QuadrivoCapture> m_capture;
+    std::unique_ptr<QuadrivoCapture, CameraCaptureDelete> m_capture;
+    bool m_cameraChecked = false;
     bool m_devicePresent = false;
     bool m_capturing = false;
     QString m_cameraFile;

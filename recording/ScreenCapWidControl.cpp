@@ -3,7 +3,6 @@
 
 #include "board/MessageBoxCount.h"
 #include "camerapreview/QuadrivoPreview.h"
-#include "encoder/QuadrivoCapture.h"
 #include "main/ProgramGlobals.h"
 #include "platform/PromptService.h"
 #include "recording/PcmCapture.h"
@@ -19,7 +18,7 @@ void ScreenCapWid::stopCapture()
     ScreenCaptureEngine::stop();
     currentRecordingFile.clear();
     if (m_devicePresent && m_capture)
-        m_capture->stopCameraCapture();
+        cameraCaptureLibrary().stop(m_capture.get());
     m_capturing = false;
 }
 
@@ -79,11 +78,13 @@ void ScreenCapWid::closeEvent(QCloseEvent *event)
 
 void ScreenCapWid::cameraCapPreview()
 {
-    if (!m_devicePresent)
+    checkCamera();
+    const CameraPreviewLibrary &preview = cameraPreviewLibrary();
+    if (!m_devicePresent || !preview.loaded())
         return;
     setMessageBoxActive(true);
-    m_preview->cameraPreview();
+    preview.choose(m_preview);
     setMessageBoxActive(false);
-    m_capture->setDevExist(m_devicePresent);
-    m_capture->setDevName(m_preview->devName);
+    if (m_capture)
+        cameraCaptureLibrary().setDevice(m_capture.get(), m_devicePresent, m_preview->devName);
 }

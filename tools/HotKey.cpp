@@ -143,8 +143,41 @@ HotKey::HotKey(QWidget *parent)
         commandNames << tr(key);
     load();
     computeVirtualKeys();
-    buildList();
-    buildWindow();
+}
+
+void HotKey::ensureWindow() const
+{
+    if (commandList)
+        return;
+    // Only the widgets are made here; the key list they show is the object's state.
+    auto *self = const_cast<HotKey *>(this);
+    self->buildList();
+    self->buildWindow();
+}
+
+void HotKey::setVisible(bool visible)
+{
+    if (visible)
+        ensureWindow();
+    QWidget::setVisible(visible);
+}
+
+QListWidget *HotKey::list() const
+{
+    ensureWindow();
+    return commandList;
+}
+
+QPushButton *HotKey::defaultBtn() const
+{
+    ensureWindow();
+    return defaultButton;
+}
+
+QPushButton *HotKey::closeBtn() const
+{
+    ensureWindow();
+    return closeButton;
 }
 
 QString HotKey::settingsFile() const
@@ -261,12 +294,14 @@ void HotKey::buildWindow()
 
 MyLineEdit *HotKey::rowEdit(int index) const
 {
+    ensureWindow();
     auto *row = qobject_cast<MyItem *>(commandList->itemWidget(commandList->item(index)));
     return row ? row->edit() : nullptr;
 }
 
 QLabel *HotKey::rowHint(int index) const
 {
+    ensureWindow();
     auto *row = qobject_cast<MyItem *>(commandList->itemWidget(commandList->item(index)));
     return row ? row->hintLabel() : nullptr;
 }
@@ -282,6 +317,9 @@ void HotKey::setDefaultShortCut()
 
 void HotKey::setDefaultString()
 {
+    // Rows not built yet show the shortcuts as they are when they are built.
+    if (!commandList)
+        return;
     for (int i = 0; i < CommandCount; ++i) {
         if (MyLineEdit *edit = rowEdit(i))
             edit->setText(shortcuts[size_t(i)].toString(QKeySequence::PortableText));

@@ -18,7 +18,9 @@ class QVBoxLayout;
 
 // The shortcut window: one row per board command, each with a capture field for a new
 // key combination. The list is loaded from "info.ini" in the working folder when the
-// window is made and written there when it is closed. Three of the commands (screen
+// window is made and written there when it is closed; the rows and buttons are built the
+// first time the window is shown or one of them is asked for (the board makes the window
+// at start for its key list). Three of the commands (screen
 // capture, record, pause) are global hot keys; their Windows virtual-key codes are
 // worked out at start and after "default".
 class HotKey : public QWidget
@@ -41,9 +43,10 @@ public:
     QString settingsFile() const;
     MyLineEdit *rowEdit(int index) const;
     QLabel *rowHint(int index) const;
-    QListWidget *list() const { return commandList; }
-    QPushButton *defaultBtn() const { return defaultButton; }
-    QPushButton *closeBtn() const { return closeButton; }
+    QListWidget *list() const;
+    QPushButton *defaultBtn() const;
+    QPushButton *closeBtn() const;
+    void setVisible(bool visible) override;
 
 signals:
     void keyNum(int index);
@@ -67,6 +70,8 @@ protected:
 private:
     void load();
     void computeVirtualKeys();
+    // Builds the rows and buttons once.
+    void ensureWindow() const;
     void buildList();
     void buildWindow();
     void save();

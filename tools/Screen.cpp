@@ -37,8 +37,13 @@ Screen::Screen(int width, int height)
     , leftArrow(QStringLiteral(":/images/screen_left.png"))
     , rightArrow(QStringLiteral(":/images/screen_right.png"))
 {
-    if (width > 0 && height > 0) {
-        curtainPicture = QPixmap(width, height);
+}
+
+void Screen::ensureCurtainPicture()
+{
+    // The board builds every curtain at start; only a scribbled-on one needs the picture.
+    if (curtainPicture.isNull() && boardWidth > 0 && boardHeight > 0) {
+        curtainPicture = QPixmap(boardWidth, boardHeight);
         curtainPicture.fill(curtainColour);
     }
 }

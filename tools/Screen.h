@@ -30,10 +30,12 @@ public:
     QPixmap downArrow;
     QPixmap leftArrow;
     QPixmap rightArrow;
+    // The curtain that takes scribbles, board-sized; made when a curtain first needs it.
     QPixmap curtainPicture;
     QColor curtainColour = Qt::darkGray;
 
 protected:
+    void ensureCurtainPicture();
     int midX() const { return (left + right) / 2; }
     int midY() const { return (top + bottom) / 2; }
     void openWholeBoard();

@@ -61,6 +61,7 @@ void Screen_unila::dragLockedEdge(int handle, int x, int y)
 
 bool Screen_unila::handleInput(QMouseEvent *event, int handle)
 {
+    ensureCurtainPicture();
     if (event) {
         const bool isHandle = handle >= TopHandle && handle <= RightHandle;
         if (event->type() == QEvent::MouseButtonPress) {
@@ -77,6 +78,7 @@ bool Screen_unila::handleInput(QMouseEvent *event, int handle)
 
 bool Screen_unila::mouseInput(QMouseEvent *event)
 {
+    ensureCurtainPicture();
     if (event) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -105,6 +107,7 @@ void Screen_unila::draw(QPainter *painter, QPixmap)
 {
     if (!painter)
         return;
+    ensureCurtainPicture();
     const int w = boardWidth;
     const int h = boardHeight;
     QRect shown;

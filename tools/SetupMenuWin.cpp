@@ -29,7 +29,6 @@ SetupMenuWin::SetupMenuWin(QWidget *owner)
     layout->addSpacing(15);
     layout->addSpacing(13);
 
-    aboutBox = new QAboutSoftWare(this);
     connect(versionButton, &QPushButton::clicked, this, &SetupMenuWin::slotShowVersion);
     if (owner)
         connect(backstageButton, SIGNAL(clicked()), owner, SLOT(sltShowBMsurface()));
@@ -44,10 +43,18 @@ QPushButton *SetupMenuWin::pictureButton(const char *name)
     return button;
 }
 
+QAboutSoftWare *SetupMenuWin::versionBox()
+{
+    if (!aboutBox)
+        aboutBox = new QAboutSoftWare(this);
+    return aboutBox;
+}
+
 void SetupMenuWin::slotShowVersion()
 {
-    aboutBox->move((ScreenWidth - aboutBox->width()) / 2, (ScreenHeight - aboutBox->height()) / 2);
-    aboutBox->show();
+    QAboutSoftWare *box = versionBox();
+    box->move((ScreenWidth - box->width()) / 2, (ScreenHeight - box->height()) / 2);
+    box->show();
     if (owner)
         QMetaObject::invokeMethod(owner, "closeSetupMenu");
 }

@@ -18,7 +18,8 @@ public:
 
     QPushButton *manageButton() const { return backstageButton; }
     QPushButton *versionBtn() const { return versionButton; }
-    QAboutSoftWare *versionBox() const { return aboutBox; }
+    // The version box, built the first time it is asked for or shown.
+    QAboutSoftWare *versionBox();
 
 public slots:
     void slotShowVersion();

@@ -281,8 +281,13 @@ void tst_netmanager::uploadRowsAndTheirButtons()
 
 void tst_netmanager::pagesAndLogout()
 {
+    // The panel makes the window at start: its pictures are decoded on the first show.
+    QVERIFY(m_window->pixmap(Qt::ReturnByValue).isNull());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(m_window->pixmap(Qt::ReturnByValue).size(), QSize(678, 450));
+    for (int page : {0, 1, 2})
+        QVERIFY(!m_window->emptyPicture(page)->pixmap(Qt::ReturnByValue).isNull());
     QVERIFY(m_window->pageLabel(netManager::DownloadPage)->isVisible());
     QTest::mouseClick(m_window->pageButton(netManager::UpdatePage), Qt::LeftButton);
     QVERIFY(m_window->pageLabel(netManager::UpdatePage)->isVisible());

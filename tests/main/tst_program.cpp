@@ -20,6 +20,7 @@ private slots:
     void secondStartIsRefused();
     void boardWindowTakesPrivateMessages();
     void pendingArchiveUnpackedAtStart();
+    void cameraLibrariesWaitForACamera();
 
 private:
     void setUp(QProcess &p);
@@ -162,6 +163,26 @@ void tst_program::pendingArchiveUnpackedAtStart()
     QVERIFY(!QFile::exists(appDir.filePath(QStringLiteral("extract.ini"))));
     run.terminate();
     QVERIFY(run.waitForFinished());
+}
+
+
+void tst_program::cameraLibrariesWaitForACamera()
+{
+    m_prefix += QStringLiteral("libs_");
+    QProcess program;
+    setUp(program);
+    program.start();
+    QVERIFY(waitForOutput(program, "[startup] ready"));
+    // The camera libraries and FFmpeg behind them are loaded when a camera is first asked
+    // about, never at start.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY(mapped.contains("libQt5Core"));
+    for (const char *library : {"libCameraEntry", "libQuadrivoPreview", "libQuadrivoCapture", "libavcodec"})
+        QVERIFY2(!mapped.contains(library), library);
+    program.terminate();
+    QVERIFY(program.waitForFinished());
 }
 
 KOVA_TEST_MAIN(tst_program)

@@ -29,6 +29,7 @@ private slots:
     void refusedChords();
     void takenAgainstAStoredLowerCaseText();
     void defaultKeepsADuplicateAndRenewsTheGlobalKeys();
+    void rowsMadeWhenFirstShownShowTheListOfThatTime();
     void virtualKeyCodes_data();
     void virtualKeyCodes();
     void keyNames_data();
@@ -266,6 +267,28 @@ void tst_hotkey::defaultKeepsADuplicateAndRenewsTheGlobalKeys()
     QCOMPARE(keys.rowEdit(5)->text(), QStringLiteral("Ctrl+C"));
     QCOMPARE(keys.rowEdit(10)->text(), QStringLiteral("Ctrl+F7"));
     QCOMPARE(keys.screencapKey, 0x76);
+}
+
+void tst_hotkey::rowsMadeWhenFirstShownShowTheListOfThatTime()
+{
+    TestAppDir dir;
+    writeList(QStringLiteral("Ctrl+J@Ctrl+V@@@@@@@@@Ctrl+F7@") + QString(14, QLatin1Char('@')));
+    HotKey keys;
+    // The board makes the window at start for its key list; the rows wait for a show.
+    QVERIFY(keys.findChildren<MyLineEdit *>().isEmpty());
+    QCOMPARE(keys.shortcut(0), QKeySequence(Qt::CTRL + Qt::Key_J));
+    QCOMPARE(keys.screencapKey, 0x76);
+
+    keys.on_default_btn_clicked();
+    keys.show();
+    QCOMPARE(keys.findChildren<MyLineEdit *>().size(), int(HotKey::CommandCount));
+    QCOMPARE(keys.rowEdit(0)->text(), QStringLiteral("Ctrl+C"));
+    QCOMPARE(keys.rowEdit(4)->text(), QStringLiteral("Ctrl+X"));
+    QCOMPARE(keys.rowEdit(10)->text(), QStringLiteral("Ctrl+F7"));
+    // The buttons work once made: closing writes the list and hides the window.
+    QTest::mouseClick(keys.closeBtn(), Qt::LeftButton);
+    QVERIFY(keys.isHidden());
+    QCOMPARE(storedList(dir).section(QLatin1Char('@'), 0, 0), QStringLiteral("Ctrl+C"));
 }
 
 void tst_hotkey::virtualKeyCodes_data()
