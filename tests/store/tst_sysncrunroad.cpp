@@ -65,7 +65,7 @@ void tst_sysncrunroad::teacherSynchronisesEverything()
     SysncLoadThread::setDefaultStartDelayMs(0);
     LoginPlace place;
     QVERIFY2(place.cloud.isRunning(), qPrintable(place.cloud.errorText()));
-    useRegistryTool();
+    DownloadTestKit::useRegistryTool();
     ProcessManage processes;
     GlobalProcessManage = &processes;
     InstallProcessManage installers;
