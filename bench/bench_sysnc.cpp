@@ -175,7 +175,9 @@ std::unique_ptr<Sysnc> openResourceTab(DeskTopWidget *desk)
     desk->setSyncWindow(window.get());
     window->show();
     window->tabWidget()->setCurrentIndex(1);
-    syncBenchWait([&window] { return pagesIdle(*window); }, 20000);
+    // The rows' pictures are made first: the measures are of the run, not of them.
+    syncBenchWait([&window] { return pagesIdle(*window) && window->pendingThumbnails() == 0; }, 20000);
+    QCoreApplication::processEvents();
     return window;
 }
 

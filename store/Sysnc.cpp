@@ -13,6 +13,7 @@
 #include "store/SysncTitleBar.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPixmap>
@@ -169,6 +170,11 @@ void Sysnc::handOverResRun()
 
 void Sysnc::closeEvent(QCloseEvent *event)
 {
+    // What the one-button thread still had to queue reaches the engine before the run
+    // is handed over.
+    m_onekeyThread->wait();
+    QCoreApplication::sendPostedEvents(m_onekeyThread, QEvent::MetaCall);
+    m_onekeyThread->flush();
     handOverResRun();
     if (m_deskTop) {
         m_deskTop->setAppOneKeyEnabled(m_appOneKeySysncBtn->isEnabled());

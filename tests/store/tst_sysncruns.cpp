@@ -53,6 +53,8 @@ private slots:
     void rowResourceOutcomes();
     void resourceRemovedFromTheLocalList();
     void oneButtonStartsTheFreeSlotsAndQueuesTheRest();
+    void longQueueGoesToTheEngineEvenWhenClosedAtOnce_data();
+    void longQueueGoesToTheEngineEvenWhenClosedAtOnce();
     void checkedRunOfRemovalsEndsAtOnce();
     void cancelStopsEveryCheckedTransfer();
     void reopeningTakesOverTheRun_data();
@@ -560,6 +562,41 @@ void tst_sysncruns::oneButtonStartsTheFreeSlotsAndQueuesTheRest()
     QCOMPARE(ids(m_place->desk()->syncResList()), (QStringList{"p1", "p2", "p3", "p4", "p5", "p6", "p7"}));
     waitIdle(m_window);
     QCOMPARE(m_window->resTable()->rowCount(), 7);
+}
+
+void tst_sysncruns::longQueueGoesToTheEngineEvenWhenClosedAtOnce_data()
+{
+    QTest::addColumn<bool>("closeAtOnce");
+    QTest::newRow("window stays") << false;
+    QTest::newRow("closed in the click's turn") << true;
+}
+
+void tst_sysncruns::longQueueGoesToTheEngineEvenWhenClosedAtOnce()
+{
+    QFETCH(bool, closeAtOnce);
+    login();
+    DownloadManage *manage = engine();
+    QList<RESOURCES_INFO> pending;
+    QStringList queued;
+    for (int i = 0; i < 40; ++i) {
+        pending << held(QStringLiteral("q%1").arg(i, 2, 10, QLatin1Char('0')), 41000 + i);
+        if (i >= 5)
+            queued << pending.last().id;
+    }
+    QVERIFY(openWindow(pending, {}, 1));
+    click(button("resoneKeySysncBtn"));
+    if (closeAtOnce) {
+        m_window->close();
+        QCOMPARE(manage->waitingIds(), queued);
+        QCOMPARE(m_place->desk()->syncResMap().size(), 40);
+        QVERIFY(!m_place->desk()->resOneKeyEnabled());
+        return;
+    }
+    // Over several turns, in order, each once.
+    QVERIFY(manage->waitingIds().size() < queued.size());
+    QTRY_COMPARE(manage->waitingIds(), queued);
+    QCOMPARE(manage->runningIds().size(), 5);
+    QCOMPARE(m_window->pendingResMap().size(), 40);
 }
 
 void tst_sysncruns::checkedRunOfRemovalsEndsAtOnce()

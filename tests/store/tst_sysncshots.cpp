@@ -26,8 +26,14 @@ class tst_sysncshots : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void tabsAndHelp();
     void runInProgress();
+
+private:
+    // The program's own translation, as a teacher sees the window.
+    QTranslator m_chinese;
 };
 
 namespace {
@@ -67,19 +73,27 @@ QList<APPLICATION> shotApps()
 
 }
 
-void tst_sysncshots::tabsAndHelp()
+void tst_sysncshots::initTestCase()
 {
     SysncLoadThread::setDefaultStartDelayMs(0);
-    LoginPlace place;
-    QVERIFY2(place.cloud.isRunning(), qPrintable(place.cloud.errorText()));
+    NetDLFiles::setWatchdogInterval(120000);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     ScreenWidth = screen.width();
     ScreenHeight = screen.height();
     ScreenAvailableHeight = screen.height();
-    // The program's own translation, as a teacher sees the window.
-    QTranslator chinese;
-    QVERIFY(chinese.load(QStringLiteral(":/images/deskTop_eng_ch.qm")));
-    QCoreApplication::installTranslator(&chinese);
+    QVERIFY(m_chinese.load(QStringLiteral(":/images/deskTop_eng_ch.qm")));
+    QCoreApplication::installTranslator(&m_chinese);
+}
+
+void tst_sysncshots::cleanupTestCase()
+{
+    QCoreApplication::removeTranslator(&m_chinese);
+}
+
+void tst_sysncshots::tabsAndHelp()
+{
+    LoginPlace place;
+    QVERIFY2(place.cloud.isRunning(), qPrintable(place.cloud.errorText()));
     place.openDesk();
     DeskTopWidget *desk = place.desk();
     desk->hide();
@@ -106,24 +120,14 @@ void tst_sysncshots::tabsAndHelp()
     window->resHelpDialog()->close();
     window->close();
     QTRY_VERIFY(window.isNull());
-    QCoreApplication::removeTranslator(&chinese);
 }
 
 // A one-button run of the resources tab under way, and application rows in the states a
 // run leaves them in.
 void tst_sysncshots::runInProgress()
 {
-    SysncLoadThread::setDefaultStartDelayMs(0);
-    NetDLFiles::setWatchdogInterval(120000);
     LoginPlace place;
     QVERIFY2(place.cloud.isRunning(), qPrintable(place.cloud.errorText()));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    ScreenWidth = screen.width();
-    ScreenHeight = screen.height();
-    ScreenAvailableHeight = screen.height();
-    QTranslator chinese;
-    QVERIFY(chinese.load(QStringLiteral(":/images/deskTop_eng_ch.qm")));
-    QCoreApplication::installTranslator(&chinese);
     place.openDesk();
     DeskTopWidget *desk = place.desk();
     desk->setSyncCheckDelayMs(0);
@@ -163,7 +167,6 @@ void tst_sysncshots::runInProgress()
     GlobalDownloadManage->stopAllTransfers();
     window->close();
     QTRY_VERIFY(window.isNull());
-    QCoreApplication::removeTranslator(&chinese);
 }
 
 KOVA_TEST_MAIN(tst_sysncshots)
