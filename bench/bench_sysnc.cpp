@@ -193,7 +193,8 @@ void closeResourceTab(DeskTopWidget *desk, std::unique_ptr<Sysnc> window)
 
 // The click on "One-button synchronization" with 200 pending resources: the slot's own
 // work (five transfers started, the rest handed to the one-button thread); the counter
-// "queued_ms" runs on until the engine holds the other 195 in its queue.
+// "queued_ms" runs on until the engine holds the other 195 in its queue, and
+// "queue_turn_ms" is the longest turn of the event loop meanwhile.
 void BM_SyncOneButtonClick(benchmark::State &state)
 {
     BenchCloud &cloud = benchCloud();
@@ -208,6 +209,7 @@ void BM_SyncOneButtonClick(benchmark::State &state)
     PromptService::setResponder([](const PromptRequest &) { return QVariant(0); });
     cloud.setFault(QStringLiteral("function=files&path=/files/blob/4000.bin&kind=stall&after=100"));
     double queued = 0;
+    double longestTurn = 0;
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -226,7 +228,12 @@ void BM_SyncOneButtonClick(benchmark::State &state)
         state.ResumeTiming();
         oneKey->click();
         state.PauseTiming();
-        syncBenchWait([engine] { return engine->runningIds().size() + engine->waitingIds().size() >= 200; }, 20000);
+        while (engine->runningIds().size() + engine->waitingIds().size() < 200 && clock.elapsed() < 20000) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            longestTurn = qMax(longestTurn, turn.nsecsElapsed() / 1e6);
+        }
         queued += clock.nsecsElapsed() / 1e6;
         ++runs;
         closeResourceTab(place.desk.get(), std::move(window));
@@ -234,6 +241,7 @@ void BM_SyncOneButtonClick(benchmark::State &state)
     }
     PromptService::setResponder(nullptr);
     state.counters["queued_ms"] = runs ? queued / runs : 0;
+    state.counters["queue_turn_ms"] = longestTurn;
 }
 
 // Five resources of 24 MB each, started with the one button, until all are stored: the

@@ -38,7 +38,7 @@ public:
     void flush();
     // Items handed to the engine in one turn of the event loop: a long queue goes over
     // several turns, so the click never freezes the window.
-    static const int QueueChunk = 16;
+    static const int QueueChunk = 8;
 
 protected:
     void run() override;
