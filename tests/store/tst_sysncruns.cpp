@@ -755,12 +755,13 @@ void tst_sysncruns::applicationRemovals()
 {
     installTile(QStringLiteral("geoA"), QStringLiteral("几何A"));
     installTile(QStringLiteral("geoB"), QStringLiteral("几何B"));
+    installTile(QStringLiteral("geoC"), QStringLiteral("几何C"));
     login();
     DeskTopWidget *desk = m_place->desk();
     MyAppWin *apps = desk->appWin();
     QTRY_VERIFY(apps->appEntryMap().contains("geoA") && apps->appEntryMap().contains("geoB"));
     QList<APPLICATION> pending;
-    for (const char *id : {"geoA", "geoB"}) {
+    for (const char *id : {"geoA", "geoB", "geoC"}) {
         APPLICATION app;
         app.clear();
         app.application_id = QLatin1String(id);
@@ -785,8 +786,15 @@ void tst_sysncruns::applicationRemovals()
     QCOMPARE(rowA->state(), RowState::Uninstalled);
     QVERIFY(!rowA->downBtn()->isEnabled());
     QVERIFY(m_window->doneAppMap().contains("geoA"));
+    QCOMPARE(appIds(desk->syncAppList()), (QStringList{"geoB", "geoC"}));
+    waitIdle(m_window);
+
+    // Removed on the application page itself: it leaves the pending list and the page.
+    apps->disableAppInList(QStringLiteral("geoC"), apps->appEntryMap().value("geoC")->pos());
     QCOMPARE(appIds(desk->syncAppList()), QStringList{"geoB"});
     waitIdle(m_window);
+    QCOMPARE(m_window->appTable()->rowCount(), 1);
+    QVERIFY(button("m_appOneKeySysncBtn")->isEnabled());
 
     rowB = m_window->appRowWidgetMap().value("geoB");
     const int asked = m_place->askedTexts().size();
