@@ -1,6 +1,7 @@
 // The synchronisation window: building one page of 20 rows from its result (each row a
-// card and a web view), and a page turn from the click to its rows with the loader's
-// pause taken out.
+// card and a web view), a page turn from the click to its rows with the loader's pause
+// taken out, the one-button click over 200 pending resources, and the longest stall of
+// the GUI thread while five transfers report their progress.
 #include "bench/BenchCloud.h"
 #include "bench/BenchDeskFolder.h"
 #include "bench/BenchMain.h"
@@ -8,13 +9,16 @@
 #include "cloud/MonitorThread.h"
 #include "desktop/DeskTopWidget.h"
 #include "desktop/InstallProcessManage.h"
+#include "download/DownloadManage.h"
 #include "main/ProgramResources.h"
+#include "platform/PromptService.h"
 #include "recording/UploadManage.h"
 #include "store/Sysnc.h"
 #include "store/SysncLoadThread.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -36,6 +40,12 @@ public:
         GlobalUploadManage = &m_queue;
         GlobalInstallProcessManage = &m_installers;
         desk = std::make_unique<DeskTopWidget>();
+        // A teacher: the download engine names the stored files after the user.
+        USERINFO teacher;
+        teacher.clear();
+        teacher.UserID = QStringLiteral("10002");
+        teacher.UserCode = QStringLiteral("T10002");
+        desk->setCurrentUser(teacher);
         desk->setAppOneKeyEnabled(true);
         desk->setResOneKeyEnabled(true);
         const QList<RESOURCES_INFO> res = CloudApi::getUserAllRes(QStringLiteral("resource"), QString(), QString(),
@@ -153,11 +163,142 @@ void BM_SyncPageTurn(benchmark::State &state)
     state.counters["worst_ms"] = worst;
 }
 
+
+// A window on the resources tab over the panel's pending list, the panel knowing it.
+std::unique_ptr<Sysnc> openResourceTab(DeskTopWidget *desk)
+{
+    // Idle, as after a login.
+    desk->setSyncResMap({});
+    desk->setResOneKeyEnabled(true);
+    desk->setResSyncBtnEnabled(false);
+    auto window = std::make_unique<Sysnc>(desk);
+    desk->setSyncWindow(window.get());
+    window->show();
+    window->tabWidget()->setCurrentIndex(1);
+    // The rows' pictures are made first: the measures are of the run, not of them.
+    syncBenchWait([&window] { return pagesIdle(*window) && window->pendingThumbnails() == 0; }, 20000);
+    QCoreApplication::processEvents();
+    return window;
+}
+
+void closeResourceTab(DeskTopWidget *desk, std::unique_ptr<Sysnc> window)
+{
+    GlobalDownloadManage->stopAllTransfers();
+    desk->setSyncWindow(nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->close();
+    window.reset();
+    QCoreApplication::processEvents();
+}
+
+// The click on "One-button synchronization" with 200 pending resources: the slot's own
+// work (five transfers started, the rest handed to the one-button thread); the counter
+// "queued_ms" runs on until the engine holds the other 195 in its queue, and
+// "queue_turn_ms" is the longest turn of the event loop meanwhile.
+void BM_SyncOneButtonClick(benchmark::State &state)
+{
+    BenchCloud &cloud = benchCloud();
+    if (cloud.url().isEmpty()) {
+        state.SkipWithError("localcloud did not start");
+        return;
+    }
+    SysncLoadThread::setDefaultStartDelayMs(0);
+    SyncPlace place(cloud.url(), 200);
+    DownloadManage *engine = GlobalDownloadManage;
+    // A failure box would wait for a person; the transfers hold, so the queue stays.
+    PromptService::setResponder([](const PromptRequest &) { return QVariant(0); });
+    cloud.setFault(QStringLiteral("function=files&path=/files/blob/4000.bin&kind=stall&after=100"));
+    double queued = 0;
+    double longestTurn = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Fresh ids each round: nothing of an earlier round is stored or resumed.
+        QList<RESOURCES_INFO> pending = place.resources;
+        for (RESOURCES_INFO &res : pending) {
+            res.id = QStringLiteral("click%1x").arg(runs) + res.id;
+            res.main_url = cloud.url() + QStringLiteral("/files/blob/4000.bin");
+            res.thumbnail.clear();
+        }
+        place.desk->sltJudgeSyncInfo(pending, place.applications);
+        std::unique_ptr<Sysnc> window = openResourceTab(place.desk.get());
+        auto *oneKey = window->findChild<QPushButton *>(QStringLiteral("resoneKeySysncBtn"));
+        QElapsedTimer clock;
+        clock.start();
+        state.ResumeTiming();
+        oneKey->click();
+        state.PauseTiming();
+        while (engine->runningIds().size() + engine->waitingIds().size() < 200 && clock.elapsed() < 20000) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            longestTurn = qMax(longestTurn, turn.nsecsElapsed() / 1e6);
+        }
+        queued += clock.nsecsElapsed() / 1e6;
+        ++runs;
+        closeResourceTab(place.desk.get(), std::move(window));
+        state.ResumeTiming();
+    }
+    PromptService::setResponder(nullptr);
+    state.counters["queued_ms"] = runs ? queued / runs : 0;
+    state.counters["queue_turn_ms"] = longestTurn;
+}
+
+// Five resources of 24 MB each, started with the one button, until all are stored: the
+// longest single turn of the GUI thread's event loop (progress reports, row updates,
+// the stored files' records) as "stall_ms".
+void BM_SyncProgressStall(benchmark::State &state)
+{
+    BenchCloud &cloud = benchCloud();
+    if (cloud.url().isEmpty()) {
+        state.SkipWithError("localcloud did not start");
+        return;
+    }
+    SysncLoadThread::setDefaultStartDelayMs(0);
+    SyncPlace place(cloud.url(), 5);
+    DownloadManage *engine = GlobalDownloadManage;
+    PromptService::setResponder([](const PromptRequest &) { return QVariant(0); });
+    double worst = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<RESOURCES_INFO> big = place.resources.mid(0, 5);
+        for (int i = 0; i < big.size(); ++i) {
+            big[i].id = QStringLiteral("stall%1x%2").arg(round).arg(i);
+            big[i].main_url = cloud.url() + QStringLiteral("/files/blob/%1.bin").arg(24000000 + i);
+            big[i].thumbnail.clear();
+        }
+        ++round;
+        place.desk->sltJudgeSyncInfo(big, place.applications);
+        std::unique_ptr<Sysnc> window = openResourceTab(place.desk.get());
+        state.ResumeTiming();
+        window->findChild<QPushButton *>(QStringLiteral("resoneKeySysncBtn"))->click();
+        if (engine->runningIds().size() != 5) {
+            state.SkipWithError("the five transfers did not start");
+            break;
+        }
+        QElapsedTimer all;
+        all.start();
+        while (!engine->runningIds().isEmpty() && all.elapsed() < 60000) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            worst = qMax(worst, turn.nsecsElapsed() / 1e6);
+        }
+        state.PauseTiming();
+        closeResourceTab(place.desk.get(), std::move(window));
+        state.ResumeTiming();
+    }
+    PromptService::setResponder(nullptr);
+    state.counters["stall_ms"] = worst;
+}
 }
 
 BENCHMARK(BM_SyncResourcePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyncApplicationPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyncPageTurn)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 2 : 20);
+BENCHMARK(BM_SyncOneButtonClick)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 2 : 10);
+BENCHMARK(BM_SyncProgressStall)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 1 : 3);
 
 int main(int argc, char *argv[])
 {

@@ -99,8 +99,12 @@ void DownloadManage::settleStoppedItem(const QString &id)
     deskWidget->removeSyncApp(id);
     if (deskWidget->syncAppMap().isEmpty())
         deskWidget->setAppsSettled();
-    if (deskWidget->syncResMap().contains(id))
+    if (deskWidget->syncResMap().contains(id)) {
         emit sigRemoveRes(id);
+        // The window's run ended with this stop: the next window opens idle.
+        if (deskWidget->syncResMap().isEmpty())
+            deskWidget->setResourcesSettled();
+    }
 }
 
 void DownloadManage::emitDownloadOver(const APPLICATION &app)

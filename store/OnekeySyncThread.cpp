@@ -17,6 +17,7 @@ OnekeySyncThread::~OnekeySyncThread()
 
 void OnekeySyncThread::setMode(int mode)
 {
+    flush();
     m_mode = mode;
     m_resources.clear();
     m_apps.clear();
@@ -76,17 +77,39 @@ void OnekeySyncThread::run()
 void OnekeySyncThread::applyQueued(const QList<int> &positions, int mode, const QList<APPLICATION> &apps,
                                    const QList<RESOURCES_INFO> &resources)
 {
-    for (int i : positions) {
-        if (mode == Applications) {
-            const APPLICATION &app = apps.at(i);
-            if (m_owner) {
-                m_owner->addAppRecord(app);
-                m_owner->addPendingApp(app);
-            }
-            if (GlobalDownloadManage)
-                GlobalDownloadManage->queueSyncApp(app);
-        } else if (GlobalDownloadManage) {
-            GlobalDownloadManage->queueSyncResource(resources.at(i));
+    flush();
+    m_rest = positions;
+    m_restMode = mode;
+    m_restApps = apps;
+    m_restResources = resources;
+    applyNextChunk();
+}
+
+void OnekeySyncThread::applyNextChunk()
+{
+    for (int n = 0; n < QueueChunk && !m_rest.isEmpty(); ++n)
+        applyOne(m_rest.takeFirst());
+    if (!m_rest.isEmpty())
+        QMetaObject::invokeMethod(this, &OnekeySyncThread::applyNextChunk, Qt::QueuedConnection);
+}
+
+void OnekeySyncThread::flush()
+{
+    while (!m_rest.isEmpty())
+        applyOne(m_rest.takeFirst());
+}
+
+void OnekeySyncThread::applyOne(int position)
+{
+    if (m_restMode == Applications) {
+        const APPLICATION &app = m_restApps.at(position);
+        if (m_owner) {
+            m_owner->addAppRecord(app);
+            m_owner->addPendingApp(app);
         }
+        if (GlobalDownloadManage)
+            GlobalDownloadManage->queueSyncApp(app);
+    } else if (GlobalDownloadManage) {
+        GlobalDownloadManage->queueSyncResource(m_restResources.at(position));
     }
 }

@@ -33,6 +33,12 @@ public:
     QList<RESOURCES_INFO> sourceResources() const { return m_resources; }
     QList<APPLICATION> sourceApps() const { return m_apps; }
     OnekeyPlan plan() const;
+    // Hands what is still to be queued to the engine now (the window closes, or a new
+    // run begins); GUI thread.
+    void flush();
+    // Items handed to the engine in one turn of the event loop: a long queue goes over
+    // several turns, so the click never freezes the window.
+    static const int QueueChunk = 8;
 
 protected:
     void run() override;
@@ -40,6 +46,8 @@ protected:
 private:
     void applyQueued(const QList<int> &positions, int mode, const QList<APPLICATION> &apps,
                      const QList<RESOURCES_INFO> &resources);
+    void applyNextChunk();
+    void applyOne(int position);
 
     QPointer<Sysnc> m_owner;
     int m_mode = -1;
@@ -47,6 +55,11 @@ private:
     QSet<QString> m_skip;
     QList<RESOURCES_INFO> m_resources;
     QList<APPLICATION> m_apps;
+    // The decision being applied on the GUI thread.
+    QList<int> m_rest;
+    int m_restMode = -1;
+    QList<APPLICATION> m_restApps;
+    QList<RESOURCES_INFO> m_restResources;
 };
 
 #endif

@@ -13,6 +13,7 @@
 #include "store/SysncTitleBar.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPixmap>
@@ -148,25 +149,39 @@ void Sysnc::setCurrentTab(int index)
     m_currentTab = index;
 }
 
+void Sysnc::handOverResRun()
+{
+    if (!m_deskTop)
+        return;
+    // Deleted here: they leave the pending list now, not offered again.
+    QList<RESOURCES_INFO> pending = m_deskTop->syncResList();
+    for (int i = 0; i < pending.size();) {
+        if (m_resLocalStateMap.contains(pending.at(i).id)) {
+            emit sigmoveOneResSysncList(i);
+            pending.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    m_deskTop->setResSyncBtnEnabled(m_resSysncBottomBtn->isEnabled());
+    m_deskTop->setResOneKeyEnabled(resoneKeySysncBtn->isEnabled());
+    m_deskTop->updateSyncMap(m_pendingResMap);
+}
+
 void Sysnc::closeEvent(QCloseEvent *event)
 {
+    // What the one-button thread still had to queue reaches the engine before the run
+    // is handed over.
+    m_onekeyThread->wait();
+    QCoreApplication::sendPostedEvents(m_onekeyThread, QEvent::MetaCall);
+    m_onekeyThread->flush();
+    handOverResRun();
     if (m_deskTop) {
-        const QList<RESOURCES_INFO> pending = m_deskTop->syncResList();
-        int index = 0;
-        for (const RESOURCES_INFO &res : pending) {
-            if (m_resLocalStateMap.contains(res.id))
-                emit sigmoveOneResSysncList(index);
-            else
-                ++index;
-        }
-        m_deskTop->setResSyncBtnEnabled(m_resSysncBottomBtn->isEnabled());
-        m_deskTop->setResOneKeyEnabled(resoneKeySysncBtn->isEnabled());
-        m_deskTop->updateSyncMap(m_pendingResMap);
         m_deskTop->setAppOneKeyEnabled(m_appOneKeySysncBtn->isEnabled());
         if (!m_pendingAppMap.isEmpty())
             m_deskTop->updateSyncMapOnClose(m_pendingAppMap);
         const QList<APPLICATION> apps = m_deskTop->syncAppList();
-        index = 0;
+        int index = 0;
         for (const APPLICATION &app : apps) {
             if (m_doneAppMap.contains(app.application_id))
                 m_deskTop->removeSyncAppListEntry(index);

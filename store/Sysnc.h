@@ -5,6 +5,7 @@
 #include "cloud/RESOURCES_INFO.h"
 #include "recording/WindowDrag.h"
 #include "store/HelpDialog.h"
+#include "store/SyncRules.h"
 
 #include <QLabel>
 #include <QList>
@@ -96,6 +97,18 @@ public:
     QMap<QString, SysncDownloadManageWidget *> appRowWidgetMap() const { return m_appRowWidgetMap; }
     int resRowCount() const { return m_resRowCount; }
     bool resSyncBtnCancels() const { return m_resSyncBtnCancels; }
+
+    // The resource tab's run: what its buttons show follows it, and the runs decide on
+    // it, never on a translated caption.
+    enum class ResRun { Idle, Checked, OneKey };
+    ResRun resRunState() const { return m_resRun; }
+    // An application run of this window is going (its one-button is disabled).
+    bool appRunActive() const { return m_appRunActive; }
+    // Removes an installed application through its tile on the application page; false
+    // when the tile refuses (its program runs): the application stays pending.
+    bool removeInstalledApp(const APPLICATION &app);
+    void deleteLocalResource(QString id);
+    void handOverResRun();
 
     // A row's picture goes into `holder`'s layout after the page is shown, one picture
     // per turn of the event loop: a web view costs more than the rest of its row.
@@ -194,6 +207,12 @@ private:
     void addApplicationRow(const APPLICATION &app);
     bool isInstalledHere(const QString &id) const;
     void createNextThumbnail();
+    // Runs (SysncRuns.cpp).
+    void startResRun(ResRun run);
+    void deleteMarkedResource(const RESOURCES_INFO &res);
+    void setResSelectionEnabled(bool enabled);
+    void endResRun();
+    void endAppRun();
     // Help (SysncHelp.cpp).
     void openHelp(QPointer<HelpDialog> &slot, const QString &kind);
 
@@ -237,6 +256,8 @@ private:
     bool m_pageTurned = false;
     // The resource synchronisation button cancels a checked run (its caption "cancel").
     bool m_resSyncBtnCancels = false;
+    ResRun m_resRun = ResRun::Idle;
+    bool m_appRunActive = false;
     QList<RESOURCES_INFO> m_resPageList;
     QList<APPLICATION> m_appPageList;
 

@@ -1,5 +1,7 @@
 #include "store/SysncDownloadManageWidget.h"
 
+#include "desktop/DeskTopWidget.h"
+#include "download/DownloadManage.h"
 #include "store/Sysnc.h"
 
 #include <QHBoxLayout>
@@ -69,16 +71,45 @@ SysncDownloadManageWidget::SysncDownloadManageWidget(int kind, Sysnc *window)
     m_downLabel->hide();
     m_cancleBtn->hide();
     m_downProgress->hide();
-}
 
-QString SysncDownloadManageWidget::itemId() const
-{
-    return m_kind == Application ? m_application.application_id : m_resource.id;
+    connect(m_downBtn, &QPushButton::clicked, this, &SysncDownloadManageWidget::beginDownload);
+    connect(m_cancleBtn, &QPushButton::clicked, this, &SysncDownloadManageWidget::stopDownload);
+    if (DownloadManage *engine = GlobalDownloadManage) {
+        connect(engine, &DownloadManage::sigDownloadAppOver, this, &SysncDownloadManageWidget::sltOverDownloadApp);
+        connect(engine, &DownloadManage::sigInstallAppError, this, &SysncDownloadManageWidget::sltAppInstallError);
+        connect(engine, &DownloadManage::sigDownloadResOver, this,
+                &SysncDownloadManageWidget::sltOverDownloadResource);
+        connect(engine, &DownloadManage::sigStopCurDownload, this, &SysncDownloadManageWidget::sltDownloadError);
+        connect(engine, &DownloadManage::sigBeginDownload, this, &SysncDownloadManageWidget::sltShowDownloadPlan);
+        connect(engine, &DownloadManage::sigBeginDownloadRes, this,
+                &SysncDownloadManageWidget::sltShowDownloadResPlan);
+        connect(engine, &DownloadManage::sigBeginExtract, this, &SysncDownloadManageWidget::sltBeginExtract);
+        connect(engine, &DownloadManage::sigChangeAppState, this, &SysncDownloadManageWidget::sltChangeAppState);
+    }
+    if (window) {
+        connect(this, &SysncDownloadManageWidget::sigInsertResSysnc, window, &Sysnc::sltGetResSysnc);
+        connect(this, &SysncDownloadManageWidget::sigmoveResMap, window, &Sysnc::sltmoveResMap);
+        if (DeskTopWidget *panel = window->panel())
+            connect(this, &SysncDownloadManageWidget::hint_user_login, panel, &DeskTopWidget::hint_and_show_login);
+    }
 }
 
 void SysncDownloadManageWidget::setApplication(const APPLICATION &app)
 {
     m_application = app;
+    DownloadManage *engine = GlobalDownloadManage;
+    const QString id = app.application_id;
+    if (!engine || id.isEmpty())
+        return;
+    const bool running = engine->isDownloading(id);
+    if (!running && !engine->isWaiting(id))
+        return;
+    if (m_window) {
+        m_window->addAppRecord(app);
+        m_window->addPendingApp(app);
+    }
+    connectAppTransfer();
+    showTransferState(running);
 }
 
 void SysncDownloadManageWidget::setResource(const RESOURCES_INFO &res)
@@ -89,12 +120,59 @@ void SysncDownloadManageWidget::setResource(const RESOURCES_INFO &res)
         return;
     }
     m_resource = res;
+    DownloadManage *engine = GlobalDownloadManage;
+    if (m_kind != Download || !engine || res.id.isEmpty())
+        return;
+    const bool running = engine->isDownloading(res.id);
+    if (!running && !engine->isWaiting(res.id))
+        return;
+    if (!m_window || !m_window->runResMap().contains(res.id))
+        emit sigInsertResSysnc(res);
+    connectResTransfer();
+    showTransferState(running);
 }
 
 void SysncDownloadManageWidget::showFinal(State state, const QString &caption, bool enabled)
 {
-    m_state = state;
-    m_downBtn->setText(caption);
+    setState(state, caption);
     m_downBtn->setStyleSheet(QStringLiteral("border-image:url(:/images/openAppBtn.png)"));
     m_downBtn->setEnabled(enabled);
+}
+
+void SysncDownloadManageWidget::showDone(State state, const QString &caption)
+{
+    setState(state, caption);
+    m_downBtn->setEnabled(false);
+}
+
+void SysncDownloadManageWidget::setState(State state, const QString &caption)
+{
+    m_state = state;
+    m_downBtn->setText(caption);
+}
+
+void SysncDownloadManageWidget::showButtonState()
+{
+    m_transfer = Transfer::None;
+    m_downLabel->hide();
+    m_cancleBtn->hide();
+    m_downProgress->hide();
+    m_downBtn->show();
+    m_downBtn->setEnabled(true);
+}
+
+void SysncDownloadManageWidget::showTransferState(bool started)
+{
+    m_transfer = started ? Transfer::Started : Transfer::Queued;
+    m_downBtn->hide();
+    m_downLabel->setText(started ? tr("downloading") : tr("waiting.."));
+    m_downLabel->show();
+    m_cancleBtn->show();
+    m_downProgress->show();
+}
+
+void SysncDownloadManageWidget::setProgressBar(float percent)
+{
+    // Whole percent, truncated: 99.9 is not yet 100.
+    m_downProgress->setValue(static_cast<int>(percent));
 }

@@ -21,12 +21,28 @@ class SysncDownloadManageWidget : public QLabel
     Q_OBJECT
 public:
     enum Kind { Application = 0, Download = 1, Removal = 2 };
-    enum class State { Install, Download, Delete, Unloading, Installed, Uninstalled, Deleted, Downloaded, Refused };
+    // The action button's state; Uninstalled is an application removed here.
+    enum class State {
+        Install,
+        Download,
+        Delete,
+        Unloading,
+        Installing,
+        Installed,
+        Reinstall,
+        Uninstalled,
+        Deleted,
+        Downloaded,
+        Refused
+    };
+    // Whether the transfer display shows instead of the button, and how.
+    enum class Transfer { None, Started, Queued };
 
     SysncDownloadManageWidget(int kind, Sysnc *window);
 
     int kind() const { return m_kind; }
     State state() const { return m_state; }
+    Transfer transfer() const { return m_transfer; }
     QPushButton *downBtn() const { return m_downBtn; }
     QLabel *downLabel() const { return m_downLabel; }
     QProgressBar *downProgress() const { return m_downProgress; }
@@ -40,13 +56,41 @@ public:
     void setResource(const RESOURCES_INFO &res);
     // A final look set by the window: caption, the opened-button picture, enabled or not.
     void showFinal(State state, const QString &caption, bool enabled);
+    // A caption and state set by the window over the button's own picture.
+    void showDone(State state, const QString &caption);
 
 signals:
     void sigInsertResSysnc(RESOURCES_INFO res);
     void hint_user_login();
     void sigmoveResMap(QString id);
 
+public slots:
+    void beginDownload();
+    void stopDownload();
+    void setProgressBar(float percent);
+    void sltOverDownloadApp(QString id);
+    void sltAppInstallError(QString id);
+    void sltOverDownloadResource(QString id);
+    void sltDownloadError(QString id, QString error);
+    void sltShowDownloadPlan(QString id, bool started);
+    void sltShowDownloadResPlan(QString id, bool started);
+    void sltBeginExtract(QString id);
+    void sltChangeAppState(APPLICATION app, bool flag);
+
 private:
+    void installOrUninstall();
+    void downloadResource(const QString &kindWord);
+    void deleteResource();
+    void connectAppTransfer();
+    void connectResTransfer();
+    void connectTransfer(const QString &id);
+    void showButtonState();
+    void showTransferState(bool started);
+    void setState(State state, const QString &caption);
+    // The engine's start reports a row takes: not a queued report for a running id,
+    // nothing for an id the engine neither runs nor queues.
+    bool takesStartReport(const QString &id, bool started) const;
+
     QPushButton *m_downBtn = nullptr;
     QLabel *m_downLabel = nullptr;
     QProgressBar *m_downProgress = nullptr;
@@ -56,6 +100,7 @@ private:
     int m_kind = Application;
     RESOURCES_INFO m_resource;
     State m_state = State::Install;
+    Transfer m_transfer = Transfer::None;
 };
 
 #endif

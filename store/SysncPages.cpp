@@ -271,6 +271,7 @@ void Sysnc::restoreResSyncButtons()
     m_resSysncBottomBtn->setEnabled(true);
     m_resSysncBottomBtn->setText(tr("synchronization"));
     m_resSyncBtnCancels = false;
+    m_resRun = ResRun::Idle;
     resoneKeySysncBtn->setEnabled(true);
     m_resMainCheckBox->setEnabled(true);
     m_resMainCheckBox->setChecked(false);
@@ -278,17 +279,21 @@ void Sysnc::restoreResSyncButtons()
 
 void Sysnc::applyResRunState()
 {
-    if (m_pendingResMap.isEmpty() || !m_deskTop)
+    if (m_pendingResMap.isEmpty())
         return;
-    const bool oneKey = m_deskTop->resOneKeyEnabled();
-    const bool syncBtn = m_deskTop->resSyncBtnEnabled();
-    if (oneKey)
+    ResRun run = m_resRun;
+    // A run that outlived its window: the desktop remembered its buttons.
+    if (run == ResRun::Idle && m_deskTop && !m_deskTop->resOneKeyEnabled()) {
+        run = m_deskTop->resSyncBtnEnabled() ? ResRun::Checked : ResRun::OneKey;
+        m_resSyncBtnCancels = run == ResRun::Checked;
+    }
+    if (run == ResRun::Idle)
         return;
-    if (syncBtn) {
-        // A checked run: its button cancels.
+    m_resRun = run;
+    if (run == ResRun::Checked) {
+        // A checked run's button cancels it, unless it was cancelled already.
         m_resSysncBottomBtn->setEnabled(true);
-        m_resSysncBottomBtn->setText(tr("cancel"));
-        m_resSyncBtnCancels = true;
+        m_resSysncBottomBtn->setText(m_resSyncBtnCancels ? tr("cancel") : tr("synchronization"));
     } else {
         m_resSysncBottomBtn->setEnabled(false);
         m_resSysncBottomBtn->setText(tr("synchronization"));

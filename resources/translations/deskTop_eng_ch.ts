@@ -2939,6 +2939,22 @@ so you can&apos;t use it.</source>
         <source>Reinstall</source>
         <translation>重新安装</translation>
     </message>
+    <message>
+        <source>Has been installed</source>
+        <translation>已安装</translation>
+    </message>
+    <message>
+        <source>Has been uninstalled</source>
+        <translation>已卸载</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>已删除</translation>
+    </message>
+    <message>
+        <source>Have downloaded</source>
+        <translation>已下载</translation>
+    </message>
 </context>
 <context>
     <name>PlayMainWin</name>

@@ -361,14 +361,15 @@ void tst_myreswin::deletedIdLeavesPendingSyncList()
     QCOMPARE(place.desk->syncResList().size(), 1);
     QCOMPARE(place.desk->syncResList().first().id, QStringLiteral("s2"));
 
-    // With the synchronisation window open and listening, the window is told instead.
+    // With the synchronisation window open and listening, the window is told instead and
+    // takes the id off the pending list itself.
     Sysnc window(place.desk.get());
     place.desk->setSyncWindow(&window);
     QStringList told;
     QObject::connect(place.page(), &MyResWin::checkSyncListExist, [&told](const QString &id) { told << id; });
     place.page()->removeLocalResource(QStringLiteral("s2"), QString(), QString());
     QCOMPARE(told, QStringList{"s2"});
-    QCOMPARE(place.desk->syncResList().size(), 1);
+    QVERIFY(place.desk->syncResList().isEmpty());
     place.desk->setSyncWindow(nullptr);
 }
 

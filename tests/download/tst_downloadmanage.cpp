@@ -823,8 +823,10 @@ void tst_downloadmanage::settling()
     kit.engine->settleSyncResource(res, done);
     const QString flag = done ? QStringLiteral(",true") : QStringLiteral(",false");
     if (windowOpen) {
-        // A stopped or refused application leaves the window's run again.
-        QCOMPARE(kit.panel.syncWindow->appRecordMap().keys(), listed && !done ? QStringList{"a1"} : QStringList{});
+        // A stopped or refused application leaves the window's run again; a finished one
+        // is done, and with nothing else pending the window's run ends.
+        QVERIFY(kit.panel.syncWindow->appRecordMap().isEmpty());
+        QCOMPARE(kit.panel.syncWindow->doneAppMap().keys(), listed && !done ? QStringList{"a1"} : QStringList{});
         QCOMPARE(kit.withPrefix(QStringLiteral("removeAppDownList:")),
                  (listed ? QStringList{"removeAppDownList:a1" + flag, "removeAppDownList:a1" + flag} : QStringList{}));
         QCOMPARE(kit.panel.finishedRes, (listed ? QStringList{"r1" + QString(flag).replace(',', ':')} : QStringList{}));
