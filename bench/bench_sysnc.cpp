@@ -118,6 +118,8 @@ void syncPageFill(benchmark::State &state, bool resources)
         else
             window.sltReadAppSysncXml(place.applications);
         QCoreApplication::processEvents();
+        // The old page's rows, which the event loop would delete; left, they pile up.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["rows"] = (resources ? window.resTable() : window.appTable())->rowCount();
 }
