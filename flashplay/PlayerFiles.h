@@ -3,7 +3,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+
+class QIODevice;
 
 // What the player page may load, under the program's own URL scheme: the page and its
 // scripts, the Flash emulator's files and the one movie shown. Everything else is
@@ -16,8 +19,12 @@ public:
 
     explicit PlayerFiles(const QString &ruffleDir);
 
-    // The page that plays the file named path.
+    // The page that plays the file named path. It also names the emulator's module
+    // this engine runs, so the page loads and compiles it while the emulator starts.
     QUrl pageFor(const QString &path) const;
+    // Of the emulator's WebAssembly modules, the one built with the fewest extensions:
+    // the one it falls back to on an engine without them. Empty when none stands out.
+    QString plainModule() const;
     void setMovie(const QString &path);
     QString movie() const { return m_movie; }
     // Whether the emulator's files are there (the install step may not have run).
@@ -39,5 +46,10 @@ private:
     QString m_ruffleDir;
     QString m_movie;
 };
+
+// The WebAssembly features a module says it was built with (its "target_features"
+// section), read without loading its code. ok is false when the device holds no
+// well-formed module.
+QStringList wasmEnabledFeatures(QIODevice &module, bool *ok);
 
 #endif

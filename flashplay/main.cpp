@@ -1,4 +1,5 @@
 // TZFlashPlay <movie path>: plays one Flash movie; further arguments are ignored.
+#include "flashplay/EngineFlags.h"
 #include "flashplay/FlashPlayerWin.h"
 #include "flashplay/RuffleControl.h"
 #include "flashplay/RufflePlayerHost.h"
@@ -8,29 +9,18 @@
 
 #include <unistd.h>
 
-#include <vector>
-
-namespace {
-// Ruffle's WebAssembly module is large: compiled function by function as it runs, and
-// never compiled again in the background, the first frame comes seconds earlier. The
-// engine reads its switches from the application's arguments, where a value may hold
-// spaces.
-char JsFlags[] = "--js-flags=--wasm-lazy-compilation --no-wasm-tier-up";
-}
-
 int main(int argc, char *argv[])
 {
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     // Chromium's sandbox refuses to start for root.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The engine reads only this variable once it is set, so the player's switches go
+    // there too, next to whatever the user set.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", playerEngineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
     RufflePlayerHost::registerScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    std::vector<char *> arguments(argv, argv + argc);
-    arguments.push_back(JsFlags);
-    int count = int(arguments.size());
-    arguments.push_back(nullptr);
-    QApplication app(count, arguments.data());
+    QApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForLocale());
 
     RufflePlayerHost host(QCoreApplication::applicationDirPath() + QStringLiteral("/ruffle"));

@@ -16,34 +16,92 @@
         };
     }
     const types = { wasm: "application/wasm", swf: "application/x-shockwave-flash", js: "text/javascript" };
+    // The bytes behind each answer, so a module is compiled from them without copying
+    // the 14 MB again through a stream.
+    const bytesOf = new WeakMap();
+    // Files asked for before Ruffle wants them, by their address.
+    const early = new Map();
+    const compiled = new Map();
+
     function urlOf(input) {
         if (typeof input === "string") return new URL(input, document.baseURI);
         if (input instanceof URL) return input;
         if (input && input.url) return new URL(input.url, document.baseURI);
         return new URL(String(input), document.baseURI);
     }
-    window.fetch = function (input) {
-        let url;
-        try { url = urlOf(input); } catch (e) { return Promise.reject(new TypeError("Bad URL")); }
-        if (url.protocol !== "tzflash:")
-            return Promise.reject(new TypeError("Refused: " + url.protocol));
+    function load(url) {
         return new Promise(function (resolve, reject) {
             const xhr = new XMLHttpRequest();
             xhr.open("GET", url.href);
             xhr.responseType = "arraybuffer";
             xhr.onload = function () {
-                if (!xhr.response) { reject(new TypeError("Failed to fetch " + url.href)); return; }
-                const suffix = url.pathname.split(".").pop().toLowerCase();
-                resolve(new Response(xhr.response, {
-                    status: 200,
-                    headers: {
-                        "Content-Type": types[suffix] || "application/octet-stream",
-                        "Content-Length": String(xhr.response.byteLength)
-                    }
-                }));
+                if (xhr.response) resolve(xhr.response);
+                else reject(new TypeError("Failed to fetch " + url.href));
             };
             xhr.onerror = function () { reject(new TypeError("Failed to fetch " + url.href)); };
             xhr.send();
         });
+    }
+    // The body is a stream over the bytes themselves: nothing is copied unless read.
+    function answer(url, bytes) {
+        const suffix = url.pathname.split(".").pop().toLowerCase();
+        const response = new Response(new ReadableStream({
+            start: function (controller) {
+                controller.enqueue(new Uint8Array(bytes));
+                controller.close();
+            }
+        }), {
+            status: 200,
+            headers: {
+                "Content-Type": types[suffix] || "application/octet-stream",
+                "Content-Length": String(bytes.byteLength)
+            }
+        });
+        bytesOf.set(response, { bytes: bytes, href: url.href });
+        return response;
+    }
+    window.fetch = function (input) {
+        let url;
+        try { url = urlOf(input); } catch (e) { return Promise.reject(new TypeError("Bad URL")); }
+        if (url.protocol !== "tzflash:")
+            return Promise.reject(new TypeError("Refused: " + url.protocol));
+        const pending = early.get(url.href);
+        early.delete(url.href);
+        return (pending || load(url)).then(function (bytes) { return answer(url, bytes); });
     };
+
+    // Ruffle hands the answer for its module to instantiateStreaming; ours is compiled
+    // from its bytes, or was compiled while the page was still starting.
+    const streaming = WebAssembly.instantiateStreaming;
+    WebAssembly.instantiateStreaming = function (source, imports) {
+        return Promise.resolve(source).then(function (response) {
+            const known = bytesOf.get(response);
+            if (!known) return streaming.call(WebAssembly, response, imports);
+            const module = compiled.get(known.href) || Promise.resolve(null);
+            compiled.delete(known.href);
+            return module.then(function (m) {
+                if (!m) return WebAssembly.instantiate(known.bytes, imports);
+                return WebAssembly.instantiate(m, imports).then(function (instance) {
+                    return { module: m, instance: instance };
+                });
+            });
+        });
+    };
+
+    // The program names the module Ruffle takes on this engine and the movie: both are
+    // loaded, and the module compiled, while Ruffle itself starts.
+    function startEarly(href, compile) {
+        const url = new URL(href);
+        const bytes = load(url);
+        early.set(url.href, bytes);
+        bytes.catch(function () {});   // a failure shows when Ruffle asks
+        if (compile)
+            compiled.set(url.href, bytes.then(function (b) { return WebAssembly.compile(b); })
+                                        .catch(function () { return null; }));
+    }
+    const query = new URLSearchParams(window.location.search);
+    const module = query.get("module");
+    const movie = query.get("movie");
+    if (module) startEarly("tzflash://player/ruffle/" + encodeURIComponent(module), true);
+    if (movie) startEarly("tzflash://player/movie/" + encodeURIComponent(movie), false);
 })();
