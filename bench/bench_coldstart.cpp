@@ -57,6 +57,9 @@ double processCpuMs(qint64 pid)
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// Set by mappedLibraries: whether QtWebKit was among them (it is loaded on first use).
+double lastWebKit = -1;
+
 // The shared libraries the program has mapped, counted by file; -1 where unknown.
 double mappedLibraries(qint64 pid)
 {
@@ -69,6 +72,9 @@ double mappedLibraries(qint64 pid)
         if (slash > 0 && line.indexOf(".so", slash) > 0)
             files.insert(line.mid(slash));
     }
+    lastWebKit = 0;
+    for (const QByteArray &file : files)
+        lastWebKit = file.contains("libQt5WebKit") ? 1 : lastWebKit;
     return files.size();
 }
 
@@ -137,7 +143,7 @@ double startOnce(int run, bool measureMemory = false, const QString &programFold
 
 // One start an iteration, timed to the first window; the program's own CPU time until
 // then is the counter "cpuMs" (the benchmark's CPU column is the waiting benchmark's),
-// the shared libraries it has mapped by then "libs".
+// the shared libraries it has mapped by then "libs", 1 in "webkit" where QtWebKit was one.
 void timeStarts(benchmark::State &state, int *run, const QString &programFolder = QString())
 {
     double cpuMs = 0;
@@ -154,8 +160,10 @@ void timeStarts(benchmark::State &state, int *run, const QString &programFolder 
             cpuMs += lastCpuMs;
             ++counted;
         }
-        if (lastLibraries >= 0)
+        if (lastLibraries >= 0) {
             state.counters["libs"] = lastLibraries;
+            state.counters["webkit"] = lastWebKit;
+        }
     }
     if (counted > 0)
         state.counters["cpuMs"] = cpuMs / counted;

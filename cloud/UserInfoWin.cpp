@@ -3,14 +3,14 @@
 #include "cloud/DeskPanel.h"
 #include "cloud/UserWidget.h"
 #include "main/ProgramGlobals.h"
+#include "main/WebViewLibrary.h"
 #include "store/elideToWidth.h"
 
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QWebSettings>
-#include <QWebView>
+#include <QUrl>
 
 UserInfoWin::UserInfoWin(DeskPanel *desk, const USERINFO &user, bool offline)
     : QDialog(desk->panelWidget(), Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog)
@@ -96,16 +96,13 @@ void UserInfoWin::makePicture(const USERINFO &user, bool offline)
         m_picture = label;
         return;
     }
-    auto *view = new QWebView(this);
-    view->settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
-    view->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
+    QWidget *view = WebViewLibrary::create(this, WebEntryNoJavaScript | WebEntryNoPlugins);
     view->move(17, 17);
     view->setFixedSize(70, 70);
     view->setEnabled(false);
     view->setFocusPolicy(Qt::NoFocus);
     view->setMouseTracking(false);
-    view->setZoomFactor(1);
-    view->setUrl(QUrl(UserWidget::pictureAddress(user.UserIco, PortalBaseUrl)));
+    WebViewLibrary::setUrl(view, QUrl(UserWidget::pictureAddress(user.UserIco, PortalBaseUrl)));
     m_picture = view;
 }
 

@@ -5,14 +5,13 @@
 #include "cloud/GoldButton.h"
 #include "cloud/UserIconWidget.h"
 #include "main/ProgramGlobals.h"
+#include "main/WebViewLibrary.h"
 #include "store/elideToWidth.h"
 
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
-#include <QWebSettings>
-#include <QWebView>
 
 namespace {
 
@@ -22,12 +21,12 @@ QString coloured(const QString &colour, const QString &text)
 }
 
 // The card's picture is a page of the portal; nothing on it may run.
-void quietView(QWebView *view)
+QWidget *userWidgetPictureView(QWidget *parent)
 {
-    view->settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
-    view->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
+    QWidget *view = WebViewLibrary::create(parent, WebEntryNoJavaScript | WebEntryNoPlugins);
     view->setEnabled(false);
     view->setFocusPolicy(Qt::NoFocus);
+    return view;
 }
 
 }
@@ -122,9 +121,9 @@ void UserWidget::setUserInfo(const USERINFO &user, bool offline)
 {
     m_user = user;
     delete m_picView;
-    m_picView = new QWebView(this);
+    // Made at the first login, not with the card: the web module is loaded only then.
+    m_picView = userWidgetPictureView(this);
     m_picView->setGeometry(16, 22, 52, 52);
-    quietView(m_picView);
     m_picView->show();
     delete m_iconWin;
     m_iconWin = new UserIconWidget(this);
@@ -141,7 +140,8 @@ void UserWidget::setUserInfo(const USERINFO &user, bool offline)
         // The first load of a page starts the web engine: its own turn of the event
         // loop, after the card has shown.
         const QUrl picture(pictureAddress(user.UserIco, PortalBaseUrl + QLatin1Char('/')));
-        QTimer::singleShot(0, m_picView, [view = m_picView, picture] { view->setUrl(picture); });
+        QWidget *view = m_picView;
+        QTimer::singleShot(0, view, [view, picture] { WebViewLibrary::setUrl(view, picture); });
         m_iconWin->setIconSize(QSize(0, 0));
     }
 
@@ -160,6 +160,11 @@ void UserWidget::setUserInfo(const USERINFO &user, bool offline)
                                    ? tr("region:unknown")
                                    : tr("region:") + elideToWidth(user.Province + user.City, 11));
     }
+}
+
+QWebView *UserWidget::pictureView() const
+{
+    return WebViewLibrary::viewOf(m_picView);
 }
 
 void UserWidget::sltRefreshIntegral()

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QString>
+// Callers of pictureView() get the whole class; the program itself never links it.
 #include <QWebView>
 
 class DeskPanel;
@@ -24,7 +25,8 @@ public:
     void setUserInfo(const USERINFO &user, bool offline);
 
     USERINFO shownUser() const { return m_user; }
-    QWebView *pictureView() const { return m_picView; }
+    // The picture's web view; null before the first user or without the web module.
+    QWebView *pictureView() const;
     UserIconWidget *pictureButton() const { return m_iconWin; }
     QLabel *wealthLabel() const { return m_wealthLabel; }
     QLabel *integralLabel() const { return m_integralLabel; }
@@ -65,7 +67,7 @@ private:
     QLabel *m_signatureLabel = nullptr;
     QPushButton *m_logoutBtn = nullptr;
     QPushButton *m_setupBtn = nullptr;
-    QPointer<QWebView> m_picView;
+    QPointer<QWidget> m_picView;
     QPointer<UserIconWidget> m_iconWin;
 };
 

@@ -9,6 +9,7 @@
 #include "download/DownloadManage.h"
 #include "download/NetDLFiles.h"
 #include "main/ProgramGlobals.h"
+#include "main/WebViewLibrary.h"
 #include "platform/PromptService.h"
 #include "tools/waitAppBar.h"
 
@@ -22,7 +23,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QTimer>
-#include <QWebView>
 
 const QString MenuButton::AddTileId = QStringLiteral("addappbuttonid");
 
@@ -109,18 +109,20 @@ MenuButton::~MenuButton()
 
 void MenuButton::buildRecommendedWidgets(const QString &iconUrl)
 {
-    m_iconView = new QWebView(this);
+    m_iconView = WebViewLibrary::create(this);
     m_iconView->setGeometry(8, 15, 42, 42);
     m_iconView->setEnabled(false);
     m_iconView->setFocusPolicy(Qt::NoFocus);
     m_iconView->setStyleSheet(QStringLiteral("QWebView{background-color: transparent;}"));
-    connect(m_iconView, &QWebView::loadFinished, this, &MenuButton::slotLoadImgFinish);
     const QUrl url(iconUrl);
-    if (url.isValid() && !url.isEmpty())
-        m_iconView->load(url);
-    else
+    if (WebViewLibrary::viewOf(m_iconView) && url.isValid() && !url.isEmpty()) {
+        // By name: the program does not link the view's class.
+        connect(m_iconView, SIGNAL(loadFinished(bool)), this, SLOT(slotLoadImgFinish(bool)));
+        WebViewLibrary::load(m_iconView, url);
+    } else {
         // Nothing to load is a failed load: the tile must not wait for it for ever.
         QTimer::singleShot(0, this, [this] { slotLoadImgFinish(false); });
+    }
 
     m_loadingLabel = new QLabel(this);
     m_loadingLabel->setGeometry(16, 17, 37, 37);

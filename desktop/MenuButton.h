@@ -20,7 +20,6 @@ class QMimeData;
 class QMovie;
 class QProgressBar;
 class QTimer;
-class QWebView;
 class waitAppBar;
 
 // The text a tile paints under its icon: the name cut to four characters, or
@@ -143,7 +142,7 @@ private:
     QTimer *m_checkTimer = nullptr;
     bool m_dragging = false;
     bool m_installed = true;
-    QWebView *m_iconView = nullptr;
+    QWidget *m_iconView = nullptr;
     QLabel *m_progressFrame = nullptr;
     QLabel *m_progressBack = nullptr;
     QLabel *m_loadingLabel = nullptr;

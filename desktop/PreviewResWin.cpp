@@ -2,14 +2,13 @@
 
 #include "desktop/showDetailWin.h"
 #include "main/ProgramGlobals.h"
+#include "main/WebViewLibrary.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebSettings>
-#include <QWebView>
 
 QSize previewSizeOfCategory(const QString &category)
 {
@@ -30,7 +29,7 @@ QString previewTitleText(const QString &title)
 
 QWebView *PreviewResWin::browser() const
 {
-    return m_browser.data();
+    return WebViewLibrary::viewOf(m_browser);
 }
 
 PreviewResWin::PreviewResWin(const QString &address, const QString &category, const QString &title,
@@ -59,11 +58,10 @@ PreviewResWin::PreviewResWin(const QString &address, const QString &category, co
     m_closeBtn->setAttribute(Qt::WA_AlwaysShowToolTips);
     connect(m_closeBtn, &QPushButton::clicked, this, &QWidget::close);
 
-    m_browser = new QWebView(this);
+    m_browser = WebViewLibrary::create(this, WebEntryNoPlugins);
     m_browser->setObjectName(QStringLiteral("WebBrowser"));
     m_browser->setFixedSize(w - 10, size.height() - 43);
-    m_browser->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
-    m_browser->load(QUrl(address));
+    WebViewLibrary::load(m_browser, QUrl(address));
 
     m_layout = new QVBoxLayout(this);
     m_layout->setSpacing(0);

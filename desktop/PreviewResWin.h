@@ -46,7 +46,7 @@ private:
     QString m_address;
     QVBoxLayout *m_layout = nullptr;
     WindowDrag m_drag;
-    QPointer<QWebView> m_browser;
+    QPointer<QWidget> m_browser;
     RESOURCES_INFO m_res;
     QLabel *m_topBar = nullptr;
     QLabel *m_titleLabel = nullptr;

@@ -1,6 +1,7 @@
 #include "desktop/showDetailWin.h"
 
 #include "main/ProgramGlobals.h"
+#include "main/WebViewLibrary.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -8,8 +9,6 @@
 #include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebSettings>
-#include <QWebView>
 
 bool isVideoKind(const QString &kind)
 {
@@ -66,10 +65,9 @@ showDetailWin::showDetailWin(const QString &address, const QString &name, const 
     m_closeBtn->setGeometry(QRect(QPoint(look.closeLeft, 2), QPoint(look.closeLeft + 21, 23)));
     connect(m_closeBtn, &QPushButton::clicked, this, &QWidget::close);
 
-    m_webView = new QWebView(this);
+    m_webView = WebViewLibrary::create(this, WebEntryNoPlugins);
     m_webView->setObjectName(QStringLiteral("WebBrowser"));
-    m_webView->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
-    m_webView->load(QUrl(address));
+    WebViewLibrary::load(m_webView, QUrl(address));
     m_textEdit = new QTextEdit(this);
     m_textEdit->setReadOnly(true);
     m_textEdit->setFocusPolicy(Qt::NoFocus);
@@ -90,6 +88,11 @@ showDetailWin::showDetailWin(const QString &address, const QString &name, const 
 
     setFixedSize(look.size);
     setPixmap(QPixmap(QStringLiteral(":/images/detail_back.png")).scaled(look.size));
+}
+
+QWebView *showDetailWin::webView() const
+{
+    return WebViewLibrary::viewOf(m_webView);
 }
 
 void showDetailWin::closeEvent(QCloseEvent *event)

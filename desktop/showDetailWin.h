@@ -38,7 +38,7 @@ public:
     QString address() const { return m_address; }
     QLabel *titleStrip() const { return m_titleStrip; }
     QPushButton *closeButton() const { return m_closeBtn; }
-    QWebView *webView() const { return m_webView; }
+    QWebView *webView() const;
     QTextEdit *textEdit() const { return m_textEdit; }
 
 protected:
@@ -53,7 +53,7 @@ private:
     WindowDrag m_drag;
     QLabel *m_titleStrip = nullptr;
     QPushButton *m_closeBtn = nullptr;
-    QWebView *m_webView = nullptr;
+    QWidget *m_webView = nullptr;
     QTextEdit *m_textEdit = nullptr;
 };
 

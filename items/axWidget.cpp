@@ -1,13 +1,14 @@
 #include "items/axWidget.h"
 
+#include "main/WebViewLibrary.h"
+
 #include <QCloseEvent>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebView>
 
 axWidget::axWidget(QWidget *parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)
-    , m_view(new QWebView(this))
+    , m_view(WebViewLibrary::create(this))
 {
     setObjectName(QStringLiteral("WebBrowser"));
     auto *layout = new QVBoxLayout(this);
@@ -16,6 +17,11 @@ axWidget::axWidget(QWidget *parent, Qt::WindowFlags flags)
 }
 
 axWidget::~axWidget() = default;
+
+QWebView *axWidget::view() const
+{
+    return WebViewLibrary::viewOf(m_view);
+}
 
 QUrl browserUrlOf(const QString &link)
 {
@@ -29,13 +35,13 @@ QUrl browserUrlOf(const QString &link)
 void axWidget::Navigate(const QString &address)
 {
     m_address = address;
-    m_view->load(browserUrlOf(address));
+    WebViewLibrary::load(m_view, browserUrlOf(address));
 }
 
 void axWidget::Quit()
 {
-    m_view->stop();
-    m_view->setHtml(QString());
+    WebViewLibrary::stop(m_view);
+    WebViewLibrary::setHtml(m_view, QString());
 }
 
 void axWidget::closeEvent(QCloseEvent *event)

@@ -20,14 +20,15 @@ public:
     // Stops loading and empties the view.
     void Quit();
 
-    QWebView *view() const { return m_view; }
+    // The web view; null without the web module.
+    QWebView *view() const;
     QString address() const { return m_address; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QWebView *m_view;
+    QWidget *m_view;
     QString m_address;
 };
 

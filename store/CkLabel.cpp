@@ -1,6 +1,7 @@
 #include "store/CkLabel.h"
 
 #include "desktop/manageInfoWin.h"
+#include "main/WebViewLibrary.h"
 #include "store/Sysnc.h"
 #include "store/SysncDownloadManageWidget.h"
 #include "store/elideToWidth.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWebView>
 
 CkLabel::CkLabel(Sysnc *window, const RESOURCES_INFO &res)
     : m_window(window)
@@ -78,7 +78,8 @@ CkLabel::~CkLabel()
 
 QWebView *CkLabel::thumbnailView() const
 {
-    return m_background ? m_background->findChild<QWebView *>() : nullptr;
+    return m_background ? WebViewLibrary::viewOf(m_background->findChild<QWidget *>(QStringLiteral("webView")))
+                        : nullptr;
 }
 
 QString CkLabel::titleLine(const QString &title)

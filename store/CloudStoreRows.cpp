@@ -11,6 +11,7 @@
 #include "desktop/manageInfoWin.h"
 #include "download/DownloadManageWidget.h"
 #include "main/ProgramGlobals.h"
+#include "main/WebViewLibrary.h"
 #include "store/StoreBtn.h"
 #include "store/StorePaging.h"
 #include "store/clearTable.h"
@@ -24,8 +25,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebFrame>
-#include <QWebView>
 
 #include <algorithm>
 
@@ -79,16 +78,14 @@ void CloudStore::createNextThumbnail()
         const PendingThumbnail next = m_pendingThumbnails.takeFirst();
         if (!next.cell)
             continue;   // its page was cleared meanwhile
-        auto *view = new QWebView(next.cell);
+        QWidget *view = WebViewLibrary::create(next.cell, WebEntryNoScrollBars);
         view->setObjectName(QStringLiteral("webView"));
         view->setFixedSize(48, 48);
-        view->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
-        view->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
         view->setEnabled(false);
         view->setFocusPolicy(Qt::NoFocus);
         if (next.zoom)
-            view->setZoomFactor(1.0);
-        view->load(QUrl(next.url));
+            view->setProperty("zoomFactor", 1.0);
+        WebViewLibrary::load(view, QUrl(next.url));
         next.cell->layout()->addWidget(view);
         break;
     }

@@ -5,13 +5,12 @@
 #include "desktop/DeskNavigation.h"
 #include "desktop/DeskTopWidget.h"
 #include "main/ProgramGlobals.h"
+#include "main/WebViewLibrary.h"
 #include "store/elideToWidth.h"
 
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebFrame>
-#include <QWebView>
 
 namespace {
 
@@ -23,10 +22,12 @@ QString cloudStoreStatsPhotoAddress(const QString &icon, const QString &portalBa
     return portalBase + QLatin1Char('/') + icon;
 }
 
-void cloudStoreStatsQuietView(QWebView *view)
+QWidget *cloudStoreStatsQuietView(QWidget *parent, int options)
 {
+    QWidget *view = WebViewLibrary::create(parent, options);
     view->setEnabled(false);
     view->setFocusPolicy(Qt::NoFocus);
+    return view;
 }
 
 }
@@ -49,14 +50,13 @@ QLabel *CloudStore::createStatisticPanel(const QString &name, const QString &tit
         (*button)->setFocusPolicy(Qt::NoFocus);
         (*button)->setCursor(Qt::PointingHandCursor);
     }
-    *view = new QWebView(panel);
-    (*view)->setGeometry(1, 30, 583, 89);
+    QWidget *countView = cloudStoreStatsQuietView(panel, WebEntryNoScrollBars);
+    countView->setGeometry(1, 30, 583, 89);
     const USERINFO user = m_desktop ? m_desktop->currentUserInfo() : m_userInfo;
     const QByteArray source = countTemplate.toUtf8();
-    (*view)->load(QUrl(portalAddress(tr(source.constData()), PortalBaseUrl, user), QUrl::TolerantMode));
-    cloudStoreStatsQuietView(*view);
-    (*view)->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
-    (*view)->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
+    WebViewLibrary::load(countView,
+                         QUrl(portalAddress(tr(source.constData()), PortalBaseUrl, user), QUrl::TolerantMode));
+    *view = WebViewLibrary::viewOf(countView);
     return panel;
 }
 
@@ -78,10 +78,10 @@ void CloudStore::createStatisticWidget()
     const USERINFO user = m_userInfo;
     m_userPhotoLabel = new QLabel(m_staticMainLabel);
     m_userPhotoLabel->setGeometry(20, 20, 100, 120);
-    m_userPhotoView = new QWebView(m_userPhotoLabel);
-    m_userPhotoView->setGeometry(0, 0, 100, 100);
-    m_userPhotoView->load(QUrl(cloudStoreStatsPhotoAddress(user.UserIco, PortalBaseUrl), QUrl::TolerantMode));
-    cloudStoreStatsQuietView(m_userPhotoView);
+    QWidget *photoView = cloudStoreStatsQuietView(m_userPhotoLabel, WebEntryFullView);
+    photoView->setGeometry(0, 0, 100, 100);
+    WebViewLibrary::load(photoView, QUrl(cloudStoreStatsPhotoAddress(user.UserIco, PortalBaseUrl), QUrl::TolerantMode));
+    m_userPhotoView = WebViewLibrary::viewOf(photoView);
     m_userNameLabel = new QLabel(m_userPhotoLabel);
     m_userNameLabel->setGeometry(0, 100, 100, 20);
     m_userNameLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

@@ -25,7 +25,6 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
-class QWebView;
 class SysncDownloadManageWidget;
 class SysncLoadThread;
 class SysncTitleBar;
@@ -43,7 +42,7 @@ struct SyncPagerSteps
 };
 SyncPagerSteps syncPagerSteps(int curPage, int pageCount, bool resources);
 // The 48 x 48 picture of a row: a web view that takes no input, without scroll bars.
-QWebView *sysncThumbnailView(QWidget *parent, const QString &url);
+QWidget *sysncThumbnailView(QWidget *parent, const QString &url);
 
 // The synchronisation window: the desktop's pending applications and resources on two
 // tabs, 20 rows a page, to be taken onto this computer or removed from it. It exists

@@ -7,6 +7,7 @@
 #include "desktop/MyAppWin.h"
 #include "desktop/manageInfoWin.h"
 #include "main/ProgramGlobals.h"
+#include "main/WebViewLibrary.h"
 #include "store/CkLabel.h"
 #include "store/SysncDownloadManageWidget.h"
 #include "store/clearTable.h"
@@ -18,9 +19,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
-#include <QWebFrame>
-#include <QWebView>
 
 namespace {
 
@@ -39,17 +39,15 @@ void sysncPagesApplySteps(const SyncPagerSteps &steps, QPushButton *first, QPush
 
 }
 
-QWebView *sysncThumbnailView(QWidget *parent, const QString &url)
+QWidget *sysncThumbnailView(QWidget *parent, const QString &url)
 {
-    auto *view = new QWebView(parent);
+    QWidget *view = WebViewLibrary::create(parent, WebEntryNoScrollBars);
     view->setFixedSize(48, 48);
     view->setObjectName(QStringLiteral("webView"));
-    view->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
-    view->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
     view->setEnabled(false);
     view->setFocusPolicy(Qt::NoFocus);
-    view->setZoomFactor(1.0);
-    view->load(QUrl(url));
+    view->setProperty("zoomFactor", 1.0);
+    WebViewLibrary::load(view, QUrl(url));
     return view;
 }
 
@@ -66,7 +64,7 @@ void Sysnc::createNextThumbnail()
         const PendingThumbnail next = m_pendingThumbnails.takeFirst();
         if (!next.holder)
             continue;   // its page went meanwhile
-        QWebView *view = sysncThumbnailView(next.holder, next.url);
+        QWidget *view = sysncThumbnailView(next.holder, next.url);
         if (auto *box = qobject_cast<QBoxLayout *>(next.holder->layout()))
             box->addWidget(view, 0, Qt::AlignCenter);
         break;

@@ -3169,4 +3169,11 @@ Resource to delete failure, if the file is in use, please turn off to try again.
         <translation>仿真实验作品</translation>
     </message>
 </context>
+<context>
+    <name>WebViewLibrary</name>
+    <message>
+        <source>Web pages cannot be shown: the web module (libWebEntry.so) is missing or cannot be loaded.</source>
+        <translation>无法显示网页：网页模块（libWebEntry.so）缺失或无法加载。</translation>
+    </message>
+</context>
 </TS>

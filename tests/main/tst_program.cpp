@@ -20,7 +20,7 @@ private slots:
     void secondStartIsRefused();
     void boardWindowTakesPrivateMessages();
     void pendingArchiveUnpackedAtStart();
-    void cameraLibrariesWaitForACamera();
+    void heavyLibrariesWaitForTheirFirstUse();
 
 private:
     void setUp(QProcess &p);
@@ -166,7 +166,7 @@ void tst_program::pendingArchiveUnpackedAtStart()
 }
 
 
-void tst_program::cameraLibrariesWaitForACamera()
+void tst_program::heavyLibrariesWaitForTheirFirstUse()
 {
     m_prefix += QStringLiteral("libs_");
     QProcess program;
@@ -174,12 +174,13 @@ void tst_program::cameraLibrariesWaitForACamera()
     program.start();
     QVERIFY(waitForOutput(program, "[startup] ready"));
     // The camera libraries and FFmpeg behind them are loaded when a camera is first asked
-    // about, never at start.
+    // about, QtWebKit and GStreamer behind it when a web page is first shown; never at start.
     QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     QVERIFY(mapped.contains("libQt5Core"));
-    for (const char *library : {"libCameraEntry", "libQuadrivoPreview", "libQuadrivoCapture", "libavcodec"})
+    for (const char *library : {"libCameraEntry", "libQuadrivoPreview", "libQuadrivoCapture", "libavcodec",
+                                "libWebEntry", "libQt5WebKit", "libgstreamer"})
         QVERIFY2(!mapped.contains(library), library);
     program.terminate();
     QVERIFY(program.waitForFinished());

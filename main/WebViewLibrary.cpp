@@ -1,0 +1,149 @@
+#include "main/WebViewLibrary.h"
+
+#include "platform/InstallSettings.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLabel>
+#include <QLibrary>
+#include <QResizeEvent>
+#include <QUrl>
+
+namespace {
+
+struct WebViewLibraryEntries
+{
+    WebEntryCreate create = nullptr;
+    WebEntryView view = nullptr;
+    WebEntrySetUrl setUrl = nullptr;
+    WebEntryLoad load = nullptr;
+    WebEntrySetHtml setHtml = nullptr;
+    WebEntryStop stop = nullptr;
+    bool loaded() const { return create && view && setUrl && load && setHtml && stop; }
+};
+
+template<typename Function>
+void webViewLibraryResolve(QLibrary &module, const char *symbol, Function *entry)
+{
+    *entry = reinterpret_cast<Function>(module.resolve(symbol));
+    if (!*entry)
+        qWarning() << "[web] no entry point" << symbol << "in" << module.fileName();
+}
+
+// The module where the installation says, else beside the program's own file (it is part
+// of the program, wherever outside programs are looked for), else by its name the way the
+// system finds libraries. Never unloaded: the views it made live on. A module without all
+// its entry points counts as missing.
+QString webViewLibraryFile()
+{
+    const QString configured = InstallSettings::value(QStringLiteral("Libraries/WebEntry")).toString();
+    if (!configured.isEmpty())
+        return configured;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/libWebEntry.so");
+}
+
+const WebViewLibraryEntries &webViewLibraryEntries()
+{
+    static const WebViewLibraryEntries table = [] {
+        WebViewLibraryEntries t;
+        static QLibrary module;
+        module.setFileName(webViewLibraryFile());
+        if (!module.load()) {
+            const QString besideError = module.errorString();
+            module.setFileName(QStringLiteral("WebEntry"));
+            if (!module.load()) {
+                qWarning().noquote() << "[web] no web views:" << besideError << "/" << module.errorString();
+                return t;
+            }
+        }
+        webViewLibraryResolve(module, "webEntryCreate", &t.create);
+        webViewLibraryResolve(module, "webEntryView", &t.view);
+        webViewLibraryResolve(module, "webEntrySetUrl", &t.setUrl);
+        webViewLibraryResolve(module, "webEntryLoad", &t.load);
+        webViewLibraryResolve(module, "webEntrySetHtml", &t.setHtml);
+        webViewLibraryResolve(module, "webEntryStop", &t.stop);
+        if (!t.loaded())
+            t = WebViewLibraryEntries();
+        return t;
+    }();
+    return table;
+}
+
+// Stands where a web view would: the reason in words where there is room for them (a
+// thumbnail keeps it as its tool tip only).
+class WebViewLibraryMissingLabel : public QLabel
+{
+public:
+    explicit WebViewLibraryMissingLabel(QWidget *parent)
+        : QLabel(parent)
+    {
+        setObjectName(QStringLiteral("webViewMissing"));
+        setWordWrap(true);
+        setAlignment(Qt::AlignCenter);
+        setMargin(4);
+        setToolTip(WebViewLibrary::missingText());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        setText(event->size().width() >= 120 && event->size().height() >= 40 ? WebViewLibrary::missingText()
+                                                                            : QString());
+        QLabel::resizeEvent(event);
+    }
+};
+
+}
+
+QWidget *WebViewLibrary::create(QWidget *parent, int options)
+{
+    const WebViewLibraryEntries &entries = webViewLibraryEntries();
+    if (entries.loaded())
+        return entries.create(parent, options);
+    return new WebViewLibraryMissingLabel(parent);
+}
+
+QWebView *WebViewLibrary::viewOf(QWidget *widget)
+{
+    // A widget that is not the module's own view asks nothing of the module.
+    if (!widget || !widget->inherits("QWebView"))
+        return nullptr;
+    const WebViewLibraryEntries &entries = webViewLibraryEntries();
+    return entries.loaded() ? entries.view(widget) : nullptr;
+}
+
+void WebViewLibrary::setUrl(QWidget *view, const QUrl &url)
+{
+    if (viewOf(view))
+        webViewLibraryEntries().setUrl(view, url);
+}
+
+void WebViewLibrary::load(QWidget *view, const QUrl &url)
+{
+    if (viewOf(view))
+        webViewLibraryEntries().load(view, url);
+}
+
+void WebViewLibrary::setHtml(QWidget *view, const QString &html)
+{
+    if (viewOf(view))
+        webViewLibraryEntries().setHtml(view, html);
+}
+
+void WebViewLibrary::stop(QWidget *view)
+{
+    if (viewOf(view))
+        webViewLibraryEntries().stop(view);
+}
+
+bool WebViewLibrary::available()
+{
+    return webViewLibraryEntries().loaded();
+}
+
+QString WebViewLibrary::missingText()
+{
+    return QCoreApplication::translate("WebViewLibrary",
+                                       "Web pages cannot be shown: the web module (libWebEntry.so) is "
+                                       "missing or cannot be loaded.");
+}
