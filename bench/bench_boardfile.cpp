@@ -31,6 +31,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace BenchSupport;
@@ -70,6 +72,36 @@ struct SavedBoard : BenchBoard
     std::unique_ptr<BoardFile> file;
 };
 
+// CPU time of every thread of the process and the pages of memory it mapped: the load
+// spreads over several threads, and on a virtual machine fresh memory costs much.
+struct ProcessUse
+{
+    double cpuMs = 0;
+    double faults = 0;
+
+    static ProcessUse now()
+    {
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        return {use.ru_utime.tv_sec * 1e3 + use.ru_utime.tv_usec / 1e3
+                    + use.ru_stime.tv_sec * 1e3 + use.ru_stime.tv_usec / 1e3,
+                double(use.ru_minflt)};
+    }
+    ProcessUse operator-(const ProcessUse &o) const { return {cpuMs - o.cpuMs, faults - o.faults}; }
+    ProcessUse &operator+=(const ProcessUse &o)
+    {
+        cpuMs += o.cpuMs;
+        faults += o.faults;
+        return *this;
+    }
+    void report(benchmark::State &state) const
+    {
+        const double n = double(qMax<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["process_cpu_ms"] = cpuMs / n;
+        state.counters["page_faults"] = faults / n;
+    }
+};
+
 void report(benchmark::State &state, const SavedBoard &board)
 {
     state.SetBytesProcessed(state.iterations() * board.fileBytes());
@@ -96,10 +128,13 @@ void BM_LoadBoard(benchmark::State &state)
 {
     SavedBoard board;
     int turn = 0;
+    ProcessUse used;
     for (auto _ : state) {
         const QString path = (turn++ % 2) ? board.pathB() : board.pathA();
+        const ProcessUse before = ProcessUse::now();
         if (board.file->load(path) != 0)
             state.SkipWithError("load failed");
+        used += ProcessUse::now() - before;
 #ifdef KOVA_BACKGROUND_UNPACK
         state.PauseTiming();
         board.file->waitForUnpack();
@@ -107,6 +142,7 @@ void BM_LoadBoard(benchmark::State &state)
 #endif
     }
     report(state, board);
+    used.report(state);
 }
 BENCHMARK(BM_LoadBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
 

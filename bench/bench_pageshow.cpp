@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <time.h>
+
 #if __has_include("items/StrokePicture.h")
 #include "items/StrokePicture.h"
 #endif
@@ -20,6 +22,15 @@
 namespace {
 
 using namespace BenchSupport;
+
+// CPU time of every thread of the process: the render and the page read spread over
+// several.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // Two pages of real pen strokes, each left once (so each has been written and, with
 // kept pictures, has its picture); page 0 is shown.
@@ -76,9 +87,11 @@ void BM_ShowPageOfPenStrokes(benchmark::State &state)
     });
     double pictureSum = 0;
     double renderSum = 0;
+    double cpuSum = 0;
     for (auto _ : state) {
         const int target = 1 - board.pages->currentIndex();
         toPicture = -1;
+        const double cpuBefore = processCpuMs();
         clock.start();
         // What a page button does: the switch and the strip's picture of the page.
         board.pages->switchPage(target);
@@ -94,6 +107,7 @@ void BM_ShowPageOfPenStrokes(benchmark::State &state)
         state.SetIterationTime(toRender / 1e3);
         pictureSum += toPicture;
         renderSum += toRender;
+        cpuSum += processCpuMs() - cpuBefore;
         state.PauseTiming();
         board.pages->waitForPictures();
         state.ResumeTiming();
@@ -101,6 +115,7 @@ void BM_ShowPageOfPenStrokes(benchmark::State &state)
     const double n = double(state.iterations());
     state.counters["to_picture_ms"] = pictureSum / n;
     state.counters["to_render_ms"] = renderSum / n;
+    state.counters["process_cpu_ms"] = cpuSum / n;
     state.counters["strokes"] = double(BoardItemOrder.size());
 }
 BENCHMARK(BM_ShowPageOfPenStrokes)

@@ -3,6 +3,7 @@
 // unpacked into "tmp/".
 #include "board/BoardFile.h"
 
+#include "board/BoardReadFile.h"
 #include "board/BoardUnpacker.h"
 #include "board/MessageBoxCount.h"
 #include "board/MyPageBrowse.h"
@@ -11,12 +12,15 @@
 #include "board/Work.h"
 #include "board/ezItemStore.h"
 #include "board/prepareTmpFolder.h"
+#include "platform/LargeImage.h"
 #include "platform/PromptService.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QVector>
 #include <QtDebug>
@@ -63,6 +67,20 @@ bool belongsToAnotherPage(const QString &name, int firstPageId)
             return match.captured(group) != QString::number(firstPageId);
     }
     return false;
+}
+
+// A screen-size picture decoded into memory the system can map in large pages: mapping
+// 8 MB a small page at a time, as it is first written, costs more here than decoding.
+QImage boardFileDecodeScreenPicture(const QByteArray &png)
+{
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "PNG");
+    QImage picture = LargeImage::make(reader.size(), reader.imageFormat());
+    if (!reader.read(&picture))
+        return QImage();
+    return picture;
 }
 }
 
@@ -185,8 +203,8 @@ int BoardFile::unpack(QIODevice &file, Index &index, bool note, const QStringLis
 }
 
 // A current board with much in its other pages shows the first page once that page's
-// files are out; the other pages' files follow on the unpacker's thread, and everything
-// that needs them waits for it.
+// files are out; the other pages' files follow on the unpacker's thread, started once
+// that page is shown, and everything that needs them waits for it.
 bool BoardFile::unpackFirstPage(QIODevice &file, Index &index, const QString &path)
 {
     QStringList later;
@@ -216,8 +234,7 @@ bool BoardFile::unpackFirstPage(QIODevice &file, Index &index, const QString &pa
     BoardUnpacker *unpacker = m_unpacker.get();
     QObject::connect(unpacker, &QThread::finished, unpacker,
                      [this, unpacker] { unpackFinished(unpacker); }, Qt::QueuedConnection);
-    m_pages->setFilesPending([unpacker] { unpacker->wait(); });
-    unpacker->start(QThread::LowPriority);
+    m_pages->setFilesPending([unpacker] { unpacker->finish(); });
     return true;
 }
 
@@ -226,7 +243,7 @@ bool BoardFile::waitForUnpack()
     if (!m_unpacker)
         return true;
     BoardUnpacker *unpacker = m_unpacker.get();
-    unpacker->wait();
+    unpacker->finish();
     const bool whole = !unpacker->failed();
     unpackFinished(unpacker);
     return whole;
@@ -286,7 +303,7 @@ std::shared_future<QImage> BoardFile::decodeFirstBackground(QIODevice &file, con
     const QByteArray bytes = file.read(found->length);
     if (bytes.size() != found->length)
         return {};
-    return std::async(std::launch::async, [bytes] { return QImage::fromData(bytes, "PNG"); }).share();
+    return std::async(std::launch::async, [bytes] { return boardFileDecodeScreenPicture(bytes); }).share();
 }
 
 int BoardFile::load(const QString &path)
@@ -294,7 +311,7 @@ int BoardFile::load(const QString &path)
     if (!m_currentFile.isEmpty() && path == m_currentFile)
         return AlreadyOpen;
     qDebug("[begin loadfile]");
-    QFile file(path);
+    BoardReadFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Failed;
     Index index;
@@ -311,15 +328,20 @@ int BoardFile::load(const QString &path)
     // From here on the open board gives way.
     waitForUnpack();
     m_pages->waitForPictures();
-    prepareTmpFolder(m_workDir);
+    prepareTmpFolder(m_workDir, true);
     m_pages->reset();
     m_upgradedName.clear();
     m_snapshotFiles.clear();
     if (!takePages(file, index, false, path)) {
+        removeDiscardedTmpFiles(m_workDir);
         qDebug("[end loadfile] error");
         return Failed;
     }
     m_pages->showPage(0, [&background] { return background.valid() ? background.get() : QImage(); });
+    // The other pages come out once page 1 is up, not in its way.
+    if (m_unpacker)
+        m_unpacker->begin();
+    removeDiscardedTmpFiles(m_workDir);
     showSnapshots();
     takeRecording(path);
     m_currentFile = path;
@@ -357,7 +379,7 @@ int BoardFile::loadNote(const QString &notePath)
     waitForUnpack();
     if (QFileInfo::exists(notePath)) {
         qDebug("[begin loadNoteFile]");
-        QFile file(notePath);
+        BoardReadFile file(notePath);
         if (!file.open(QIODevice::ReadOnly))
             return Failed;
         Index index;

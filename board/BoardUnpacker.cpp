@@ -20,6 +20,20 @@ BoardUnpacker::~BoardUnpacker()
     wait();
 }
 
+void BoardUnpacker::begin()
+{
+    if (m_begun)
+        return;
+    m_begun = true;
+    start(QThread::LowPriority);
+}
+
+void BoardUnpacker::finish()
+{
+    begin();
+    wait();
+}
+
 void BoardUnpacker::run()
 {
     QFile board(m_boardPath);

@@ -21,6 +21,12 @@ public:
     BoardUnpacker(const QString &boardPath, const QString &tmpFolder, QVector<Record> records);
     ~BoardUnpacker() override;
 
+    // Starts the thread, once: the board starts it when its first page is shown, so it
+    // takes no time from that page; whatever needs the files first starts it earlier.
+    void begin();
+    // Starts it if need be and waits until it is done.
+    void finish();
+
     // Valid once the thread has finished.
     bool failed() const { return m_failed; }
 
@@ -32,6 +38,7 @@ private:
     QString m_tmpFolder;
     QVector<Record> m_records;
     bool m_failed = false;
+    bool m_begun = false;
 };
 
 #endif

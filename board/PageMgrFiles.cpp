@@ -9,6 +9,7 @@
 #include "board/ezCanvas.h"
 #include "board/ezItemStore.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QPixmap>
@@ -192,7 +193,13 @@ int PageMgr::restorePage(int index)
         return restoreHistoryHead(entry->id) ? 0 : NoPageStart;
     }
 
-    QDataStream in(&file);
+    // Read from memory: the records ask for the bytes left at every point list, and the
+    // pictures are cut out of the stream, which on a file costs calls to the system each.
+    QBuffer page;
+    page.setData(file.readAll());
+    file.close();
+    page.open(QIODevice::ReadOnly);
+    QDataStream in(&page);
     prepareStream(in);
     qint32 mode = 0;
     qint32 edits = 0;

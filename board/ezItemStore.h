@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class QDataStream;
 class QMouseEvent;
@@ -177,6 +178,8 @@ public:
     void setAlignPause(int ms) { m_alignPauseMs = ms; }
 
 private:
+    void dropItemsFromFailedPicture(QDataStream &in, int failedPicture,
+                                    const std::vector<int> &picturesBefore);
     ezPaint *makeCurrent(std::unique_ptr<ezPaint> item);
     ezPaint *insertItem(int type, const ItemInsert &insert, bool select);
     void dropMultiSelection();

@@ -4,8 +4,12 @@
 #include "board/ItemClassTable.h"
 #include "board/RecordStream.h"
 #include "board/ezPaint.h"
+#include "items/StrokePictureBatch.h"
 
 #include <QDataStream>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 const int MaxProbedItems = 3;
@@ -59,18 +63,43 @@ void ezItemStore::readItems(QDataStream &in)
     if (!claimBytes(in, count, TypeCodeBytes))
         return;
     m_nextItemId = count;
+    // The items' pictures decode on a pool while the records are read on; item i owns
+    // the pictures queued from picturesBefore[i] to picturesBefore[i + 1].
+    StrokePictureBatch pictures;
+    std::vector<int> picturesBefore;
+    int picturesEnd = 0;
     for (qint32 i = 0; i < count; ++i) {
         qint32 type = 0;
         in >> type;
         if (in.status() != QDataStream::Ok)
             break;
+        const int before = pictures.count();
         std::unique_ptr<ezPaint> item = readItem(in, type, m_recordFormat);
         if (!item)
             break;
+        picturesBefore.push_back(before);
         m_items.append(item.release());
+        picturesEnd = pictures.count();
     }
+    picturesBefore.push_back(picturesEnd);
+    dropItemsFromFailedPicture(in, pictures.finish(), picturesBefore);
     if (in.status() != QDataStream::Ok)
         m_nextItemId = m_items.size();
+}
+
+// A picture that does not decode ends the read at its item, as if its record had failed
+// where it was read.
+void ezItemStore::dropItemsFromFailedPicture(QDataStream &in, int failedPicture,
+                                             const std::vector<int> &picturesBefore)
+{
+    if (failedPicture < 0 || failedPicture >= picturesBefore.back())
+        return;
+    const auto owner = std::upper_bound(picturesBefore.begin(), picturesBefore.end(), failedPicture);
+    const int first = int(owner - picturesBefore.begin()) - 1;
+    while (m_items.size() > first)
+        delete m_items.takeLast();
+    in.resetStatus();
+    in.setStatus(QDataStream::ReadPastEnd);
 }
 
 bool ezItemStore::probeItems(QDataStream &in, int format)

@@ -40,7 +40,13 @@ void removeDiscardedFolders(const QString &workDir)
 }
 }
 
-void prepareTmpFolder(const QString &workDir)
+void removeDiscardedTmpFiles(const QString &workDir)
+{
+    if (!workDir.isEmpty())
+        removeDiscardedFolders(workDir);
+}
+
+void prepareTmpFolder(const QString &workDir, bool removeLater)
 {
     static QAtomicInt discards;
     QDir dir;
@@ -64,6 +70,6 @@ void prepareTmpFolder(const QString &workDir)
         if (!aside || !QFile::rename(path, discard + QLatin1Char('/') + name))
             QFile::remove(path);
     }
-    if (!workDir.isEmpty())
-        removeDiscardedFolders(workDir);
+    if (!removeLater)
+        removeDiscardedTmpFiles(workDir);
 }

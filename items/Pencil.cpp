@@ -43,17 +43,17 @@ Pencil::Pencil(const PenStyle &style, int x, int y, int tool, QImage *target)
     if (target && !target->isNull() && target->format() == QImage::Format_ARGB32)
         m_target = target;
     attachTarget();
-    m_engine.setColor(quint32(m_colour.red()) | quint32(m_colour.green()) << 8
+    pen().setColor(quint32(m_colour.red()) | quint32(m_colour.green()) << 8
                       | quint32(m_colour.blue()) << 16);
-    m_engine.fill(InkGrey);
+    pen().fill(InkGrey);
     if (tool == PenTool) {
         m_typeCode = TypeCode;
-        m_engine.setMode(2);
-        m_engine.setWidth(m_penWidth);
+        pen().setMode(2);
+        pen().setWidth(m_penWidth);
     } else if (tool == BrushPenTool) {
         m_typeCode = TypeCode;
-        m_engine.setMode(3);
-        m_engine.setWidth(m_penWidth + 3);
+        pen().setMode(3);
+        pen().setWidth(m_penWidth + 3);
     }
     m_points.append(QPoint(x, y));
     m_pointCount = 1;
@@ -77,6 +77,13 @@ Pencil::Pencil(const Pencil &other)
 
 Pencil::~Pencil() = default;
 
+BrushPenEngine &Pencil::pen() const
+{
+    if (!m_engine)
+        m_engine = std::make_unique<BrushPenEngine>();
+    return *m_engine;
+}
+
 void Pencil::attachTarget()
 {
     if (!m_target) {
@@ -84,11 +91,11 @@ void Pencil::attachTarget()
         return;
     }
     uchar *bits = m_target->bits();
-    if (bits == m_targetBits && m_target->width() == m_engine.width()
-        && m_target->height() == m_engine.height())
+    if (bits == m_targetBits && m_target->width() == pen().width()
+        && m_target->height() == pen().height())
         return;
     m_targetBits = bits;
-    m_engine.attach(bits, m_target->width(), m_target->height());
+    pen().attach(bits, m_target->width(), m_target->height());
 }
 
 void Pencil::paint(QPainter *painter, int dx, int dy)
@@ -118,7 +125,7 @@ bool Pencil::creationInput(QEvent *event)
         if (!mouse)
             return false;
         attachTarget();
-        m_engine.beginStroke(mouse->x(), mouse->y());
+        pen().beginStroke(mouse->x(), mouse->y());
         if (!m_rerunning)
             m_history.beginRecord(ezOpRecord::Drawn);
         return false;
@@ -126,13 +133,13 @@ bool Pencil::creationInput(QEvent *event)
         if (!mouse)
             return false;
         attachTarget();
-        m_engine.addPoint(mouse->x(), mouse->y());
+        pen().addPoint(mouse->x(), mouse->y());
         m_points.append(mouse->pos());
         ++m_pointCount;
         return false;
     case QEvent::MouseButtonRelease:
         attachTarget();
-        m_engine.endStroke();
+        pen().endStroke();
         finishStroke();
         return true;
     case QEvent::None:

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QVector>
 
+#include <memory>
+
 // The freehand pen stroke. While it is drawn its points go through the brush-pen engine
 // straight into the drawing surface's ink image; at the release the stroke's box, with a
 // margin, is cut out of that image, and from then on the item is that picture. The input
@@ -45,9 +47,9 @@ public:
     // What paint draws at topLeft for a stroke neither turned nor linked; it never
     // changes, so other threads may draw it.
     QImage paintedPicture() const { return m_picture.painted(); }
-    const BrushPenEngine &engine() const { return m_engine; }
+    const BrushPenEngine &engine() const { return pen(); }
     // The ink image rectangle the stroke changed since the last call.
-    QRect takeInkDirty() { return m_engine.takeDirty(); }
+    QRect takeInkDirty() { return pen().takeDirty(); }
     QImage *target() const { return m_target; }
 
 protected:
@@ -57,10 +59,13 @@ private:
     // The engine follows the ink image should the surface have given it new pixels.
     void attachTarget();
     void finishStroke();
+    // The engine is made when first needed: a stroke read from a page never draws, and
+    // a page holds thousands of them.
+    BrushPenEngine &pen() const;
 
     QImage *m_target = nullptr;
     uchar *m_targetBits = nullptr;
-    BrushPenEngine m_engine;
+    mutable std::unique_ptr<BrushPenEngine> m_engine;
     QVector<QPoint> m_points;
     qint32 m_pointCount = 0;
     qint32 m_tool = 0;

@@ -1,13 +1,17 @@
 #include "items/StrokePicture.h"
 
+#include "items/StrokePictureBatch.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRunnable>
 #include <QThreadPool>
+#include <QtEndian>
 
 #include <cstdlib>
+#include <cstring>
 
 struct StrokePicture::State
 {
@@ -69,6 +73,70 @@ void finishEncoding(StrokePicture::State &state)
     }
     state.source = QImage();
 }
+
+// Streams of this version or later mark a picture as null or not before its PNG.
+const int MarkedPictureVersion = 5;
+
+bool strokeReadFully(QIODevice &device, char *to, qint64 bytes)
+{
+    return device.read(to, bytes) == bytes;
+}
+
+// The stored picture at the device's position (its marker and its PNG up to the end
+// chunk) cut out without decoding it; empty, with the device back where it was, when it
+// is anything else. A decoder stops after the same end chunk.
+QByteArray strokeCutStoredPicture(QIODevice &device)
+{
+    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    const qint64 start = device.pos();
+    const qint64 size = device.size();
+    QByteArray bytes(12, Qt::Uninitialized);
+    char *head = bytes.data();
+    const bool marked = strokeReadFully(device, head, 12) && (head[0] || head[1] || head[2] || head[3])
+                        && memcmp(head + 4, signature, 8) == 0;
+    bool ended = false;
+    while (marked && !ended) {
+        char chunk[8];
+        if (!strokeReadFully(device, chunk, 8))
+            break;
+        const quint32 length = qFromBigEndian<quint32>(chunk);
+        // Data and check word.
+        const qint64 rest = qint64(length) + 4;
+        if (length > 0x7fffffffu || device.pos() + rest > size)
+            break;
+        const int at = bytes.size();
+        bytes.resize(at + 8 + int(rest));
+        memcpy(bytes.data() + at, chunk, 8);
+        if (!strokeReadFully(device, bytes.data() + at + 8, rest))
+            break;
+        ended = memcmp(chunk + 4, "IEND", 4) == 0;
+    }
+    if (!ended) {
+        device.seek(start);
+        return QByteArray();
+    }
+    return bytes;
+}
+
+// Decodes a picture cut out of a page into its state; false when it does not decode, or
+// its decoder would have stopped elsewhere.
+bool strokeDecodeCut(StrokePicture::State &state, const QByteArray &bytes, int version,
+                     QDataStream::ByteOrder order)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    in.setVersion(version);
+    in.setByteOrder(order);
+    QImage picture;
+    in >> picture;
+    const bool whole = in.status() == QDataStream::Ok && buffer.pos() == bytes.size();
+    const QImage painted = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QMutexLocker locker(&state.lock);
+    state.premultiplied = painted;
+    return whole;
+}
 }
 
 QByteArray storedPictureBytes(const QImage &picture, int version, QDataStream::ByteOrder order)
@@ -100,6 +168,24 @@ StrokePicture StrokePicture::read(QDataStream &in)
     StrokePicture read;
     read.m_state = std::make_shared<State>();
     QIODevice *device = in.device();
+    StrokePictureBatch *batch = StrokePictureBatch::current();
+    if (batch && device && !device->isSequential() && in.status() == QDataStream::Ok
+        && in.version() >= MarkedPictureVersion) {
+        const QByteArray bytes = strokeCutStoredPicture(*device);
+        if (!bytes.isEmpty()) {
+            State &state = *read.m_state;
+            state.stored = bytes;
+            state.storedVersion = in.version();
+            state.storedOrder = in.byteOrder();
+            const std::shared_ptr<State> shared = read.m_state;
+            const int version = in.version();
+            const QDataStream::ByteOrder order = in.byteOrder();
+            batch->add([shared, bytes, version, order] {
+                return strokeDecodeCut(*shared, bytes, version, order);
+            });
+            return read;
+        }
+    }
     const qint64 start = device && !device->isSequential() ? device->pos() : -1;
     QImage picture;
     in >> picture;
