@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <memory>
 
@@ -145,6 +146,10 @@ void tst_curlturns::boundedTurnsKeepEveryByte()
 
     TurnTransfer t(m_dir->file(QStringLiteral("f.bin")));
     QVERIFY(t.start(m_cloud->url() + turnBlob(size), onDisk > 0));
+    QVERIFY(t.turnUntil([&] { return t.ended() || fileSize(t.path) > onDisk; }));
+    // The GUI thread busy elsewhere for a while: the socket fills up meanwhile, and the
+    // next turn must still take in no more than its share.
+    QThread::msleep(300);
     QVERIFY(t.turnUntil([&t] { return t.ended(); }));
     QCOMPARE(t.error.size(), 0);
     QCOMPARE(t.over.size(), 1);
