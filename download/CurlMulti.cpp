@@ -9,9 +9,9 @@
 
 namespace {
 QPointer<CurlMulti> s_instance;
-// Half a megabyte: well under a millisecond of copying and writing on an ordinary
-// machine, times the transfers running.
-const qint64 DefaultTurnByteBudget = 512 * 1024;
+// A megabyte: a millisecond or two of copying and writing on an ordinary machine, times
+// the transfers running; smaller shares pause small files and cost throughput.
+const qint64 DefaultTurnByteBudget = 1024 * 1024;
 qint64 s_turnByteBudget = DefaultTurnByteBudget;
 }
 
