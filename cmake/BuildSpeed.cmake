@@ -4,7 +4,9 @@
 
 # ccache as the compiler launcher, unless the caller chose another. Precompiled headers
 # are only cached with these sloppiness settings; they come with the launcher so a
-# machine without a ccache.conf gets them too.
+# machine without a ccache.conf gets them too. Without the inode cache every compile
+# hashes the whole precompiled header again (about 100 MB in Debug, some 3 CPU s a
+# file, hit or miss); with it, once per build.
 option(KOVA_USE_CCACHE "Compile through ccache when it is installed" ON)
 find_program(KOVA_CCACHE ccache)
 if(KOVA_USE_CCACHE AND KOVA_CCACHE)
@@ -12,6 +14,7 @@ if(KOVA_USE_CCACHE AND KOVA_CCACHE)
     if(NOT CMAKE_CXX_COMPILER_LAUNCHER OR launcher_name STREQUAL "ccache")
         set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
             CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+            CCACHE_INODECACHE=true
             ${KOVA_CCACHE})
     endif()
 endif()
