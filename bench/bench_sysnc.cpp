@@ -9,6 +9,7 @@
 #include "cloud/MonitorThread.h"
 #include "desktop/DeskTopWidget.h"
 #include "desktop/InstallProcessManage.h"
+#include "download/CurlMulti.h"
 #include "download/DownloadManage.h"
 #include "main/ProgramResources.h"
 #include "platform/PromptService.h"
@@ -22,6 +23,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <ctime>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -246,9 +249,19 @@ void BM_SyncOneButtonClick(benchmark::State &state)
     state.counters["queue_turn_ms"] = longestTurn;
 }
 
+double syncBenchThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // Five resources of 24 MB each, started with the one button, until all are stored: the
 // longest single turn of the GUI thread's event loop (progress reports, row updates,
-// the stored files' records) as "stall_ms".
+// the stored files' records) as "stall_ms", and the most CPU time the GUI thread spent
+// in one turn as "stall_cpu_ms" (on a busy machine the wall time includes waiting for a
+// core). With the argument "unbounded:1" transfers take in all curl reads at once, for
+// comparison.
 void BM_SyncProgressStall(benchmark::State &state)
 {
     BenchCloud &cloud = benchCloud();
@@ -260,7 +273,10 @@ void BM_SyncProgressStall(benchmark::State &state)
     SyncPlace place(cloud.url(), 5);
     DownloadManage *engine = GlobalDownloadManage;
     PromptService::setResponder([](const PromptRequest &) { return QVariant(0); });
+    if (state.range(0) != 0)
+        CurlMulti::setTurnByteBudget(std::numeric_limits<qint64>::max());
     double worst = 0;
+    double worstCpu = 0;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -284,15 +300,19 @@ void BM_SyncProgressStall(benchmark::State &state)
         while (!engine->runningIds().isEmpty() && all.elapsed() < 60000) {
             QElapsedTimer turn;
             turn.start();
+            const double cpu = syncBenchThreadCpuMs();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
+            worstCpu = qMax(worstCpu, syncBenchThreadCpuMs() - cpu);
             worst = qMax(worst, turn.nsecsElapsed() / 1e6);
         }
         state.PauseTiming();
         closeResourceTab(place.desk.get(), std::move(window));
         state.ResumeTiming();
     }
+    CurlMulti::setTurnByteBudget(-1);
     PromptService::setResponder(nullptr);
     state.counters["stall_ms"] = worst;
+    state.counters["stall_cpu_ms"] = worstCpu;
 }
 }
 
@@ -300,7 +320,7 @@ BENCHMARK(BM_SyncResourcePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyncApplicationPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyncPageTurn)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 2 : 20);
 BENCHMARK(BM_SyncOneButtonClick)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 2 : 10);
-BENCHMARK(BM_SyncProgressStall)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 1 : 3);
+BENCHMARK(BM_SyncProgressStall)->ArgName("unbounded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(benchTiny() ? 1 : 3);
 
 int main(int argc, char *argv[])
 {

@@ -9,6 +9,20 @@
 
 namespace {
 QPointer<CurlMulti> s_instance;
+// A megabyte: a millisecond or two of copying and writing on an ordinary machine, times
+// the transfers running; smaller shares pause small files and cost throughput.
+const qint64 DefaultTurnByteBudget = 1024 * 1024;
+qint64 s_turnByteBudget = DefaultTurnByteBudget;
+}
+
+void CurlMulti::setTurnByteBudget(qint64 bytes)
+{
+    s_turnByteBudget = bytes < 0 ? DefaultTurnByteBudget : bytes;
+}
+
+qint64 CurlMulti::turnByteBudget()
+{
+    return s_turnByteBudget;
 }
 
 CurlMulti *CurlMulti::instance()
@@ -29,6 +43,9 @@ CurlMulti::CurlMulti()
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
+    // A zero timer fires in the next turn, never in the one that armed it.
+    m_resumeTimer.setSingleShot(true);
+    connect(&m_resumeTimer, &QTimer::timeout, this, &CurlMulti::resumeHeld);
 }
 
 CurlMulti::~CurlMulti()
@@ -50,6 +67,7 @@ bool CurlMulti::add(CurlReply *reply)
 
 void CurlMulti::remove(CurlReply *reply)
 {
+    m_held.erase(reply);
     if (m_replies.erase(reply) > 0)
         curl_multi_remove_handle(m_multi, reply->m_easy);
 }
@@ -118,6 +136,11 @@ void CurlMulti::drive(curl_socket_t socket, int events)
     ++m_depth;
     curl_multi_socket_action(m_multi, socket, events, &running);
     --m_depth;
+    report();
+}
+
+void CurlMulti::report()
+{
     // Listeners of progress and completion run outside curl: they may start, stop or
     // delete transfers.
     QVector<QPointer<CurlReply>> replies;
@@ -129,6 +152,36 @@ void CurlMulti::drive(curl_socket_t socket, int events)
             reply->flushProgress();
     }
     collectDone();
+}
+
+void CurlMulti::hold(CurlReply *reply)
+{
+    m_held.insert(reply);
+    if (!m_resumeTimer.isActive())
+        m_resumeTimer.start(0);
+}
+
+void CurlMulti::resumeHeld()
+{
+    if (m_depth > 0) {
+        m_resumeTimer.start(0);   // a nested event loop inside curl's own work
+        return;
+    }
+    QVector<QPointer<CurlReply>> held;
+    for (CurlReply *reply : m_held)
+        held << reply;
+    m_held.clear();
+    ++m_depth;
+    for (const QPointer<CurlReply> &reply : held) {
+        if (!reply || !m_replies.count(reply.data()))
+            continue;
+        reply->m_turnBytes = 0;
+        // curl hands the kept piece to the write callback before this returns, and
+        // asks for the socket again.
+        curl_easy_pause(reply->m_easy, CURLPAUSE_CONT);
+    }
+    --m_depth;
+    report();
 }
 
 void CurlMulti::collectDone()

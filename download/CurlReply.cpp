@@ -3,9 +3,6 @@
 #include "download/CurlMulti.h"
 
 namespace {
-// Larger pieces than curl's 16 KiB default: fewer calls per megabyte on fast links.
-const long ReceiveBufferBytes = 256 * 1024;
-
 // Loopback never goes through a proxy, whatever the environment says.
 QByteArray noProxyList()
 {
@@ -141,6 +138,7 @@ bool CurlReply::begin(const QUrl &url, const Headers &headers, const QByteArray 
     m_status = 0;
     m_headers.clear();
     m_received = 0;
+    m_turnBytes = 0;
     m_progressPending = false;
     m_finished = false;
     m_error = QNetworkReply::NoError;
@@ -230,6 +228,12 @@ size_t CurlReply::writeCallback(char *data, size_t size, size_t count, void *sel
 {
     auto *reply = static_cast<CurlReply *>(self);
     const size_t length = size * count;
+    if (length > 0 && reply->m_multi && reply->m_turnBytes >= CurlMulti::turnByteBudget()) {
+        // This turn's share is taken: curl keeps the piece and hands it over on resume.
+        reply->m_multi->hold(reply);
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    reply->m_turnBytes += qint64(length);
     reply->m_chunk = QByteArray::fromRawData(data, int(length));
     reply->m_received += qint64(length);
     reply->m_progressPending = true;

@@ -29,6 +29,9 @@ class CurlReply : public QObject
     Q_OBJECT
 public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
+    // The largest piece curl hands over at once: larger than its 16 KiB default, for fewer
+    // calls per megabyte on fast links.
+    static constexpr long ReceiveBufferBytes = 256 * 1024;
 
     explicit CurlReply(QObject *parent = nullptr);
     ~CurlReply() override;
@@ -83,6 +86,8 @@ private:
     QByteArray m_chunk;
     QByteArray m_body;
     qint64 m_received = 0;
+    // Taken in since the transfer last went on after a pause.
+    qint64 m_turnBytes = 0;
     bool m_progressPending = false;
     bool m_finished = false;
     QNetworkReply::NetworkError m_error = QNetworkReply::NoError;
