@@ -5,6 +5,7 @@
 #include "cloud/UserInfoWin.h"
 #include "cloud/UserWidget.h"
 #include "main/ProgramGlobals.h"
+#include "tests/support/FakeDeskPanel.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/LocalCloud.h"
 #include "tests/support/MessageCapture.h"
@@ -18,35 +19,6 @@
 #include <QPushButton>
 #include <QUrlQuery>
 #include <QWebSettings>
-
-// The panel as the card and the pop-up see it.
-class FakePanel : public QWidget, public DeskPanel
-{
-    Q_OBJECT
-public:
-    QWidget *panelWidget() override { return this; }
-    USERINFO currentUserInfo() const override { return user; }
-    void setCurrentUser(const USERINFO &u) override { user = u; }
-    bool isNetworkOnline() const override { return online; }
-    void setNetworkOnline(bool o) override { online = o; }
-    bool isLocalLogin() const override { return false; }
-    void setLocalLogin(bool) override {}
-    void checkLogonState() override {}
-    void sltCenterNetState(bool) override {}
-    void showTrayMessage(const QString &, const QString &, int) override {}
-    void UserLogout() override { calls << QStringLiteral("UserLogout"); }
-    void LookUserInfo() override { calls << QStringLiteral("LookUserInfo"); }
-    void openPersonalRoom() override { calls << QStringLiteral("openPersonalRoom"); }
-    void openHomepage() override { calls << QStringLiteral("openHomepage"); }
-    void openMyschool() override { calls << QStringLiteral("openMyschool"); }
-
-    USERINFO user;
-    bool online = true;
-    QStringList calls;
-
-signals:
-    void sigRefreshIntegral();
-};
 
 class tst_userwidget : public QObject
 {
@@ -117,7 +89,7 @@ void tst_userwidget::cardTexts()
     QFETCH(QString, role);
     QFETCH(QString, place);
 
-    FakePanel panel;
+    FakeDeskPanel panel;
     USERINFO u = user(type);
     u.School = school;
     u.City = city;
@@ -162,7 +134,7 @@ void tst_userwidget::popupTexts()
     QFETCH(QString, button);
     QFETCH(QString, place);
 
-    FakePanel panel;
+    FakeDeskPanel panel;
     USERINFO u = user(type);
     u.City = city;
     UserInfoWin win(&panel, u, offline);
@@ -177,7 +149,7 @@ void tst_userwidget::pictures()
 {
     TestAppDir dir;
     PortalBaseUrl = QStringLiteral("http://portal.test");
-    FakePanel panel;
+    FakeDeskPanel panel;
     const USERINFO relative = user(QStringLiteral("2"));
     USERINFO absolute = relative;
     absolute.UserIco = QStringLiteral("http://pictures.test/a.png");
@@ -219,7 +191,7 @@ void tst_userwidget::wealth()
     LocalCloud cloud;
     QVERIFY2(cloud.isRunning(), qPrintable(cloud.errorText()));
     CloudApi::setDomainName(cloud.url());
-    FakePanel panel;
+    FakeDeskPanel panel;
     USERINFO u = user(QStringLiteral("1"));
     u.Wealth = QStringLiteral("1");
     u.Integral = QStringLiteral("2");
@@ -254,7 +226,7 @@ void tst_userwidget::buttonsReachThePanel()
     PortalBaseUrl = QStringLiteral("http://portal.test");
     MessageCapture capture;
     UrlCatcher urls;
-    FakePanel panel;
+    FakeDeskPanel panel;
     panel.user = user(QStringLiteral("2"));
     panel.user.UserPwd = QStringLiteral("a&b=c d");
     UserWidget card(&panel, &panel, panel.user);

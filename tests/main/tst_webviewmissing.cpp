@@ -7,6 +7,7 @@
 #include "main/WebViewLibrary.h"
 #include "platform/InstallSettings.h"
 #include "store/Sysnc.h"
+#include "tests/support/FakeDeskPanel.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/SaveShot.h"
 
@@ -20,33 +21,6 @@
 #include <memory>
 
 namespace {
-
-// The panel as the card and its pop-up see it: nothing but the user.
-class WebViewMissingPanel : public QWidget, public DeskPanel
-{
-    Q_OBJECT
-public:
-    QWidget *panelWidget() override { return this; }
-    USERINFO currentUserInfo() const override { return user; }
-    void setCurrentUser(const USERINFO &u) override { user = u; }
-    bool isNetworkOnline() const override { return true; }
-    void setNetworkOnline(bool) override {}
-    bool isLocalLogin() const override { return false; }
-    void setLocalLogin(bool) override {}
-    void checkLogonState() override {}
-    void sltCenterNetState(bool) override {}
-    void showTrayMessage(const QString &, const QString &, int) override {}
-    void UserLogout() override {}
-    void LookUserInfo() override {}
-    void openPersonalRoom() override {}
-    void openHomepage() override {}
-    void openMyschool() override {}
-
-    USERINFO user;
-
-signals:
-    void sigRefreshIntegral();
-};
 
 QByteArray webViewMissingMaps()
 {
@@ -81,7 +55,7 @@ void tst_webviewmissing::initTestCase()
 
 void tst_webviewmissing::windowsSayWhyThereIsNoPage()
 {
-    WebViewMissingPanel panel;
+    FakeDeskPanel panel;
     USERINFO user;
     user.clear();
     user.UserID = QStringLiteral("10001");
