@@ -210,11 +210,16 @@ static void BM_ColdStartWithUpdateCheck(benchmark::State &state)
     BenchCloud cloud;
     QTemporaryDir folder;
     const QString bin = qEnvironmentVariable("KOVA_BIN_DIR", QStringLiteral(KOVA_BIN_DIR_DEFAULT));
-    const QString built = bin + QStringLiteral("/TZDesk");
-    const QString copy = folder.filePath(QStringLiteral("TZDesk"));
-    if (cloud.url().isEmpty()
-        || (::link(QFile::encodeName(built).constData(), QFile::encodeName(copy).constData()) != 0
-            && !QFile::copy(built, copy))) {
+    // The program loads the web-service library from beside itself.
+    const auto placed = [&](const QString &name) {
+        const QString from = bin + QLatin1Char('/') + name;
+        const QString to = folder.filePath(name);
+        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
+            || QFile::copy(from, to);
+    };
+    if (cloud.url().isEmpty() || !placed(QStringLiteral("TZDesk"))
+        || (QFile::exists(bin + QStringLiteral("/libTessaron_NetInterface.so"))
+            && !placed(QStringLiteral("libTessaron_NetInterface.so")))) {
         state.SkipWithError("no localcloud or no TZDesk");
         return;
     }

@@ -1,12 +1,12 @@
 #include "cloud/CloudApi.h"
 
-#include "netinterface/Tessaron_NetInterface.h"
+#include "cloud/NetInterfaceLibrary.h"
 
 namespace CloudApi {
 
 void setDomainName(const QString &domain)
 {
-    wsapi_setDomainName(localText(domain).constData());
+    NetInterface::wsapi_setDomainName(localText(domain).constData());
 }
 
 QByteArray localText(const QString &text)

@@ -3,8 +3,8 @@
 #include "cloud/CloudApi.h"
 #include "cloud/CloudApiFrame.h"
 #include "cloud/NamedValues.h"
+#include "cloud/NetInterfaceLibrary.h"
 #include "main/ProgramGlobals.h"
-#include "netinterface/Tessaron_NetInterface.h"
 
 #include <QDebug>
 
@@ -16,10 +16,10 @@ const char *appPageReply(int page, int pageSize, const QString &kind, const QStr
                          const QString &second)
 {
     if (kind == QLatin1String("xueke"))
-        return wsapi_getSubjectAppList(page, pageSize, localText(first).constData(),
+        return NetInterface::wsapi_getSubjectAppList(page, pageSize, localText(first).constData(),
                                        localText(second).constData());
     if (kind == QLatin1String("tongyong"))
-        return wsapi_getCommonAppList(page, pageSize, "");
+        return NetInterface::wsapi_getCommonAppList(page, pageSize, "");
     return nullptr;
 }
 
@@ -98,7 +98,7 @@ APPLICATION appFromItem(const QDomElement &item, AppFields fields)
 APPLICATION getAppDetail(const QString &id)
 {
     const ServiceReply reply =
-        ServiceReply::fromLibrary(wsapi_getAppDetail(localText(id).constData(), "1"));
+        ServiceReply::fromLibrary(NetInterface::wsapi_getAppDetail(localText(id).constData(), "1"));
     if (!reply.succeeded(SuccessCode)) {
         APPLICATION app;
         app.clear();
@@ -135,7 +135,7 @@ QList<APPLICATION> getAppList(const QString &stage, const QString &subject, cons
     values.add("start", qint64(start));
     values.add("size", qint64(size));
     const ServiceReply reply =
-        ServiceReply::fromLibrary(wsapi_getAppList(values.count(), values.names(), values.values()));
+        ServiceReply::fromLibrary(NetInterface::wsapi_getAppList(values.count(), values.names(), values.values()));
     QList<APPLICATION> apps;
     if (!reply.succeeded(SuccessCode))
         return apps;
@@ -182,7 +182,7 @@ QList<APPLICATION> checkUpdate(const QString &updateText)
     for (int i = 0; i < query.ids.size(); ++i)
         entries.add(query.ids.at(i).toUtf8(), query.versions.at(i).toUtf8());
     const ServiceReply reply = ServiceReply::fromLibrary(
-        wsapi_checkUpdate(entries.count(), entries.names(), entries.values()));
+        NetInterface::wsapi_checkUpdate(entries.count(), entries.names(), entries.values()));
     if (!reply.succeeded(SuccessCode))
         return QList<APPLICATION>();
     return appsOf(reply, AppFields::Update);

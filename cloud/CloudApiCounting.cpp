@@ -2,8 +2,8 @@
 
 #include "cloud/CloudApiFrame.h"
 #include "cloud/CloudApiResources.h"
+#include "cloud/NetInterfaceLibrary.h"
 #include "main/ProgramGlobals.h"
-#include "netinterface/Tessaron_NetInterface.h"
 
 namespace CloudApi {
 
@@ -47,7 +47,7 @@ void countResAndApp(const QString &id, const QString &type)
     NamedValues values;
     values.add("id", id);
     values.add("type", type);
-    send(wsapi_countResAndApp, values);
+    send(NetInterface::wsapi_countResAndApp, values);
 }
 
 int countUserAllRes(const QString &res_channel, const QString &stage, const QString &grade,
@@ -66,14 +66,14 @@ int countUserAllRes(const QString &res_channel, const QString &stage, const QStr
     values.add("grade", query.grade);
     values.add("subject", query.subject);
     values.add("field", query.field);
-    return total(wsapi_getUserAllRes, values);
+    return total(NetInterface::wsapi_getUserAllRes, values);
 }
 
 int countUserRecommandRes(const QString &userid, const QString &res_channel, const QString &type,
                           const QString &classify, const QString &keyword, int pagesize,
                           int currentpage)
 {
-    return total(wsapi_getUserRecommandRes,
+    return total(NetInterface::wsapi_getUserRecommandRes,
                  userResValues(userid, res_channel, type, classify, keyword, pagesize, currentpage));
 }
 
@@ -81,18 +81,18 @@ int countUserCollectedRes(const QString &userid, const QString &res_channel, con
                           const QString &classify, const QString &keyword, int pagesize,
                           int currentpage)
 {
-    return total(wsapi_getUserCollectedRes,
+    return total(NetInterface::wsapi_getUserCollectedRes,
                  userResValues(userid, res_channel, type, classify, keyword, pagesize, currentpage));
 }
 
 QString updateScore(const QString &user_id, const QString &action, const QString &id)
 {
-    return codeOf(wsapi_updateScore, actionValues(user_id, action, id));
+    return codeOf(NetInterface::wsapi_updateScore, actionValues(user_id, action, id));
 }
 
 QString checkResDownloaded(const QString &user_id, const QString &action, const QString &id)
 {
-    return codeOf(wsapi_checkResDownloaded, actionValues(user_id, action, id));
+    return codeOf(NetInterface::wsapi_checkResDownloaded, actionValues(user_id, action, id));
 }
 
 QString collectRes(const QString &user_id, const QString &res_id, const QString &res_type)
@@ -101,7 +101,7 @@ QString collectRes(const QString &user_id, const QString &res_id, const QString 
     values.add("res_id", res_id);
     values.add("res_type", res_type);
     values.add("user_id", user_id);
-    return codeOf(wsapi_collectRes, values);
+    return codeOf(NetInterface::wsapi_collectRes, values);
 }
 
 void updateSyncRes(const QString &user_id, const QString &res_id, const QString &res_type)
@@ -112,7 +112,7 @@ void updateSyncRes(const QString &user_id, const QString &res_id, const QString 
     values.add("res_platform", PlatformName);
     values.add("user_id", user_id);
     values.add("res_resolution", QStringLiteral("1024*768"));
-    send(wsapi_updateSyncRes, values);
+    send(NetInterface::wsapi_updateSyncRes, values);
 }
 
 bool webexUploadInfo(const QString &lessonID, const QString &filepath, const QString &filesize,
@@ -127,7 +127,7 @@ bool webexUploadInfo(const QString &lessonID, const QString &filepath, const QSt
     values.add("video_width", qint64(ScreenWidth));
     values.add("video_height", qint64(ScreenHeight));
     values.add("server_id", server_id);
-    send(wsapi_webexUploadInfo, values);
+    send(NetInterface::wsapi_webexUploadInfo, values);
     return true;
 }
 
@@ -137,7 +137,7 @@ bool setUploadVideoInfo(const QStringList &names, const QStringList &values)
     if (!callerPairs(names, values, UploadVideoInfoPairs, &pairs))
         return false;
     pairs.padTo(UploadVideoInfoPairs);
-    send(wsapi_setUploadVideoInfo, pairs);
+    send(NetInterface::wsapi_setUploadVideoInfo, pairs);
     return true;
 }
 
@@ -146,7 +146,7 @@ bool uploadLesson(const QStringList &names, const QStringList &values)
     NamedValues pairs;
     if (!callerPairs(names, values, UploadLessonPairs, &pairs))
         return false;
-    send(wsapi_uploadLesson, pairs);
+    send(NetInterface::wsapi_uploadLesson, pairs);
     return true;
 }
 
@@ -155,7 +155,7 @@ QByteArray selectChapter(const QStringList &names, const QStringList &values)
     NamedValues pairs;
     if (!callerPairs(names, values, ChapterQueryPairs, &pairs))
         return QByteArray();
-    const char *reply = send(wsapi_selectChapter, pairs);
+    const char *reply = send(NetInterface::wsapi_selectChapter, pairs);
     // Not null even when the library gave nothing: the call was made.
     return reply ? QByteArray(reply) : QByteArray("");
 }

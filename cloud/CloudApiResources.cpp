@@ -1,8 +1,8 @@
 #include "cloud/CloudApiResources.h"
 
 #include "cloud/CloudApiFrame.h"
+#include "cloud/NetInterfaceLibrary.h"
 #include "cloud/decodeServiceReply.h"
-#include "netinterface/Tessaron_NetInterface.h"
 
 namespace CloudApi {
 
@@ -139,7 +139,7 @@ QList<RESOURCES_INFO> getUserAllRes(const QString &res_channel, const QString &s
     values.add("subject", query.subject);
     values.add("grade", query.grade);
     values.add("field", query.field);
-    return resourceList(wsapi_getUserAllRes, values, listTypeOf(type, res_channel),
+    return resourceList(NetInterface::wsapi_getUserAllRes, values, listTypeOf(type, res_channel),
                         allResPropertyPath());
 }
 
@@ -147,7 +147,7 @@ QList<RESOURCES_INFO> getUserRecommandRes(const QString &userid, const QString &
                                           const QString &type, const QString &classify,
                                           const QString &keyword, int pagesize, int currentpage)
 {
-    return resourceList(wsapi_getUserRecommandRes,
+    return resourceList(NetInterface::wsapi_getUserRecommandRes,
                         userResValues(userid, res_channel, type, classify, keyword, pagesize, currentpage),
                         listTypeOf(type, res_channel), groupPropertyPath());
 }
@@ -156,7 +156,7 @@ QList<RESOURCES_INFO> getUserCollectedRes(const QString &userid, const QString &
                                           const QString &type, const QString &classify,
                                           const QString &keyword, int pagesize, int currentpage)
 {
-    return resourceList(wsapi_getUserCollectedRes,
+    return resourceList(NetInterface::wsapi_getUserCollectedRes,
                         userResValues(userid, res_channel, type, classify, keyword, pagesize, currentpage),
                         listTypeOf(type, res_channel), groupPropertyPath());
 }
@@ -167,7 +167,7 @@ QStringList getVideoURL(const QString &id)
     values.add("id", id);
     values.add("platform", PlatformName);
     const ServiceReply reply =
-        ServiceReply::fromLibrary(wsapi_getVideoURL(values.count(), values.names(), values.values()));
+        ServiceReply::fromLibrary(NetInterface::wsapi_getVideoURL(values.count(), values.names(), values.values()));
     if (!reply.succeeded(SuccessCode))
         return QStringList();
     const QDomElement item = reply.root().firstChildElement(QStringLiteral("dataItem"));

@@ -2,7 +2,7 @@
 
 #include "cloud/CloudApiApps.h"
 #include "cloud/CloudApiFrame.h"
-#include "netinterface/Tessaron_NetInterface.h"
+#include "cloud/NetInterfaceLibrary.h"
 
 namespace CloudApi {
 
@@ -14,7 +14,7 @@ ServiceReply syncRes(const QString &res_id, const QString &res_type)
     values.add("res_id", res_id);
     values.add("res_type", res_type);
     values.add("res_platform", PlatformName);
-    return ServiceReply::fromLibrary(wsapi_getSyncRes(values.count(), values.names(), values.values()));
+    return ServiceReply::fromLibrary(NetInterface::wsapi_getSyncRes(values.count(), values.names(), values.values()));
 }
 
 }
@@ -24,7 +24,7 @@ std::optional<QMap<QString, QString>> checkSyncRes(const QString &userId)
     NamedValues values;
     values.add("user_id", userId);
     const ServiceReply reply =
-        ServiceReply::fromLibrary(wsapi_checkSyncRes(values.count(), values.names(), values.values()));
+        ServiceReply::fromLibrary(NetInterface::wsapi_checkSyncRes(values.count(), values.names(), values.values()));
     if (!reply.succeeded(SuccessCode))
         return std::nullopt;
     QMap<QString, QString> items;
@@ -105,7 +105,7 @@ QStringList webLinkNames(const QString &userType, QString *group)
 QMap<QString, QString> getWebLinks(const QString &userType)
 {
     QMap<QString, QString> links;
-    const ServiceReply reply = ServiceReply::fromLibrary(wsapi_getWebLinks());
+    const ServiceReply reply = ServiceReply::fromLibrary(NetInterface::wsapi_getWebLinks());
     if (!reply.succeeded(SuccessCode))
         return links;
     QString group;

@@ -1,17 +1,17 @@
 #include "cloud/CloudApiToken.h"
 
-#include "netinterface/Tessaron_NetInterface.h"
+#include "cloud/NetInterfaceLibrary.h"
 
 namespace CloudApi {
 
 int tokenPeriod()
 {
-    return wsapi_tokenPeriod();
+    return NetInterface::wsapi_tokenPeriod();
 }
 
 bool refreshToken()
 {
-    return wsapi_refreshToken();
+    return NetInterface::wsapi_refreshToken();
 }
 
 }

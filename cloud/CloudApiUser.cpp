@@ -2,9 +2,9 @@
 
 #include "cloud/CloudApi.h"
 #include "cloud/CloudApiFrame.h"
+#include "cloud/NetInterfaceLibrary.h"
 #include "cloud/decodeServiceReply.h"
 #include "main/ProgramGlobals.h"
-#include "netinterface/Tessaron_NetInterface.h"
 
 #include <QCryptographicHash>
 
@@ -83,13 +83,13 @@ QStringList userLogin(const QString &name, const QString &password)
     // The login used to switch the process's current folder for the library's sake;
     // ours needs no folder, and a switch from a worker thread would break every
     // relative path the board resolves against the working folder.
-    const char *reply = wsapi_userLogin(localText(name).constData(), localText(password).constData());
+    const char *reply = NetInterface::wsapi_userLogin(localText(name).constData(), localText(password).constData());
     return loginResult(reply ? QString::fromUtf8(reply) : QString(), false);
 }
 
 QStringList userLoginMD5(const QString &name, const QString &passwordHash)
 {
-    const char *reply = wsapi_userLoginMD5(localText(name).constData(), localText(passwordHash).constData());
+    const char *reply = NetInterface::wsapi_userLoginMD5(localText(name).constData(), localText(passwordHash).constData());
     return loginResult(reply ? QString::fromUtf8(reply) : QString(), true);
 }
 
@@ -98,7 +98,7 @@ QStringList getUserWealth(const QString &userId)
     NamedValues values;
     values.add("userid", userId);
     const ServiceReply reply =
-        ServiceReply::fromLibrary(wsapi_getUserWealth(values.count(), values.names(), values.values()));
+        ServiceReply::fromLibrary(NetInterface::wsapi_getUserWealth(values.count(), values.names(), values.values()));
     if (!reply.hasDataRoot())
         return {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     return {reply.value(QStringLiteral("wealth")), reply.value(QStringLiteral("integral")),
@@ -109,7 +109,7 @@ QStringList getSchoolInfo(const QString &userId)
 {
     QStringList texts;
     const QList<QStringList> schools =
-        decodedRows(askWithText(wsapi_getSchoolInfo, userId),
+        decodedRows(askWithText(NetInterface::wsapi_getSchoolInfo, userId),
                     {QStringLiteral("school_id"), QStringLiteral("school_name"),
                      QStringLiteral("user_id"), QStringLiteral("site_url")});
     for (const QStringList &school : schools)
@@ -120,7 +120,7 @@ QStringList getSchoolInfo(const QString &userId)
 QMap<QString, QString> getUserGradeAndSubject(const QString &userId)
 {
     QMap<QString, QString> map;
-    const ServiceReply reply = askWithText(wsapi_getUserGradeAndSubject, userId);
+    const ServiceReply reply = askWithText(NetInterface::wsapi_getUserGradeAndSubject, userId);
     if (!reply.succeeded(SuccessCode))
         return map;
     const QStringList subjects = groupTexts(reply.root().firstChildElement(QStringLiteral("subject")));
@@ -133,7 +133,7 @@ QMap<QString, QString> getUserGradeAndSubject(const QString &userId)
 QStringList getStageByGrade(const QString &grade)
 {
     QStringList stages;
-    for (const QStringList &row : decodedRows(askWithText(wsapi_getStageByGrade, grade),
+    for (const QStringList &row : decodedRows(askWithText(NetInterface::wsapi_getStageByGrade, grade),
                                               {QStringLiteral("type_parent")}))
         stages << row.first();
     return stages;
@@ -141,7 +141,7 @@ QStringList getStageByGrade(const QString &grade)
 
 QStringList getHttpAddr()
 {
-    const ServiceReply reply = ServiceReply::fromLibrary(wsapi_getHttpAddr());
+    const ServiceReply reply = ServiceReply::fromLibrary(NetInterface::wsapi_getHttpAddr());
     if (!reply.succeeded(SuccessCode))
         return QStringList();
     return {decodeServiceReply(reply.value(QStringLiteral("ip"))), reply.value(QStringLiteral("port"))};
@@ -149,7 +149,7 @@ QStringList getHttpAddr()
 
 int getUnreadableMsgCount(const QString &userId)
 {
-    const ServiceReply reply = askWithText(wsapi_getUnreadableMsgCount, userId);
+    const ServiceReply reply = askWithText(NetInterface::wsapi_getUnreadableMsgCount, userId);
     return ServiceReply::integer(reply.value(QStringLiteral("number")));
 }
 
@@ -180,7 +180,7 @@ USERINFO getUserAdvanceInfo(const QString &name, const QString &password, bool a
     user.clear();
     const QString passwordText = loginPasswordText(password, alreadyHashed);
     const ServiceReply reply = ServiceReply::fromLibrary(
-        wsapi_getUserAdvanceInfo(localText(name).constData(), localText(passwordText).constData()));
+        NetInterface::wsapi_getUserAdvanceInfo(localText(name).constData(), localText(passwordText).constData()));
     if (!reply.succeeded(SuccessCode))
         return user;
     fillUser(&user, reply.root().firstChildElement(QStringLiteral("dataItem")));
@@ -200,7 +200,7 @@ QList<QStringList> getUserSubject(const QString &userId)
     if (userId.isEmpty())
         return subjects;
     const ServiceReply reply =
-        ServiceReply::fromLibrary(wsapi_getUserSubject(userId.toUtf8().constData()));
+        ServiceReply::fromLibrary(NetInterface::wsapi_getUserSubject(userId.toUtf8().constData()));
     if (!succeededTrimmed(reply))
         return subjects;
     for (const QDomElement &item : reply.items()) {
@@ -226,7 +226,7 @@ QList<QStringList> getChapters(const QStringList &names, const QStringList &valu
 
 QList<QStringList> getChildrenInfoByParentID(const QString &parentId)
 {
-    return decodedRows(askWithText(wsapi_getChildrenInfoByParentID, parentId),
+    return decodedRows(askWithText(NetInterface::wsapi_getChildrenInfoByParentID, parentId),
                        {QStringLiteral("user_id"), QStringLiteral("user_realname"),
                         QStringLiteral("class_id"), QStringLiteral("grade_name"),
                         QStringLiteral("class_name")});
@@ -234,7 +234,7 @@ QList<QStringList> getChildrenInfoByParentID(const QString &parentId)
 
 QList<QStringList> getUserGrade(const QString &userId)
 {
-    return decodedRows(askWithText(wsapi_getUserGrade, userId),
+    return decodedRows(askWithText(NetInterface::wsapi_getUserGrade, userId),
                        {QStringLiteral("type_id"), QStringLiteral("type_name")});
 }
 

@@ -1,8 +1,8 @@
 #include "cloud/RefreshTokenThread.h"
 
 #include "cloud/CloudApiToken.h"
+#include "cloud/NetInterfaceLibrary.h"
 #include "cloud/isNetworkReachable.h"
-#include "netinterface/Tessaron_NetInterface.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
@@ -55,12 +55,12 @@ int RefreshTokenThread::renewalWaitSeconds(int tokenPeriod)
 
 void RefreshTokenThread::run()
 {
-    wsapi_setThreadCancelFlag(&m_cancelCalls);
+    NetInterface::wsapi_setThreadCancelFlag(&m_cancelCalls);
     const qint64 waitMs = qint64(renewalWaitSeconds(CloudApi::tokenPeriod())) * m_secondMs;
     bool renewed = false;
     while ((renewed = CloudApi::refreshToken()) && pause(waitMs)) {
     }
-    wsapi_setThreadCancelFlag(nullptr);
+    NetInterface::wsapi_setThreadCancelFlag(nullptr);
     if (renewed || stopping())
         return;
     const bool reachable = isNetworkReachable(url, ReachabilityTimeoutMs, [this] { return stopping(); });

@@ -1,5 +1,6 @@
 #include "download/CurlMulti.h"
 
+#include "download/CurlLibrary.h"
 #include "download/CurlReply.h"
 
 #include <QCoreApplication>
@@ -35,12 +36,14 @@ CurlMulti *CurlMulti::instance()
 CurlMulti::CurlMulti()
     : QObject(QCoreApplication::instance())
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    m_multi = curl_multi_init();
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlMulti::socketCallback);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlMulti::timerCallback);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    // Without the library there is no handle, and every transfer is refused.
+    if (const CurlLibrary::Entries *curl = CurlLibrary::entries()) {
+        m_multi = curl->multi_init();
+        curl->multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlMulti::socketCallback);
+        curl->multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+        curl->multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlMulti::timerCallback);
+        curl->multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    }
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
     // A zero timer fires in the next turn, never in the one that armed it.
@@ -54,12 +57,13 @@ CurlMulti::~CurlMulti()
     for (CurlReply *reply : replies)
         reply->release();
     m_watches.clear();
-    curl_multi_cleanup(m_multi);
+    if (m_multi)
+        CurlLibrary::entries()->multi_cleanup(m_multi);
 }
 
 bool CurlMulti::add(CurlReply *reply)
 {
-    if (curl_multi_add_handle(m_multi, reply->m_easy) != CURLM_OK)
+    if (!m_multi || CurlLibrary::entries()->multi_add_handle(m_multi, reply->m_easy) != CURLM_OK)
         return false;
     m_replies.insert(reply);
     return true;
@@ -69,7 +73,7 @@ void CurlMulti::remove(CurlReply *reply)
 {
     m_held.erase(reply);
     if (m_replies.erase(reply) > 0)
-        curl_multi_remove_handle(m_multi, reply->m_easy);
+        CurlLibrary::entries()->multi_remove_handle(m_multi, reply->m_easy);
 }
 
 int CurlMulti::socketCallback(CURL *, curl_socket_t socket, int what, void *self, void *)
@@ -134,7 +138,7 @@ void CurlMulti::drive(curl_socket_t socket, int events)
         return;   // a nested event loop inside our own work; the outer call goes on
     int running = 0;
     ++m_depth;
-    curl_multi_socket_action(m_multi, socket, events, &running);
+    CurlLibrary::entries()->multi_socket_action(m_multi, socket, events, &running);
     --m_depth;
     report();
 }
@@ -178,7 +182,7 @@ void CurlMulti::resumeHeld()
         reply->m_turnBytes = 0;
         // curl hands the kept piece to the write callback before this returns, and
         // asks for the socket again.
-        curl_easy_pause(reply->m_easy, CURLPAUSE_CONT);
+        CurlLibrary::entries()->easy_pause(reply->m_easy, CURLPAUSE_CONT);
     }
     --m_depth;
     report();
@@ -188,11 +192,11 @@ void CurlMulti::collectDone()
 {
     QVector<QPair<QPointer<CurlReply>, CURLcode>> done;
     int left = 0;
-    while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+    while (CURLMsg *message = CurlLibrary::entries()->multi_info_read(m_multi, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         CurlReply *reply = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &reply);
+        CurlLibrary::entries()->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &reply);
         if (reply)
             done.append({QPointer<CurlReply>(reply), message->data.result});
     }

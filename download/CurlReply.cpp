@@ -1,5 +1,6 @@
 #include "download/CurlReply.h"
 
+#include "download/CurlLibrary.h"
 #include "download/CurlMulti.h"
 
 namespace {
@@ -115,9 +116,10 @@ void CurlReply::release()
         m_multi->remove(this);
     m_multi.clear();
     if (m_easy)
-        curl_easy_cleanup(m_easy);
+        CurlLibrary::entries()->easy_cleanup(m_easy);
     m_easy = nullptr;
-    curl_slist_free_all(m_headerList);
+    if (m_headerList)
+        CurlLibrary::entries()->slist_free_all(m_headerList);
     m_headerList = nullptr;
 }
 
@@ -143,41 +145,42 @@ bool CurlReply::begin(const QUrl &url, const Headers &headers, const QByteArray 
     m_finished = false;
     m_error = QNetworkReply::NoError;
 
-    m_easy = curl_easy_init();
+    const CurlLibrary::Entries *curl = CurlLibrary::entries();
+    m_easy = curl ? curl->easy_init() : nullptr;
     if (!m_easy) {
         finish(QNetworkReply::UnknownNetworkError);
         return false;
     }
     for (const auto &header : headers)
-        m_headerList = curl_slist_append(m_headerList, (header.first + ": " + header.second).constData());
+        m_headerList = curl->slist_append(m_headerList, (header.first + ": " + header.second).constData());
     if (body) {
         // A body goes at once: no wait for a "100 Continue" the server may never send.
-        m_headerList = curl_slist_append(m_headerList, "Expect:");
+        m_headerList = curl->slist_append(m_headerList, "Expect:");
     }
     const QByteArray address = url.toEncoded();
-    curl_easy_setopt(m_easy, CURLOPT_URL, address.constData());
+    curl->easy_setopt(m_easy, CURLOPT_URL, address.constData());
     if (body) {
         m_body = *body;
-        curl_easy_setopt(m_easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_body.size()));
-        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.constData());
+        curl->easy_setopt(m_easy, CURLOPT_POST, 1L);
+        curl->easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_body.size()));
+        curl->easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.constData());
     } else {
-        curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+        curl->easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
     }
-    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
-    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl->easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
+    curl->easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
     static const QByteArray noProxy = noProxyList();
-    curl_easy_setopt(m_easy, CURLOPT_NOPROXY, noProxy.constData());
-    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlReply::writeCallback);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlReply::headerCallback);
-    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
+    curl->easy_setopt(m_easy, CURLOPT_NOPROXY, noProxy.constData());
+    curl->easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(m_easy, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
+    curl->easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlReply::writeCallback);
+    curl->easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl->easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlReply::headerCallback);
+    curl->easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl->easy_setopt(m_easy, CURLOPT_PRIVATE, this);
 
     CurlMulti *multi = CurlMulti::instance();
     if (!multi->add(this)) {

@@ -14,7 +14,6 @@
 
 class EquationRecognizer;
 class QTimer;
-class QwtMathMLTextEngine;
 class Widget;
 
 // The full-screen equation input over the board: the teacher writes an equation, the

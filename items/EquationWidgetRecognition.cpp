@@ -3,8 +3,8 @@
 #include "items/EquationRecognizer.h"
 #include "items/MathMLWriter.h"
 #include "items/RecognitionEngine.h"
-
-#include <qwt_mathml_text_engine.h>
+#include "main/MathMLLibrary.h"
+#include "platform/PromptService.h"
 
 #include <QPainter>
 
@@ -114,35 +114,9 @@ QByteArray EquationWidget::writeMathML()
     return text;
 }
 
-// The text engine lays a document out before it applies the font's size, so the
-// formula's size travels in the markup: the writer's document inside a 30-point style.
-static QString equationSizedMathML(const QString &mathML, int points)
-{
-    const int start = mathML.indexOf(QLatin1Char('>')) + 1;
-    const int end = mathML.lastIndexOf(QLatin1String("</math>"));
-    if (start <= 0 || end < start)
-        return mathML;
-    return mathML.left(start) + QStringLiteral("<mstyle mathsize=\"%1pt\">").arg(points)
-           + mathML.mid(start, end - start) + QStringLiteral("</mstyle>") + mathML.mid(end);
-}
-
 QImage EquationWidget::renderMathML(const QString &writerText, const QColor &colour)
 {
-    QwtMathMLTextEngine engine;
-    QFont font;
-    font.setPointSize(30);
-    const QString mathML = equationSizedMathML(writerText, font.pointSize());
-    const QSizeF size = engine.textSize(font, Qt::AlignLeft | Qt::AlignTop, mathML);
-    const int w = int(std::ceil(size.width()));
-    const int h = int(std::ceil(size.height()));
-    QImage picture(w + 20, h + 20, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setFont(font);
-    painter.setPen(QPen(QBrush(colour), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    engine.draw(&painter, QRectF(10, 10, w, h), Qt::AlignLeft | Qt::AlignTop, mathML);
-    painter.end();
-    return picture;
+    return MathMLLibrary::render(writerText, colour);
 }
 
 void EquationWidget::RecogSlot()
@@ -163,6 +137,12 @@ void EquationWidget::RecogSlot()
     }
     const QPoint position(m_inkBox[0], m_inkBox[1]);
     const QImage picture = renderMathML(QString::fromLatin1(m_lastMathML), m_colour);
+    if (picture.isNull()) {
+        failRecognition();
+        PromptService::message(this, QMessageBox::Warning, tr("Equation"), MathMLLibrary::missingText(),
+                               QMessageBox::Ok);
+        return;
+    }
     m_positions.append(position);
     m_pictures.append(picture);
     m_display = m_clean;

@@ -8,6 +8,7 @@
 #include "recording/HttpUploadFunc.h"
 
 #include "cloud/MonitorThread.h"
+#include "cloud/NetInterfaceLibrary.h"
 #include "cloud/decodeServiceReply.h"
 #include "netinterface/Tessaron_NetInterface.h"
 #include "platform/InstallSettings.h"
@@ -183,6 +184,8 @@ int HttpUploadFunc::loadNetInterface()
     const QString file = ProgramLauncher::libraryFile(LibraryName);
     if (!QFileInfo::exists(file))
         return -4;
+    // Held loaded by the cloud calls first: unloading this handle must not unload it.
+    NetInterface::available();
     QLibrary library(file);
     if (!library.load())
         return -5;

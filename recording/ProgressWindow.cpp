@@ -31,7 +31,7 @@ ProgressWindow::ProgressWindow(RecordingBoard *board, QWidget *parent)
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setStyleSheet(QStringLiteral(
-        "QProgressBar{border:1px solid rgb(255,255,255,100); border-radius:3px; background-color:white; "
+        "QProgressBar{border:1px solid rgba(255,255,255,100); border-radius:3px; background-color:white; "
         "text-align:center; color:black}QProgressBar::chunk{background-color:#a8a8a8; width:2px; margin: 0.5px;}"));
 }
 

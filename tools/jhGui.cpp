@@ -59,10 +59,10 @@ jhGui::jhGui(int x0, int y0, int boardWidth, int boardHeight)
     , secondLegPicture(jhGuiMaskedPicture(":/images/jhyuangui2.png"))
 {
     pivot = QPoint(x0 + 19, y0 + 65);
-    if (boardWidth > 0 && boardHeight > 0) {
-        compassImage = QImage(boardWidth, boardHeight, QImage::Format_ARGB32_Premultiplied);
-        compassImage.fill(Qt::transparent);
-    }
+    // The layer is the board's size: made when the compass is first drawn, not with the
+    // board at the program's start.
+    if (boardWidth > 0 && boardHeight > 0)
+        m_layerSize = QSize(boardWidth, boardHeight);
     placeLegs();
     updateBounds();
     arcStartPoint = pencilPoint;

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <array>
 
@@ -37,8 +38,8 @@ public:
     QRect circleRect() const;
     QRect arcRect() const { return arcRectangle; }
 
-    int width() const { return compassImage.width(); }
-    int height() const { return compassImage.height(); }
+    int width() const { return m_layerSize.width(); }
+    int height() const { return m_layerSize.height(); }
 
     int partInUse = NoPart;
     float firstLegAngle = 0;
@@ -74,6 +75,7 @@ public:
     QRect arcRectangle;
 
 private:
+    void ensureLayer();
     void moveBy(const QPoint &by);
     void turnFirstLeg(const QPoint &pointer);
     void turnSecondLeg(const QPoint &pointer);
@@ -87,6 +89,7 @@ private:
     QRect drawnArea() const;
 
     QRect m_drawnArea;
+    QSize m_layerSize;
 };
 
 // The angle in degrees at b between the rays to a and c, by the law of cosines; 0 when a

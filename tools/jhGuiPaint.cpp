@@ -17,11 +17,20 @@ QRect jhGui::drawnArea() const
     return QRect(QPoint(boundLeft, boundTop), QPoint(boundRight, boundBottom))
         .adjusted(-CompassLayerMargin, -CompassLayerMargin, CompassLayerMargin,
                   CompassLayerMargin)
-        .intersected(compassImage.rect());
+        .intersected(QRect(QPoint(0, 0), m_layerSize));
+}
+
+void jhGui::ensureLayer()
+{
+    if (!compassImage.isNull() || m_layerSize.isEmpty())
+        return;
+    compassImage = QImage(m_layerSize, QImage::Format_ARGB32_Premultiplied);
+    compassImage.fill(Qt::transparent);
 }
 
 void jhGui::drawParts()
 {
+    ensureLayer();
     QPainter layer(&compassImage);
     layer.setCompositionMode(QPainter::CompositionMode_Source);
     layer.fillRect(m_drawnArea, Qt::transparent);
@@ -66,8 +75,9 @@ void jhGui::writeRadius(QPainter *painter, double per) const
 
 void jhGui::paint(QPainter *painter)
 {
-    if (!painter || compassImage.isNull())
+    if (!painter || m_layerSize.isEmpty())
         return;
+    ensureLayer();
     painter->save();
     if (partInUse != PencilKnob) {
         drawParts();

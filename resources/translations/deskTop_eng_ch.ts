@@ -2767,6 +2767,10 @@ so you can&apos;t use it.</source>
         <source>Color Setting</source>
         <translation>颜色设置</translation>
     </message>
+    <message>
+        <source>Equation</source>
+        <translation>公式</translation>
+    </message>
 </context>
 <context>
     <name>Sysnc</name>
@@ -3174,6 +3178,13 @@ Resource to delete failure, if the file is in use, please turn off to try again.
     <message>
         <source>Web pages cannot be shown: the web module (libWebEntry.so) is missing or cannot be loaded.</source>
         <translation>无法显示网页：网页模块（libWebEntry.so）缺失或无法加载。</translation>
+    </message>
+</context>
+<context>
+    <name>MathMLLibrary</name>
+    <message>
+        <source>Equations cannot be shown: the equation module (libMathEntry.so) is missing or cannot be loaded.</source>
+        <translation>无法显示公式：公式模块（libMathEntry.so）缺失或无法加载。</translation>
     </message>
 </context>
 </TS>

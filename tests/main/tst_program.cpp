@@ -21,6 +21,7 @@ private slots:
     void boardWindowTakesPrivateMessages();
     void pendingArchiveUnpackedAtStart();
     void heavyLibrariesWaitForTheirFirstUse();
+    void cloudLibrariesAreLoadedByTheirFirstCall();
 
 private:
     void setUp(QProcess &p);
@@ -174,16 +175,49 @@ void tst_program::heavyLibrariesWaitForTheirFirstUse()
     program.start();
     QVERIFY(waitForOutput(program, "[startup] ready"));
     // The camera libraries and FFmpeg behind them are loaded when a camera is first asked
-    // about, QtWebKit and GStreamer behind it when a web page is first shown; never at start.
+    // about, QtWebKit and GStreamer behind it when a web page is first shown, Qwt when a
+    // formula is first drawn; never at start.
     QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     QVERIFY(mapped.contains("libQt5Core"));
     for (const char *library : {"libCameraEntry", "libQuadrivoPreview", "libQuadrivoCapture", "libavcodec",
-                                "libWebEntry", "libQt5WebKit", "libgstreamer"})
+                                "libWebEntry", "libQt5WebKit", "libgstreamer", "libMathEntry", "libqwt"})
         QVERIFY2(!mapped.contains(library), library);
     program.terminate();
     QVERIFY(program.waitForFinished());
+}
+
+void tst_program::cloudLibrariesAreLoadedByTheirFirstCall()
+{
+    // The start-up update check's thread may load them before the first window: what
+    // counts is that the program does not link them, so the loader's own report says
+    // who brought each in.
+    m_prefix += QStringLiteral("cloudlibs_");
+    QProcess program;
+    setUp(program);
+    QProcessEnvironment env = program.processEnvironment();
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), m_work.filePath(QStringLiteral("loader")));
+    program.setProcessEnvironment(env);
+    program.start();
+    QVERIFY(waitForOutput(program, "[startup] ready"));
+    QFile report(m_work.filePath(QStringLiteral("loader.%1").arg(program.processId())));
+    program.terminate();
+    QVERIFY(program.waitForFinished());
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = report.readAll().split('\n');
+    const QByteArray self = "needed by " + QFile::encodeName(program.program());
+    bool qtCoreLinked = false;
+    for (const QByteArray &line : lines) {
+        qtCoreLinked = qtCoreLinked || (line.contains("file=libQt5Core") && line.contains(self));
+        for (const char *library : {"file=libTessaron_NetInterface", "file=libcurl", "file=libqwt"})
+            QVERIFY2(!line.contains(library) || !line.contains(self), line.constData());
+        if (line.contains("file=libTessaron_NetInterface"))
+            QVERIFY2(line.contains("dynamically loaded by"), line.constData());
+    }
+    // The report names what the program does link.
+    QVERIFY(qtCoreLinked);
 }
 
 KOVA_TEST_MAIN(tst_program)

@@ -1,0 +1,127 @@
+#include "cloud/CloudApi.h"
+#include "cloud/CloudApiSync.h"
+#include "cloud/NetInterfaceLibrary.h"
+#include "download/CurlLibrary.h"
+#include "download/CurlReply.h"
+#include "items/EquationWidget.h"
+#include "main/MathMLLibrary.h"
+#include "main/ProgramGlobals.h"
+#include "platform/InstallSettings.h"
+#include "tests/board/BoardRoad.h"
+#include "tests/recognition/EquationWriting.h"
+#include "tests/support/KovaTest.h"
+#include "tests/support/LocalCloud.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestAppDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+
+#include <memory>
+
+namespace {
+
+QByteArray modulesMissingMaps()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
+}
+
+// An installation whose libraries loaded on first use are not there: the web-service
+// library, libcurl and the equation module. Each first use fails the way its callers
+// already handle (no answer, a refused transfer, no formula), says why, and nothing else
+// finds a library by its name instead.
+class tst_modulesmissing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void cloudCallsAnswerAsUnanswered();
+    void transfersAreRefused();
+    void equationsSayWhyThereIsNoFormula();
+
+private:
+    std::unique_ptr<TestAppDir> m_dir;
+};
+
+void tst_modulesmissing::init()
+{
+    m_dir = std::make_unique<TestAppDir>();
+    QSettings settings(InstallSettings::filePath(), QSettings::IniFormat);
+    for (const char *name : {"Tessaron_NetInterface", "curl", "MathEntry"})
+        settings.setValue(QStringLiteral("Libraries/") + QLatin1String(name),
+                          m_dir->file(QStringLiteral("lib%1.so").arg(QLatin1String(name))));
+    settings.sync();
+}
+
+void tst_modulesmissing::cleanup()
+{
+    m_dir.reset();
+}
+
+void tst_modulesmissing::cloudCallsAnswerAsUnanswered()
+{
+    LocalCloud cloud;
+    QVERIFY2(cloud.isRunning(), qPrintable(cloud.errorText()));
+    CloudApi::setDomainName(cloud.url());
+    const char *names[] = {"appId"};
+    const char *values[] = {"1"};
+    QCOMPARE(QByteArray(NetInterface::wsapi_checkUpdate(1, names, values)), QByteArray());
+    QCOMPARE(QByteArray(NetInterface::wsapi_userLogin("teacher", "secret")), QByteArray());
+    QVERIFY(!NetInterface::wsapi_refreshToken());
+    QCOMPARE(NetInterface::wsapi_tokenPeriod(), 0);
+    QVERIFY(CloudApi::getWebLinks(QStringLiteral("1")).isEmpty());
+    QVERIFY(!NetInterface::available());
+    QVERIFY2(NetInterface::failure().contains(QStringLiteral("libTessaron_NetInterface.so")),
+             qPrintable(NetInterface::failure()));
+    QCOMPARE(cloud.log().size(), 0);
+    QVERIFY(!modulesMissingMaps().contains("libTessaron_NetInterface"));
+}
+
+void tst_modulesmissing::transfersAreRefused()
+{
+    CurlReply reply;
+    QSignalSpy finished(&reply, &CurlReply::finished);
+    QVERIFY(!reply.start(QUrl(QStringLiteral("http://127.0.0.1:1/file.zip")), {}));
+    QCOMPARE(reply.error(), QNetworkReply::UnknownNetworkError);
+    QVERIFY(reply.isFinished());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!CurlLibrary::entries());
+    QVERIFY2(CurlLibrary::failure().contains(QStringLiteral("libcurl.so")), qPrintable(CurlLibrary::failure()));
+    QVERIFY(!modulesMissingMaps().contains("libcurl"));
+}
+
+void tst_modulesmissing::equationsSayWhyThereIsNoFormula()
+{
+    ScreenWidth = 800;
+    ScreenHeight = 600;
+    QDir().mkpath(QStringLiteral("equation"));
+    for (const char *name : {"equation-ak.res", "equation-grm-standard.res"})
+        QVERIFY(QFile::copy(qEnvironmentVariable("KOVA_BIN_DIR") + "/equation/" + name,
+                            QStringLiteral("equation/") + name));
+    QVERIFY(EquationWidget::renderMathML(QString::fromLatin1(EquationWriting::cases()[0].mathML), Qt::red).isNull());
+
+    // The teacher writes "1+2=3" and asks for it: a message, and no formula.
+    ScriptedPrompts prompts;
+    EquationWidget w(nullptr);
+    eqink::Hand hand;
+    for (const QVector<QPoint> &stroke : EquationWriting::points(EquationWriting::cases()[0].write(hand))) {
+        send(w, QEvent::MouseButtonPress, stroke.first());
+        for (int i = 1; i < stroke.size(); ++i)
+            send(w, QEvent::MouseMove, stroke[i]);
+        send(w, QEvent::MouseButtonRelease, stroke.last());
+    }
+    w.RecogSlot();
+    QVERIFY(w.pictures().isEmpty());
+    QCOMPARE(prompts.asked().size(), 1);
+    QCOMPARE(prompts.asked().first().text, MathMLLibrary::missingText());
+    QVERIFY(!modulesMissingMaps().contains("libqwt"));
+}
+
+KOVA_TEST_MAIN(tst_modulesmissing)
+#include "tst_modulesmissing.moc"
