@@ -20,3 +20,19 @@ QByteArray playerEngineFlags(const QByteArray &userFlags)
     const QByteArray own = userFlags.trimmed();
     return own.isEmpty() ? QByteArray(EngineFlagsJs) : own + ' ' + EngineFlagsJs;
 }
+
+// Ruffle draws on a 2D canvas, which the engine rasterises in software well enough for
+// these movies. Showing the frames through OpenGL instead loads the GL stack at start
+// (a software rasteriser and its compiler where there is no GPU, as under Xvfb), and the
+// first frame comes about 0.3 s later. An environment that chose keeps its choice.
+PlayerRendering playerRendering(const QByteArray &quickBackend, const QByteArray &glIntegration)
+{
+    PlayerRendering rendering;
+    rendering.quickBackend = quickBackend.isEmpty() ? QByteArray("software") : quickBackend;
+    const bool software = rendering.quickBackend == "software";
+    // The engine makes an OpenGL context at start even for a software scene graph; with
+    // no GL integration that fails at once instead of loading the GL stack.
+    rendering.glIntegration = glIntegration.isEmpty() && software ? QByteArray("none") : glIntegration;
+    rendering.shareGlContexts = !software;
+    return rendering;
+}

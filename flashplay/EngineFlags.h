@@ -8,4 +8,15 @@
 // gives "--js-flags" of their own.
 QByteArray playerEngineFlags(const QByteArray &userFlags);
 
+// How the player shows the engine's frames, settled before the application object
+// exists from what the environment already chose (QT_QUICK_BACKEND and
+// QT_XCB_GL_INTEGRATION, empty when unset).
+struct PlayerRendering
+{
+    QByteArray quickBackend;        // for QT_QUICK_BACKEND
+    QByteArray glIntegration;       // for QT_XCB_GL_INTEGRATION; empty: left unset
+    bool shareGlContexts = false;   // Qt::AA_ShareOpenGLContexts, which the engine needs with OpenGL
+};
+PlayerRendering playerRendering(const QByteArray &quickBackend, const QByteArray &glIntegration);
+
 #endif

@@ -1,5 +1,6 @@
-// What the player decides before its page runs: the web engine's switches, and which
-// of the emulator's modules the page loads and compiles while the emulator starts.
+// What the player decides before its page runs: the web engine's switches, how its frames
+// are shown, and which of the emulator's modules the page loads and compiles while the
+// emulator starts.
 #include "flashplay/EngineFlags.h"
 #include "flashplay/PlayerFiles.h"
 #include "tests/support/KovaTest.h"
@@ -58,6 +59,8 @@ class tst_playerstart : public QObject
 private slots:
     void engineFlags_data();
     void engineFlags();
+    void rendering_data();
+    void rendering();
     void moduleFeatures_data();
     void moduleFeatures();
     void pageNamesThePlainModule_data();
@@ -97,6 +100,38 @@ void tst_playerstart::engineFlags()
     if (!user.contains("--js-flags=") && user != "--js-flags")
         QCOMPARE(jsFlags.first().mid(11).simplified().split(' '),
                  QByteArrayList({"--wasm-lazy-compilation", "--no-wasm-tier-up"}));
+}
+
+void tst_playerstart::rendering_data()
+{
+    QTest::addColumn<QByteArray>("quickBackend");
+    QTest::addColumn<QByteArray>("glIntegration");
+    QTest::addColumn<QByteArray>("expectedBackend");
+    QTest::addColumn<QByteArray>("expectedIntegration");
+    QTest::addColumn<bool>("share");
+    QTest::newRow("nothing chosen: no OpenGL at all") << QByteArray() << QByteArray() << QByteArray("software")
+                                                      << QByteArray("none") << false;
+    QTest::newRow("software chosen") << QByteArray("software") << QByteArray() << QByteArray("software")
+                                     << QByteArray("none") << false;
+    QTest::newRow("OpenGL chosen: contexts shared, integration left alone")
+        << QByteArray("opengl") << QByteArray() << QByteArray("opengl") << QByteArray() << true;
+    QTest::newRow("both chosen") << QByteArray("rhi") << QByteArray("xcb_egl") << QByteArray("rhi")
+                                 << QByteArray("xcb_egl") << true;
+    QTest::newRow("only the integration chosen") << QByteArray() << QByteArray("xcb_glx") << QByteArray("software")
+                                                 << QByteArray("xcb_glx") << false;
+}
+
+void tst_playerstart::rendering()
+{
+    QFETCH(QByteArray, quickBackend);
+    QFETCH(QByteArray, glIntegration);
+    QFETCH(QByteArray, expectedBackend);
+    QFETCH(QByteArray, expectedIntegration);
+    QFETCH(bool, share);
+    const PlayerRendering r = playerRendering(quickBackend, glIntegration);
+    QCOMPARE(r.quickBackend, expectedBackend);
+    QCOMPARE(r.glIntegration, expectedIntegration);
+    QCOMPARE(r.shareGlContexts, share);
 }
 
 void tst_playerstart::moduleFeatures_data()
