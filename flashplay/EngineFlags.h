@@ -8,6 +8,11 @@
 // gives "--js-flags" of their own.
 QByteArray playerEngineFlags(const QByteArray &userFlags);
 
+// flags with the engine feature that starts its audio service together with the engine
+// added to their "--enable-features" (or a new one), unless the user names that feature
+// there or in "--disable-features" already.
+QByteArray withAudioServiceAtStart(const QByteArray &flags);
+
 // How the player shows the engine's frames, settled before the application object
 // exists from what the environment already chose (QT_QUICK_BACKEND and
 // QT_XCB_GL_INTEGRATION, empty when unset).

@@ -17,7 +17,8 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The engine reads only this variable once it is set, so the player's switches go
     // there too, next to whatever the user set.
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", playerEngineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            withAudioServiceAtStart(playerEngineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))));
     const PlayerRendering rendering = playerRendering(qgetenv("QT_QUICK_BACKEND"), qgetenv("QT_XCB_GL_INTEGRATION"));
     qputenv("QT_QUICK_BACKEND", rendering.quickBackend);
     if (!rendering.glIntegration.isEmpty())

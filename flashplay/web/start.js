@@ -26,14 +26,4 @@
     const player = ruffle.createPlayer();
     document.getElementById("stage").appendChild(player);
     player.ruffle().load({ url: "tzflash://player/movie/" + encodeURIComponent(name) });
-    // Ruffle makes its audio context once its module runs, and the first context in the
-    // page waits for the engine to start its audio service. One made and closed now,
-    // while the module still loads, starts that service before Ruffle needs it.
-    setTimeout(function () {
-        try {
-            new AudioContext().close();
-        } catch (e) {
-            // no audio here: Ruffle finds out for itself
-        }
-    }, 0);
 })();

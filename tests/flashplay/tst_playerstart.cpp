@@ -59,6 +59,8 @@ class tst_playerstart : public QObject
 private slots:
     void engineFlags_data();
     void engineFlags();
+    void audioServiceAtStart_data();
+    void audioServiceAtStart();
     void rendering_data();
     void rendering();
     void moduleFeatures_data();
@@ -100,6 +102,37 @@ void tst_playerstart::engineFlags()
     if (!user.contains("--js-flags=") && user != "--js-flags")
         QCOMPARE(jsFlags.first().mid(11).simplified().split(' '),
                  QByteArrayList({"--wasm-lazy-compilation", "--no-wasm-tier-up"}));
+}
+
+void tst_playerstart::audioServiceAtStart_data()
+{
+    QTest::addColumn<QByteArray>("flags");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray js = "--js-flags=--wasm-lazy-compilation\t--no-wasm-tier-up";
+    QTest::newRow("nothing set") << QByteArray() << QByteArray("--enable-features=AudioServiceLaunchOnStartup");
+    QTest::newRow("after the player's own switches") << js << js + " --enable-features=AudioServiceLaunchOnStartup";
+    QTest::newRow("joins the user's features")
+        << QByteArray("--enable-features=A,B --lang=de")
+        << QByteArray("--enable-features=A,B,AudioServiceLaunchOnStartup --lang=de");
+    QTest::newRow("the last of repeated switches, which the engine reads")
+        << QByteArray("--enable-features=A --enable-features=B")
+        << QByteArray("--enable-features=A --enable-features=B,AudioServiceLaunchOnStartup");
+    QTest::newRow("an empty feature list") << QByteArray("--enable-features=")
+                                           << QByteArray("--enable-features=AudioServiceLaunchOnStartup");
+    QTest::newRow("already there") << QByteArray("--enable-features=AudioServiceLaunchOnStartup,C")
+                                   << QByteArray("--enable-features=AudioServiceLaunchOnStartup,C");
+    QTest::newRow("the user turned it off") << QByteArray("--disable-features=X,AudioServiceLaunchOnStartup")
+                                            << QByteArray("--disable-features=X,AudioServiceLaunchOnStartup");
+    QTest::newRow("a switch only named alike")
+        << QByteArray("--enable-features-extra=1")
+        << QByteArray("--enable-features-extra=1 --enable-features=AudioServiceLaunchOnStartup");
+}
+
+void tst_playerstart::audioServiceAtStart()
+{
+    QFETCH(QByteArray, flags);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(withAudioServiceAtStart(flags), expected);
 }
 
 void tst_playerstart::rendering_data()
