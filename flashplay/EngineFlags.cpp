@@ -36,7 +36,7 @@ QByteArray playerEngineFlags(const QByteArray &userFlags)
 // Ruffle draws on a 2D canvas, which the engine rasterises in software well enough for
 // these movies. Showing the frames through OpenGL instead loads the GL stack at start
 // (a software rasteriser and its compiler where there is no GPU, as under Xvfb), and the
-// first frame comes about 0.3 s later. An environment that chose keeps its choice.
+// first frame comes about 0.25 s later. An environment that chose keeps its choice.
 PlayerRendering playerRendering(const QByteArray &quickBackend, const QByteArray &glIntegration)
 {
     PlayerRendering rendering;
