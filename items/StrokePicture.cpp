@@ -1,6 +1,7 @@
 #include "items/StrokePicture.h"
 
 #include "items/StrokePictureBatch.h"
+#include "items/StrokePngDecoder.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -123,6 +124,17 @@ QByteArray strokeCutStoredPicture(QIODevice &device)
 bool strokeDecodeCut(StrokePicture::State &state, const QByteArray &bytes, int version,
                      QDataStream::ByteOrder order)
 {
+    // After the null marker, the PNG up to its end chunk: the usual kind decodes quickly,
+    // anything else as Qt decodes it.
+    const int markerBytes = 4;
+    QImage quick = StrokePngDecoder::decode(bytes.constData() + markerBytes,
+                                            size_t(bytes.size() - markerBytes));
+    if (!quick.isNull()) {
+        quick.convertTo(QImage::Format_ARGB32_Premultiplied);
+        QMutexLocker locker(&state.lock);
+        state.premultiplied = quick;
+        return true;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
