@@ -8,6 +8,10 @@
 
 #include <libdeflate.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 const uchar StrokePngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 const int StrokePngChannels = 4;
@@ -120,6 +124,67 @@ bool strokePngChunks(const uchar *png, size_t size, StrokePngLayout &layout)
     return false;
 }
 
+#if defined(__SSE2__)
+// One pixel of four bytes, widened to 16-bit lanes.
+__m128i strokePngLoadPixel(const uchar *at)
+{
+    quint32 v;
+    memcpy(&v, at, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
+}
+
+void strokePngStorePixel(uchar *at, __m128i widened)
+{
+    const quint32 v = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(widened, widened)));
+    memcpy(at, &v, 4);
+}
+
+__m128i strokePngAbs16(__m128i x)
+{
+    const __m128i negative = _mm_srai_epi16(x, 15);
+    return _mm_sub_epi16(_mm_xor_si128(x, negative), negative);
+}
+
+__m128i strokePngPick(__m128i mask, __m128i yes, __m128i no)
+{
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+// A pixel at a time, its four bytes at once: each pixel needs the one before it undone.
+void strokePngPaethRow(uchar *row, const uchar *prior, size_t bytes)
+{
+    __m128i a = _mm_setzero_si128();
+    __m128i c = _mm_setzero_si128();
+    for (size_t i = 0; i < bytes; i += StrokePngChannels) {
+        const __m128i b = strokePngLoadPixel(prior + i);
+        const __m128i x = strokePngLoadPixel(row + i);
+        const __m128i bc = _mm_sub_epi16(b, c);
+        const __m128i ac = _mm_sub_epi16(a, c);
+        const __m128i pa = strokePngAbs16(bc);
+        const __m128i pb = strokePngAbs16(ac);
+        const __m128i pc = strokePngAbs16(_mm_add_epi16(bc, ac));
+        const __m128i least = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        // Ties go to a, then b, then c.
+        const __m128i predictor = strokePngPick(_mm_cmpeq_epi16(least, pa), a,
+                                                strokePngPick(_mm_cmpeq_epi16(least, pb), b, c));
+        a = _mm_and_si128(_mm_add_epi8(x, predictor), _mm_set1_epi16(0xff));
+        strokePngStorePixel(row + i, a);
+        c = b;
+    }
+}
+
+void strokePngAverageRow(uchar *row, const uchar *prior, size_t bytes)
+{
+    __m128i a = _mm_setzero_si128();
+    for (size_t i = 0; i < bytes; i += StrokePngChannels) {
+        const __m128i b = strokePngLoadPixel(prior + i);
+        const __m128i x = strokePngLoadPixel(row + i);
+        a = _mm_and_si128(_mm_add_epi16(x, _mm_srli_epi16(_mm_add_epi16(a, b), 1)),
+                          _mm_set1_epi16(0xff));
+        strokePngStorePixel(row + i, a);
+    }
+}
+#else
 uchar strokePngPaeth(int a, int b, int c)
 {
     const int pa = std::abs(b - c);
@@ -129,6 +194,25 @@ uchar strokePngPaeth(int a, int b, int c)
         return uchar(a);
     return uchar(pb <= pc ? b : c);
 }
+
+void strokePngPaethRow(uchar *row, const uchar *prior, size_t bytes)
+{
+    const size_t bpp = StrokePngChannels;
+    for (size_t i = 0; i < bpp; ++i)
+        row[i] = uchar(row[i] + prior[i]);
+    for (size_t i = bpp; i < bytes; ++i)
+        row[i] = uchar(row[i] + strokePngPaeth(row[i - bpp], prior[i], prior[i - bpp]));
+}
+
+void strokePngAverageRow(uchar *row, const uchar *prior, size_t bytes)
+{
+    const size_t bpp = StrokePngChannels;
+    for (size_t i = 0; i < bpp; ++i)
+        row[i] = uchar(row[i] + (prior[i] >> 1));
+    for (size_t i = bpp; i < bytes; ++i)
+        row[i] = uchar(row[i] + ((row[i - bpp] + prior[i]) >> 1));
+}
+#endif
 
 // Undoes one row's filter in place; `prior` is the row above, already undone (zeros for
 // the first row).
@@ -147,19 +231,24 @@ bool strokePngUnfilterRow(int filter, uchar *row, const uchar *prior, size_t byt
             row[i] = uchar(row[i] + prior[i]);
         return true;
     case 3:
-        for (size_t i = 0; i < bpp; ++i)
-            row[i] = uchar(row[i] + (prior[i] >> 1));
-        for (size_t i = bpp; i < bytes; ++i)
-            row[i] = uchar(row[i] + ((row[i - bpp] + prior[i]) >> 1));
+        strokePngAverageRow(row, prior, bytes);
         return true;
     case 4:
-        for (size_t i = 0; i < bpp; ++i)
-            row[i] = uchar(row[i] + prior[i]);
-        for (size_t i = bpp; i < bytes; ++i)
-            row[i] = uchar(row[i] + strokePngPaeth(row[i - bpp], prior[i], prior[i - bpp]));
+        strokePngPaethRow(row, prior, bytes);
         return true;
     default:
         return false;
+    }
+}
+
+// RGBA bytes to ARGB32 words: red and blue change places in each little-endian word.
+void strokePngToArgb(const uchar *from, QRgb *to, quint32 width)
+{
+    for (quint32 x = 0; x < width; ++x) {
+        quint32 v;
+        memcpy(&v, from + size_t(x) * StrokePngChannels, 4);
+        v = qFromLittleEndian(v);
+        to[x] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
     }
 }
 
@@ -204,10 +293,7 @@ QImage StrokePngDecoder::decode(const char *png, size_t size)
         uchar *row = scratch.rows.data() + y * (rowBytes + 1);
         if (!strokePngUnfilterRow(row[0], row + 1, prior, rowBytes))
             return QImage();
-        auto *pixels = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
-        const uchar *p = row + 1;
-        for (quint32 x = 0; x < layout.width; ++x, p += StrokePngChannels)
-            pixels[x] = qRgba(p[0], p[1], p[2], p[3]);
+        strokePngToArgb(row + 1, reinterpret_cast<QRgb *>(image.scanLine(int(y))), layout.width);
         prior = row + 1;
     }
     if (layout.hasResolution) {
