@@ -8,6 +8,7 @@
 #include "board/Work.h"
 #include "board/ezCanvas.h"
 #include "board/ezItemStore.h"
+#include "platform/LargeFileBytes.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -195,10 +196,12 @@ int PageMgr::restorePage(int index)
 
     // Read from memory: the records ask for the bytes left at every point list, and the
     // pictures are cut out of the stream, which on a file costs calls to the system each.
-    QBuffer page;
-    page.setData(file.readAll());
+    const LargeFileBytes bytes(file);
     file.close();
-    page.open(QIODevice::ReadOnly);
+    QBuffer page;
+    page.setData(bytes.bytes());
+    // Unbuffered: the bytes are in memory already, a read buffer would copy each twice.
+    page.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     QDataStream in(&page);
     prepareStream(in);
     qint32 mode = 0;

@@ -14,7 +14,9 @@
 #include "board/ReleaseLayer.h"
 #include "board/ezPaint.h"
 #include "items/Pencil.h"
+#include "platform/LargeImage.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPainter>
@@ -24,6 +26,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -103,9 +106,29 @@ bool canvasBandOps(const QList<ezPaint *> &items, const QSize &size, bool detach
     return true;
 }
 
+// A copy of the background as its own detach would make it, in memory mapped a huge
+// page at a time: its two thousand small page faults were a fair part of a page show.
+QImage canvasOwnCopy(const QImage &source)
+{
+    if (source.depth() != 32)
+        return source.copy();
+    QImage copy = LargeImage::make(source.size(), source.format());
+    if (copy.isNull() || copy.bytesPerLine() != source.bytesPerLine())
+        return source.copy();
+    memcpy(copy.bits(), source.constBits(), size_t(source.sizeInBytes()));
+    copy.setDevicePixelRatio(source.devicePixelRatio());
+    copy.setDotsPerMeterX(source.dotsPerMeterX());
+    copy.setDotsPerMeterY(source.dotsPerMeterY());
+    copy.setOffset(source.offset());
+    copy.setColorSpace(source.colorSpace());
+    return copy;
+}
+
 // The page's own pixels, which every band paints into.
 bool canvasPreparePage(CanvasBandJob &job)
 {
+    if (!job.page.isNull() && !job.page.isDetached())
+        job.page = canvasOwnCopy(job.page);
     job.bits = job.page.isNull() ? nullptr : job.page.bits();
     job.failed = job.bits == nullptr;
     return !job.failed;

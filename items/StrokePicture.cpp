@@ -75,6 +75,8 @@ void finishEncoding(StrokePicture::State &state)
     state.source = QImage();
 }
 
+const char StrokePictureSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+
 // Streams of this version or later mark a picture as null or not before its PNG.
 const int MarkedPictureVersion = 5;
 
@@ -83,18 +85,48 @@ bool strokeReadFully(QIODevice &device, char *to, qint64 bytes)
     return device.read(to, bytes) == bytes;
 }
 
+// Where the stored picture starting at `start` (its marker and its PNG up to the end
+// chunk) ends in bytes held in memory, or -1 when it is anything else.
+qint64 strokeStoredPictureEnd(const char *data, qint64 size, qint64 start)
+{
+    if (size - start < 12 || !(data[start] || data[start + 1] || data[start + 2] || data[start + 3])
+        || memcmp(data + start + 4, StrokePictureSignature, 8) != 0)
+        return -1;
+    qint64 at = start + 12;
+    while (size - at >= 8) {
+        const quint32 length = qFromBigEndian<quint32>(data + at);
+        // Data and check word.
+        const qint64 rest = qint64(length) + 4;
+        if (length > 0x7fffffffu || at + 8 + rest > size)
+            return -1;
+        const bool ended = memcmp(data + at + 4, "IEND", 4) == 0;
+        at += 8 + rest;
+        if (ended)
+            return at;
+    }
+    return -1;
+}
+
 // The stored picture at the device's position (its marker and its PNG up to the end
 // chunk) cut out without decoding it; empty, with the device back where it was, when it
 // is anything else. A decoder stops after the same end chunk.
 QByteArray strokeCutStoredPicture(QIODevice &device)
 {
-    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     const qint64 start = device.pos();
+    // A page read from memory is looked at where it lies.
+    if (const auto *buffer = qobject_cast<const QBuffer *>(&device)) {
+        const QByteArray &data = buffer->data();
+        const qint64 end = strokeStoredPictureEnd(data.constData(), data.size(), start);
+        if (end < 0 || !device.seek(end))
+            return QByteArray();
+        // A copy: the page's bytes go when the read is over.
+        return QByteArray(data.constData() + start, int(end - start));
+    }
     const qint64 size = device.size();
     QByteArray bytes(12, Qt::Uninitialized);
     char *head = bytes.data();
     const bool marked = strokeReadFully(device, head, 12) && (head[0] || head[1] || head[2] || head[3])
-                        && memcmp(head + 4, signature, 8) == 0;
+                        && memcmp(head + 4, StrokePictureSignature, 8) == 0;
     bool ended = false;
     while (marked && !ended) {
         char chunk[8];
