@@ -21,6 +21,8 @@ struct StrokePicture::State
     QImage source;
     QImage premultiplied;
     QByteArray stored;
+    // What keeps `stored` alive when it is a slice of a page's bytes.
+    std::shared_ptr<const void> storedOwner;
     int storedVersion = 0;
     QDataStream::ByteOrder storedOrder = QDataStream::BigEndian;
 };
@@ -80,6 +82,14 @@ const char StrokePictureSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a
 // Streams of this version or later mark a picture as null or not before its PNG.
 const int MarkedPictureVersion = 5;
 
+// The page being read on this thread whose pictures are sliced rather than copied.
+struct StrokeSharedPage
+{
+    const QIODevice *device = nullptr;
+    std::shared_ptr<const void> owner;
+};
+thread_local StrokeSharedPage strokeSharedPage;
+
 bool strokeReadFully(QIODevice &device, char *to, qint64 bytes)
 {
     return device.read(to, bytes) == bytes;
@@ -119,6 +129,8 @@ QByteArray strokeCutStoredPicture(QIODevice &device)
         const qint64 end = strokeStoredPictureEnd(data.constData(), data.size(), start);
         if (end < 0 || !device.seek(end))
             return QByteArray();
+        if (&device == strokeSharedPage.device)
+            return QByteArray::fromRawData(data.constData() + start, int(end - start));
         // A copy: the page's bytes go when the read is over.
         return QByteArray(data.constData() + start, int(end - start));
     }
@@ -219,6 +231,8 @@ StrokePicture StrokePicture::read(QDataStream &in)
         if (!bytes.isEmpty()) {
             State &state = *read.m_state;
             state.stored = bytes;
+            if (device == strokeSharedPage.device)
+                state.storedOwner = strokeSharedPage.owner;
             state.storedVersion = in.version();
             state.storedOrder = in.byteOrder();
             const std::shared_ptr<State> shared = read.m_state;
@@ -311,6 +325,20 @@ QImage StrokePicture::painted() const
         return QImage();
     QMutexLocker locker(&m_state->lock);
     return m_state->premultiplied;
+}
+
+StrokePictureSharedPage::StrokePictureSharedPage(const QBuffer &page, std::shared_ptr<const void> owner)
+    : m_previousDevice(strokeSharedPage.device)
+    , m_previousOwner(std::move(strokeSharedPage.owner))
+{
+    strokeSharedPage.device = &page;
+    strokeSharedPage.owner = std::move(owner);
+}
+
+StrokePictureSharedPage::~StrokePictureSharedPage()
+{
+    strokeSharedPage.device = m_previousDevice;
+    strokeSharedPage.owner = std::move(m_previousOwner);
 }
 
 bool StrokePicture::waitForEncoder(int ms)

@@ -7,6 +7,7 @@
 #include "board/RecordStream.h"
 #include "board/ezItemStore.h"
 #include "items/Pencil.h"
+#include "items/StrokePicture.h"
 #include "items/StrokePictureBatch.h"
 #include "tests/board/ItemTableProbes.h"
 
@@ -78,6 +79,7 @@ private slots:
     void undecodablePictureEndsTheReadAtItsStroke_data();
     void undecodablePictureEndsTheReadAtItsStroke();
     void batchReportsItsFirstFailure();
+    void picturesKeepTheSharedPageBytes();
     void pointListStopsAtItsFirstBadPoint_data();
     void pointListStopsAtItsFirstBadPoint();
 
@@ -260,6 +262,29 @@ void tst_StrokePageRead::batchReportsItsFirstFailure()
     }
     QCOMPARE(StrokePictureBatch::current(), &outer);
     QCOMPARE(outer.finish(), -1);
+}
+
+// Pictures read from a shared page keep slices of its bytes: the bytes must live as long
+// as any picture and go with the last one, and the pictures must write back as read.
+void tst_StrokePageRead::picturesKeepTheSharedPageBytes()
+{
+    auto owner = std::make_shared<QByteArray>(m_page);
+    const std::weak_ptr<QByteArray> watch = owner;
+    auto store = std::make_unique<ezItemStore>();
+    {
+        PageReader page(*owner);
+        const StrokePictureSharedPage shared(page.buffer, std::move(owner));
+        store->setRecordFormat(RecordFormat);
+        store->readItems(page.in);
+        QCOMPARE(page.in.status(), QDataStream::Ok);
+    }
+    QVERIFY(!watch.expired());
+    store->copyItemsForWrite();
+    const QByteArray again = pageBytes([&store](QDataStream &out) { store->writeItems(out); });
+    QCOMPARE(again, m_page);
+    store->resetWriteList(true);
+    store.reset();
+    QVERIFY(watch.expired());
 }
 
 void tst_StrokePageRead::pointListStopsAtItsFirstBadPoint_data()
