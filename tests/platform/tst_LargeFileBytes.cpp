@@ -7,6 +7,8 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <memory>
+
 class tst_LargeFileBytes : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,7 @@ class tst_LargeFileBytes : public QObject
 private slots:
     void readsAsReadAll_data();
     void readsAsReadAll();
+    void readsIntoKeptMemory();
 };
 
 void tst_LargeFileBytes::readsAsReadAll_data()
@@ -54,6 +57,31 @@ void tst_LargeFileBytes::readsAsReadAll()
     QVERIFY(buffer.seek(from));
     const LargeFileBytes fromBuffer(buffer);
     QVERIFY(fromBuffer.bytes() == content.mid(from));
+}
+
+// Memory of a read that is over is kept for the next: a read into it must give exactly
+// its own bytes, whether the one before was longer or shorter, and memory still in use
+// must never be handed out again.
+void tst_LargeFileBytes::readsIntoKeptMemory()
+{
+    const int hugePage = 2 << 20;
+    QByteArray previous;
+    std::unique_ptr<LargeFileBytes> held;
+    for (const int size : {3 * hugePage, hugePage + 1, 5 * hugePage / 2, 3 * hugePage, hugePage}) {
+        QByteArray content(size, char('a' + size % 26));
+        QBuffer buffer(&content);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        {
+            const LargeFileBytes read(buffer);
+            QVERIFY(read.bytes() == content);
+            if (held)
+                QVERIFY(held->bytes() == previous);
+        }
+        // One read stays in use across the next.
+        buffer.seek(0);
+        held = std::make_unique<LargeFileBytes>(buffer);
+        previous = content;
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_LargeFileBytes)
