@@ -18,6 +18,7 @@ const int StrokePngChannels = 4;
 // Larger pictures are left to Qt, which knows its own limits; strokes are far smaller.
 const quint32 StrokePngMaxSide = 16384;
 const quint64 StrokePngMaxPixels = quint64(1) << 24;
+const size_t StrokePngKeptScratch = size_t(1) << 20;
 
 quint32 strokePngWord(const uchar *at)
 {
@@ -281,6 +282,18 @@ QImage StrokePngDecoder::decode(const char *png, size_t size)
         return QImage();
     const size_t rowBytes = size_t(layout.width) * StrokePngChannels;
     StrokePngScratch &scratch = strokePngScratch();
+    struct ShrinkAfter
+    {
+        StrokePngScratch &scratch;
+        ~ShrinkAfter()
+        {
+            // A rare large picture leaves no large buffers behind on the pool's threads.
+            if (scratch.rows.capacity() > StrokePngKeptScratch)
+                std::vector<uchar>().swap(scratch.rows);
+            if (scratch.joined.capacity() > StrokePngKeptScratch)
+                std::vector<uchar>().swap(scratch.joined);
+        }
+    } shrinkAfter{scratch};
     if (!strokePngInflate(scratch, layout, (rowBytes + 1) * layout.height))
         return QImage();
     QImage image(int(layout.width), int(layout.height), QImage::Format_ARGB32);
