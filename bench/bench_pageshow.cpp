@@ -138,26 +138,10 @@ void BM_DecodeStrokePictures(benchmark::State &state)
     const bool quick = state.range(0) != 0;
     QImage ink(160, 160, QImage::Format_ARGB32);
     quint32 seed = 99;
-    auto next = [&seed](int n) {
-        seed = seed * 1664525u + 1013904223u;
-        return int((seed >> 8) % quint32(n));
-    };
-    PenStyle style;
-    style.colour = Qt::black;
-    style.penWidth = 3;
     std::vector<QByteArray> stored;
     for (int i = 0; i < (tiny() ? 20 : 1000); ++i) {
-        QPoint p(80, 80);
-        Pencil stroke(style, p.x(), p.y(), i % 2 ? int(Pencil::PenTool) : int(Pencil::BrushPenTool), &ink);
-        feedPen(stroke, QEvent::MouseButtonPress, p);
-        double heading = next(628) / 100.0;
-        for (int k = 0; k < 20; ++k) {
-            heading += (next(100) - 50) / 120.0;
-            p += QPoint(int(3 * std::cos(heading)), int(3 * std::sin(heading)));
-            feedPen(stroke, QEvent::MouseMove, p);
-        }
-        feedPen(stroke, QEvent::MouseButtonRelease, p);
-        stored.push_back(storedPictureBytes(stroke.strokePicture(), QDataStream::Qt_4_4,
+        const std::unique_ptr<Pencil> stroke = drawPenStroke(ink, i, seed);
+        stored.push_back(storedPictureBytes(stroke->strokePicture(), QDataStream::Qt_4_4,
                                             QDataStream::BigEndian));
     }
     qint64 pixels = 0;
