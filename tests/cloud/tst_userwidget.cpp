@@ -53,15 +53,6 @@ USERINFO user(const QString &type)
     return u;
 }
 
-QLabel *labelAt(QWidget *w, int x, int y)
-{
-    for (QLabel *label : w->findChildren<QLabel *>()) {
-        if (label->pos() == QPoint(x, y))
-            return label;
-    }
-    return nullptr;
-}
-
 }
 
 void tst_userwidget::cardTexts_data()
