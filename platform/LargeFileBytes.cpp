@@ -22,16 +22,17 @@ struct LargeFileBlock
     size_t capacity = 0;
 };
 
+// Never destroyed: a page's bytes may be let go on a pool thread as the program ends.
 QMutex &largeFileLock()
 {
-    static QMutex lock;
-    return lock;
+    static auto *lock = new QMutex;
+    return *lock;
 }
 
 std::vector<LargeFileBlock> &largeFileKept()
 {
-    static std::vector<LargeFileBlock> kept;
-    return kept;
+    static auto *kept = new std::vector<LargeFileBlock>;
+    return *kept;
 }
 
 // Fresh memory, even in huge pages, costs page faults and at times the kernel's
