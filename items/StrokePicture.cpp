@@ -43,7 +43,9 @@ QThreadPool &encoderPool()
         // a program without one, at exit: one encoding first makes the writers' own
         // state, so it is taken down after this wait. What is still queued then is
         // encoded by the page write that needs it.
-        storedPictureBytes(QImage(1, 1, QImage::Format_ARGB32), PageVersion, PageOrder);
+        QImage first(1, 1, QImage::Format_ARGB32);
+        first.fill(0);
+        storedPictureBytes(first, PageVersion, PageOrder);
         if (QCoreApplication::instance())
             qAddPostRoutine(stopEncoding);
         std::atexit(stopEncoding);
