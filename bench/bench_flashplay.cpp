@@ -41,19 +41,40 @@ QByteArray redMovie()
     return movie.finish();
 }
 
+bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+// The movie's area: the window's, above its button row.
+QRect movieArea()
+{
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    return QRect((g.width() - 480) / 2, (g.height() - 320) / 2, 480, 260);
+}
+
 bool redShown()
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect g = screen->geometry();
-    const QImage image = screen->grabWindow(0, (g.width() - 480) / 2, (g.height() - 320) / 2, 480, 260).toImage();
+    const QRect area = movieArea();
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
     int red = 0;
     for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4) {
-            const QRgb c = image.pixel(x, y);
-            red += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-        }
+        for (int x = 0; x < image.width(); x += 4)
+            red += isRed(image.pixel(x, y));
     }
     return red > 500;
+}
+
+// One line across the middle of the movie's area: small enough to grab every couple of
+// milliseconds without taking the player's cores.
+bool redInLine()
+{
+    const QRect area = movieArea();
+    const QImage line = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.center().y(), area.width(), 1).toImage();
+    int red = 0;
+    for (int x = 0; x < line.width(); ++x)
+        red += isRed(line.pixel(x, 0));
+    return red > line.width() / 2;
 }
 
 // CPU time in ms the process and all its descendants (the engine's helper processes)
@@ -103,12 +124,17 @@ double startOnce(const QString &movie)
     player.start();
     double seconds = -1;
     while (clock.elapsed() < 30000 && player.state() != QProcess::NotRunning) {
-        if (redShown()) {
-            seconds = clock.nsecsElapsed() / 1e9;
-            lastCpuMs = treeCpuMs(player.processId());
-            break;
+        if (redInLine()) {
+            // The frame was on screen once the line's grab came back; it counts when the
+            // whole area confirms it.
+            const double seen = clock.nsecsElapsed() / 1e9;
+            if (redShown()) {
+                seconds = seen;
+                lastCpuMs = treeCpuMs(player.processId());
+                break;
+            }
         }
-        QThread::msleep(10);
+        QThread::msleep(2);
     }
     player.terminate();
     if (!player.waitForFinished(5000))

@@ -17,9 +17,15 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The engine reads only this variable once it is set, so the player's switches go
     // there too, next to whatever the user set.
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", playerEngineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            withAudioServiceAtStart(playerEngineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))));
+    const PlayerRendering rendering = playerRendering(qgetenv("QT_QUICK_BACKEND"), qgetenv("QT_XCB_GL_INTEGRATION"));
+    qputenv("QT_QUICK_BACKEND", rendering.quickBackend);
+    if (!rendering.glIntegration.isEmpty())
+        qputenv("QT_XCB_GL_INTEGRATION", rendering.glIntegration);
+    if (rendering.shareGlContexts)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     RufflePlayerHost::registerScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForLocale());
 

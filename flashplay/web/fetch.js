@@ -88,14 +88,59 @@
         });
     };
 
+    // Runs in a worker: loads the one module it is sent, compiles it, and hands back
+    // both, the bytes moved rather than copied.
+    function moduleWorker() {
+        self.onmessage = function (message) {
+            const xhr = new XMLHttpRequest();
+            xhr.open("GET", message.data);
+            xhr.responseType = "arraybuffer";
+            xhr.onload = function () {
+                const bytes = xhr.response;
+                if (!bytes) return self.postMessage({ failed: true });
+                WebAssembly.compile(bytes).then(function (m) { return m; }, function () { return null; })
+                    .then(function (m) { self.postMessage({ bytes: bytes, module: m }, [bytes]); });
+            };
+            xhr.onerror = function () { self.postMessage({ failed: true }); };
+            xhr.send();
+        };
+    }
+    // The module's 14 MB arrive, become an ArrayBuffer and are copied into the compiler
+    // off the page's thread, which meanwhile runs Ruffle's own start. Null where no
+    // worker starts; where the worker fails, the page loads the module itself and has
+    // the last word on whether it is there.
+    function loadInWorker(url) {
+        let worker;
+        try {
+            const source = new Blob(["(" + moduleWorker.toString() + ")();"], { type: "text/javascript" });
+            worker = new Worker(URL.createObjectURL(source));
+        } catch (e) {
+            return null;
+        }
+        const done = new Promise(function (resolve) {
+            worker.onmessage = function (message) { resolve(message.data); };
+            worker.onerror = function () { resolve({ failed: true }); };
+        });
+        worker.postMessage(url.href);
+        return done.then(function (result) {
+            worker.terminate();
+            if (!result.failed) return result;
+            return load(url).then(function (bytes) { return { bytes: bytes, module: null }; });
+        });
+    }
+
     // The program names the module Ruffle takes on this engine and the movie: both are
     // loaded, and the module compiled, while Ruffle itself starts.
     function startEarly(href, compile) {
         const url = new URL(href);
-        const bytes = load(url);
+        const inWorker = compile ? loadInWorker(url) : null;
+        const bytes = inWorker ? inWorker.then(function (r) { return r.bytes; }) : load(url);
         early.set(url.href, bytes);
         bytes.catch(function () {});   // a failure shows when Ruffle asks
-        if (compile)
+        if (inWorker)
+            compiled.set(url.href, inWorker.then(function (r) { return r.module || WebAssembly.compile(r.bytes); })
+                                           .catch(function () { return null; }));
+        else if (compile)
             compiled.set(url.href, bytes.then(function (b) { return WebAssembly.compile(b); })
                                         .catch(function () { return null; }));
     }

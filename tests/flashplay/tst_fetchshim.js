@@ -4,6 +4,7 @@
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
+const { resolveObjectURL } = require("buffer");
 
 const source = fs.readFileSync(process.argv[2], "utf8");
 // (module (func (export "seven") (result i32) i32.const 7))
@@ -11,10 +12,10 @@ const seven = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 12
     7, 9, 1, 5, 115, 101, 118, 101, 110, 0, 0, 10, 6, 1, 4, 0, 65, 7, 11]);
 const movie = new Uint8Array([70, 87, 83, 10, 8, 0, 0, 0]);
 
-// Loads the page's script for the page address search; files maps addresses to bytes.
-function page(search, files) {
-    const opened = [];
-    class XMLHttpRequest {
+// A stand-in XMLHttpRequest serving files (addresses to bytes) and noting in opened
+// what it was asked for.
+function xhrClass(files, opened) {
+    return class XMLHttpRequest {
         open(method, href) { assert.strictEqual(method, "GET"); this.href = href; }
         send() {
             opened.push(this.href);
@@ -25,14 +26,41 @@ function page(search, files) {
                 this.onload();
             }, 1);
         }
-    }
+    };
+}
+
+// A stand-in for the engine's worker: it runs the script behind the blob address it is
+// given, with its own stand-in XMLHttpRequest serving workerFiles, on later turns as a
+// real worker would. Null for an engine without workers.
+function workerClass(workerFiles, workerOpened) {
+    const XMLHttpRequest = xhrClass(workerFiles, workerOpened);
+    return class Worker {
+        constructor(href) {
+            const self = { postMessage: data => setTimeout(() => this.onmessage({ data: data }), 1) };
+            this.started = resolveObjectURL(href).text().then(code => {
+                new Function("self", "XMLHttpRequest", "WebAssembly", code)(self, XMLHttpRequest, WebAssembly);
+                return self;
+            });
+        }
+        postMessage(data) { this.started.then(self => self.onmessage({ data: data })); }
+        terminate() {}
+    };
+}
+
+// Loads the page's script for the page address search; files maps addresses to bytes.
+// worker, when given, is what the engine's Worker is.
+function page(search, files, worker) {
+    const opened = [];
+    const XMLHttpRequest = xhrClass(files, opened);
     const window = { location: { search: search } };
     const document = { baseURI: "tzflash://player/index.html" + search };
     const wasm = Object.create(WebAssembly);
+    let compiledHere = 0;
+    wasm.compile = function (bytes) { compiledHere++; return WebAssembly.compile(bytes); };
     const quiet = { log() {}, info() {}, warn() {}, error() {}, debug() {} };
-    new Function("window", "document", "XMLHttpRequest", "WebAssembly", "console", source)(
-        window, document, XMLHttpRequest, wasm, quiet);
-    return { fetch: window.fetch, wasm: wasm, opened: opened };
+    new Function("window", "document", "XMLHttpRequest", "WebAssembly", "console", "Worker", source)(
+        window, document, XMLHttpRequest, wasm, quiet, worker);
+    return { fetch: window.fetch, wasm: wasm, opened: opened, compiledHere: () => compiledHere };
 }
 
 const moduleUrl = "tzflash://player/ruffle/core%201.wasm";
@@ -87,6 +115,47 @@ const cases = {
         for (const url of ["https://example.com/a.swf", "file:///etc/passwd", "data:text/plain,a"])
             await assert.rejects(p.fetch(url), TypeError, url);
         assert.deepStrictEqual(p.opened, []);
+    },
+    async "a worker loads and compiles the module; the page gets both"() {
+        const inWorker = [];
+        const p = page(search, served, workerClass({ [moduleUrl]: seven }, inWorker));
+        assert.deepStrictEqual(p.opened, [movieUrl]);
+        const response = await p.fetch(moduleUrl);
+        assert.strictEqual(response.headers.get("Content-Length"), String(seven.length));
+        const result = await p.wasm.instantiateStreaming(Promise.resolve(response), {});
+        assert.ok(result.module instanceof WebAssembly.Module);
+        assert.strictEqual(result.instance.exports.seven(), 7);
+        assert.deepStrictEqual(inWorker, [moduleUrl]);
+        assert.strictEqual(p.compiledHere(), 0, "not compiled again on the page");
+        assert.deepStrictEqual(p.opened, [movieUrl]);
+        // The early answer is used once: a second one is asked of the program.
+        const again = await p.fetch(moduleUrl);
+        assert.deepStrictEqual(new Uint8Array(await again.arrayBuffer()), seven);
+        assert.deepStrictEqual(p.opened, [movieUrl, moduleUrl]);
+    },
+    async "where the worker cannot load the module, the page loads it itself"() {
+        const inWorker = [];
+        const p = page(search, served, workerClass({}, inWorker));
+        const result = await p.wasm.instantiateStreaming(p.fetch(moduleUrl), {});
+        assert.strictEqual(result.instance.exports.seven(), 7);
+        assert.deepStrictEqual(inWorker, [moduleUrl]);
+        assert.ok(p.opened.includes(moduleUrl));
+        assert.strictEqual(p.compiledHere(), 1);
+    },
+    async "a worker that does not start leaves the module to the page"() {
+        class Refused { constructor() { throw new Error("refused by the page's policy"); } }
+        const p = page(search, served, Refused);
+        assert.deepStrictEqual(p.opened.slice().sort(), [moduleUrl, movieUrl].sort());
+        const result = await p.wasm.instantiateStreaming(p.fetch(moduleUrl), {});
+        assert.strictEqual(result.instance.exports.seven(), 7);
+    },
+    async "with a worker, a module refused everywhere fails the fetch, and a broken one compiles to an error"() {
+        const gone = page("?movie=a.swf&module=gone.wasm", {}, workerClass({}, []));
+        await assert.rejects(gone.wasm.instantiateStreaming(gone.fetch("tzflash://player/ruffle/gone.wasm"), {}),
+                             TypeError);
+        const bad = "tzflash://player/ruffle/bad.wasm";
+        const broken = page("?movie=a.swf&module=bad.wasm", {}, workerClass({ [bad]: movie }, []));
+        await assert.rejects(broken.wasm.instantiateStreaming(broken.fetch(bad), {}), WebAssembly.CompileError);
     },
     async "a file the program refuses fails the fetch, early or late"() {
         const p = page("?movie=gone.swf&module=gone.wasm", {});

@@ -1,5 +1,6 @@
-// What the player decides before its page runs: the web engine's switches, and which
-// of the emulator's modules the page loads and compiles while the emulator starts.
+// What the player decides before its page runs: the web engine's switches, how its frames
+// are shown, and which of the emulator's modules the page loads and compiles while the
+// emulator starts.
 #include "flashplay/EngineFlags.h"
 #include "flashplay/PlayerFiles.h"
 #include "tests/support/KovaTest.h"
@@ -58,6 +59,10 @@ class tst_playerstart : public QObject
 private slots:
     void engineFlags_data();
     void engineFlags();
+    void audioServiceAtStart_data();
+    void audioServiceAtStart();
+    void rendering_data();
+    void rendering();
     void moduleFeatures_data();
     void moduleFeatures();
     void pageNamesThePlainModule_data();
@@ -97,6 +102,69 @@ void tst_playerstart::engineFlags()
     if (!user.contains("--js-flags=") && user != "--js-flags")
         QCOMPARE(jsFlags.first().mid(11).simplified().split(' '),
                  QByteArrayList({"--wasm-lazy-compilation", "--no-wasm-tier-up"}));
+}
+
+void tst_playerstart::audioServiceAtStart_data()
+{
+    QTest::addColumn<QByteArray>("flags");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray js = "--js-flags=--wasm-lazy-compilation\t--no-wasm-tier-up";
+    QTest::newRow("nothing set") << QByteArray() << QByteArray("--enable-features=AudioServiceLaunchOnStartup");
+    QTest::newRow("after the player's own switches") << js << js + " --enable-features=AudioServiceLaunchOnStartup";
+    QTest::newRow("joins the user's features")
+        << QByteArray("--enable-features=A,B --lang=de")
+        << QByteArray("--enable-features=A,B,AudioServiceLaunchOnStartup --lang=de");
+    QTest::newRow("the last of repeated switches, which the engine reads")
+        << QByteArray("--enable-features=A --enable-features=B")
+        << QByteArray("--enable-features=A --enable-features=B,AudioServiceLaunchOnStartup");
+    QTest::newRow("an empty feature list") << QByteArray("--enable-features=")
+                                           << QByteArray("--enable-features=AudioServiceLaunchOnStartup");
+    QTest::newRow("already there") << QByteArray("--enable-features=AudioServiceLaunchOnStartup,C")
+                                   << QByteArray("--enable-features=AudioServiceLaunchOnStartup,C");
+    QTest::newRow("the user turned it off") << QByteArray("--disable-features=X,AudioServiceLaunchOnStartup")
+                                            << QByteArray("--disable-features=X,AudioServiceLaunchOnStartup");
+    QTest::newRow("a switch only named alike")
+        << QByteArray("--enable-features-extra=1")
+        << QByteArray("--enable-features-extra=1 --enable-features=AudioServiceLaunchOnStartup");
+}
+
+void tst_playerstart::audioServiceAtStart()
+{
+    QFETCH(QByteArray, flags);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(withAudioServiceAtStart(flags), expected);
+}
+
+void tst_playerstart::rendering_data()
+{
+    QTest::addColumn<QByteArray>("quickBackend");
+    QTest::addColumn<QByteArray>("glIntegration");
+    QTest::addColumn<QByteArray>("expectedBackend");
+    QTest::addColumn<QByteArray>("expectedIntegration");
+    QTest::addColumn<bool>("share");
+    QTest::newRow("nothing chosen: no OpenGL at all") << QByteArray() << QByteArray() << QByteArray("software")
+                                                      << QByteArray("none") << false;
+    QTest::newRow("software chosen") << QByteArray("software") << QByteArray() << QByteArray("software")
+                                     << QByteArray("none") << false;
+    QTest::newRow("OpenGL chosen: contexts shared, integration left alone")
+        << QByteArray("opengl") << QByteArray() << QByteArray("opengl") << QByteArray() << true;
+    QTest::newRow("both chosen") << QByteArray("rhi") << QByteArray("xcb_egl") << QByteArray("rhi")
+                                 << QByteArray("xcb_egl") << true;
+    QTest::newRow("only the integration chosen") << QByteArray() << QByteArray("xcb_glx") << QByteArray("software")
+                                                 << QByteArray("xcb_glx") << false;
+}
+
+void tst_playerstart::rendering()
+{
+    QFETCH(QByteArray, quickBackend);
+    QFETCH(QByteArray, glIntegration);
+    QFETCH(QByteArray, expectedBackend);
+    QFETCH(QByteArray, expectedIntegration);
+    QFETCH(bool, share);
+    const PlayerRendering r = playerRendering(quickBackend, glIntegration);
+    QCOMPARE(r.quickBackend, expectedBackend);
+    QCOMPARE(r.glIntegration, expectedIntegration);
+    QCOMPARE(r.shareGlContexts, share);
 }
 
 void tst_playerstart::moduleFeatures_data()
