@@ -12,11 +12,15 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include <time.h>
 
 #if __has_include("items/StrokePicture.h")
 #include "items/StrokePicture.h"
+#endif
+#if __has_include("items/StrokePngDecoder.h")
+#include "items/StrokePngDecoder.h"
 #endif
 
 namespace {
@@ -125,6 +129,46 @@ BENCHMARK(BM_ShowPageOfPenStrokes)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(6);
+
+#if __has_include("items/StrokePngDecoder.h")
+// One thread decoding a page's stroke pictures to painted form: through Qt (quick:0) or
+// the quick decoder (quick:1). The pool spreads this over the cores in a page show.
+void BM_DecodeStrokePictures(benchmark::State &state)
+{
+    const bool quick = state.range(0) != 0;
+    QImage ink(160, 160, QImage::Format_ARGB32);
+    quint32 seed = 99;
+    std::vector<QByteArray> stored;
+    for (int i = 0; i < (tiny() ? 20 : 1000); ++i) {
+        const std::unique_ptr<Pencil> stroke = drawPenStroke(ink, i, seed);
+        stored.push_back(storedPictureBytes(stroke->strokePicture(), QDataStream::Qt_4_4,
+                                            QDataStream::BigEndian));
+    }
+    qint64 pixels = 0;
+    for (auto _ : state) {
+        for (const QByteArray &bytes : stored) {
+            QImage picture;
+            if (quick) {
+                picture = StrokePngDecoder::decode(bytes.constData() + 4, size_t(bytes.size() - 4));
+                picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+            } else {
+                QDataStream in(bytes);
+                in.setVersion(QDataStream::Qt_4_4);
+                in >> picture;
+                picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            }
+            pixels += qint64(picture.width()) * picture.height();
+            benchmark::DoNotOptimize(picture.constBits());
+        }
+    }
+    state.counters["us_per_picture"] = benchmark::Counter(
+        double(stored.size()) * double(state.iterations()) / 1e6,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_pixel"] = benchmark::Counter(
+        double(pixels) / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DecodeStrokePictures)->Arg(0)->Arg(1)->ArgName("quick")->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include "board/Work.h"
 #include "board/ezCanvas.h"
 #include "board/ezItemStore.h"
+#include "items/StrokePicture.h"
+#include "platform/LargeFileBytes.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -195,10 +197,13 @@ int PageMgr::restorePage(int index)
 
     // Read from memory: the records ask for the bytes left at every point list, and the
     // pictures are cut out of the stream, which on a file costs calls to the system each.
-    QBuffer page;
-    page.setData(file.readAll());
+    const auto bytes = std::make_shared<const LargeFileBytes>(file);
     file.close();
-    page.open(QIODevice::ReadOnly);
+    QBuffer page;
+    page.setData(bytes->bytes());
+    // Unbuffered: the bytes are in memory already, a read buffer would copy each twice.
+    page.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const StrokePictureSharedPage sharedPictures(page, bytes);
     QDataStream in(&page);
     prepareStream(in);
     qint32 mode = 0;

@@ -1,8 +1,11 @@
 #include "board/RecordStream.h"
 
 #include <QIODevice>
+#include <QVarLengthArray>
+#include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 
 qint64 bytesLeft(const QDataStream &in)
 {
@@ -32,6 +35,34 @@ bool claimBytes(QDataStream &in, qint64 count, qint64 unitSize)
     return true;
 }
 
+namespace {
+// The list's points read as one block, a page holds thousands of lists; stops where the
+// point by point read stops, at the end of the first point out of range.
+bool recordStreamReadPointBlock(QDataStream &in, qint64 count, QVector<QPoint> &points)
+{
+    QIODevice *device = in.device();
+    const qint64 start = device->pos();
+    QVarLengthArray<char, 1024> block(int(count * 8));
+    if (in.readRawData(block.data(), int(block.size())) != int(block.size())) {
+        in.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    const bool big = in.byteOrder() == QDataStream::BigEndian;
+    for (qint64 i = 0; i < count; ++i) {
+        const char *at = block.data() + i * 8;
+        const QPoint p(big ? qFromBigEndian<qint32>(at) : qFromLittleEndian<qint32>(at),
+                       big ? qFromBigEndian<qint32>(at + 4) : qFromLittleEndian<qint32>(at + 4));
+        if (!isStoredPoint(p)) {
+            device->seek(start + (i + 1) * 8);
+            markCorrupt(in);
+            return false;
+        }
+        points.append(p);
+    }
+    return true;
+}
+}
+
 bool readPointList(QDataStream &in, QVector<QPoint> &points)
 {
     qint32 n = 0;
@@ -44,12 +75,17 @@ bool readPointList(QDataStream &in, QVector<QPoint> &points)
     }
     const qint64 present = std::min<qint64>(n, bytesLeft(in) / 8);
     points.reserve(points.size() + int(present));
-    for (qint64 i = 0; i < present; ++i) {
-        qint32 x = 0, y = 0;
-        in >> x >> y;
-        if (!checkStoredPoints(in, {QPoint(x, y)}))
+    if (in.device() && !in.device()->isSequential() && present <= std::numeric_limits<int>::max() / 8) {
+        if (!recordStreamReadPointBlock(in, present, points))
             return false;
-        points.append(QPoint(x, y));
+    } else {
+        for (qint64 i = 0; i < present; ++i) {
+            qint32 x = 0, y = 0;
+            in >> x >> y;
+            if (!checkStoredPoints(in, {QPoint(x, y)}))
+                return false;
+            points.append(QPoint(x, y));
+        }
     }
     if (present < n) {
         markCorrupt(in);

@@ -14,7 +14,9 @@
 #include "board/ReleaseLayer.h"
 #include "board/ezPaint.h"
 #include "items/Pencil.h"
+#include "platform/LargeImage.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPainter>
@@ -24,6 +26,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -41,6 +44,8 @@ struct CanvasBandJob
 {
     QImage page;   // the background, then the render
     uchar *bits = nullptr;
+    // When set, each band first copies its rows of it into the page.
+    QImage background;
     std::vector<CanvasBandOp> ops;
     int bandCount = 0;
     bool failed = false;
@@ -103,9 +108,35 @@ bool canvasBandOps(const QList<ezPaint *> &items, const QSize &size, bool detach
     return true;
 }
 
+// Pixels for the page, laid out as the background's own detach would lay them, in memory
+// mapped a huge page at a time (its two thousand small page faults were a fair part of a
+// page show); null when that layout cannot be had.
+QImage canvasBlankLike(const QImage &source)
+{
+    if (source.depth() != 32)
+        return QImage();
+    QImage blank = LargeImage::make(source.size(), source.format());
+    if (blank.isNull() || blank.bytesPerLine() != source.bytesPerLine())
+        return QImage();
+    blank.setDevicePixelRatio(source.devicePixelRatio());
+    blank.setDotsPerMeterX(source.dotsPerMeterX());
+    blank.setDotsPerMeterY(source.dotsPerMeterY());
+    blank.setOffset(source.offset());
+    blank.setColorSpace(source.colorSpace());
+    return blank;
+}
+
 // The page's own pixels, which every band paints into.
 bool canvasPreparePage(CanvasBandJob &job)
 {
+    if (!job.page.isNull() && !job.page.isDetached()) {
+        // The background's copy is spread over the bands too.
+        QImage blank = canvasBlankLike(job.page);
+        if (!blank.isNull()) {
+            job.background = std::move(job.page);
+            job.page = std::move(blank);
+        }
+    }
     job.bits = job.page.isNull() ? nullptr : job.page.bits();
     job.failed = job.bits == nullptr;
     return !job.failed;
@@ -113,6 +144,11 @@ bool canvasPreparePage(CanvasBandJob &job)
 
 void canvasPaintBand(const CanvasBandJob &job, const QRect &band)
 {
+    if (!job.background.isNull()) {
+        const qsizetype line = job.page.bytesPerLine();
+        memcpy(job.bits + band.top() * line, job.background.constBits() + band.top() * line,
+               size_t(band.height() * line));
+    }
     // A painter of its own on the shared pixels, kept to its band.
     QImage view(job.bits, job.page.width(), job.page.height(), job.page.bytesPerLine(),
                 job.page.format());

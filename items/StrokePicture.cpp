@@ -1,6 +1,7 @@
 #include "items/StrokePicture.h"
 
 #include "items/StrokePictureBatch.h"
+#include "items/StrokePngDecoder.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -20,6 +21,8 @@ struct StrokePicture::State
     QImage source;
     QImage premultiplied;
     QByteArray stored;
+    // What keeps `stored` alive when it is a slice of a page's bytes.
+    std::shared_ptr<const void> storedOwner;
     int storedVersion = 0;
     QDataStream::ByteOrder storedOrder = QDataStream::BigEndian;
 };
@@ -40,7 +43,9 @@ QThreadPool &encoderPool()
         // a program without one, at exit: one encoding first makes the writers' own
         // state, so it is taken down after this wait. What is still queued then is
         // encoded by the page write that needs it.
-        storedPictureBytes(QImage(1, 1, QImage::Format_ARGB32), PageVersion, PageOrder);
+        QImage first(1, 1, QImage::Format_ARGB32);
+        first.fill(0);
+        storedPictureBytes(first, PageVersion, PageOrder);
         if (QCoreApplication::instance())
             qAddPostRoutine(stopEncoding);
         std::atexit(stopEncoding);
@@ -74,12 +79,44 @@ void finishEncoding(StrokePicture::State &state)
     state.source = QImage();
 }
 
+const char StrokePictureSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+
 // Streams of this version or later mark a picture as null or not before its PNG.
 const int MarkedPictureVersion = 5;
+
+// The page being read on this thread whose pictures are sliced rather than copied.
+struct StrokeSharedPage
+{
+    const QIODevice *device = nullptr;
+    std::shared_ptr<const void> owner;
+};
+thread_local StrokeSharedPage strokeSharedPage;
 
 bool strokeReadFully(QIODevice &device, char *to, qint64 bytes)
 {
     return device.read(to, bytes) == bytes;
+}
+
+// Where the stored picture starting at `start` (its marker and its PNG up to the end
+// chunk) ends in bytes held in memory, or -1 when it is anything else.
+qint64 strokeStoredPictureEnd(const char *data, qint64 size, qint64 start)
+{
+    if (size - start < 12 || !(data[start] || data[start + 1] || data[start + 2] || data[start + 3])
+        || memcmp(data + start + 4, StrokePictureSignature, 8) != 0)
+        return -1;
+    qint64 at = start + 12;
+    while (size - at >= 8) {
+        const quint32 length = qFromBigEndian<quint32>(data + at);
+        // Data and check word.
+        const qint64 rest = qint64(length) + 4;
+        if (length > 0x7fffffffu || at + 8 + rest > size)
+            return -1;
+        const bool ended = memcmp(data + at + 4, "IEND", 4) == 0;
+        at += 8 + rest;
+        if (ended)
+            return at;
+    }
+    return -1;
 }
 
 // The stored picture at the device's position (its marker and its PNG up to the end
@@ -87,13 +124,23 @@ bool strokeReadFully(QIODevice &device, char *to, qint64 bytes)
 // is anything else. A decoder stops after the same end chunk.
 QByteArray strokeCutStoredPicture(QIODevice &device)
 {
-    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     const qint64 start = device.pos();
+    // A page read from memory is looked at where it lies.
+    if (const auto *buffer = qobject_cast<const QBuffer *>(&device)) {
+        const QByteArray &data = buffer->data();
+        const qint64 end = strokeStoredPictureEnd(data.constData(), data.size(), start);
+        if (end < 0 || !device.seek(end))
+            return QByteArray();
+        if (&device == strokeSharedPage.device)
+            return QByteArray::fromRawData(data.constData() + start, int(end - start));
+        // A copy: the page's bytes go when the read is over.
+        return QByteArray(data.constData() + start, int(end - start));
+    }
     const qint64 size = device.size();
     QByteArray bytes(12, Qt::Uninitialized);
     char *head = bytes.data();
     const bool marked = strokeReadFully(device, head, 12) && (head[0] || head[1] || head[2] || head[3])
-                        && memcmp(head + 4, signature, 8) == 0;
+                        && memcmp(head + 4, StrokePictureSignature, 8) == 0;
     bool ended = false;
     while (marked && !ended) {
         char chunk[8];
@@ -123,6 +170,17 @@ QByteArray strokeCutStoredPicture(QIODevice &device)
 bool strokeDecodeCut(StrokePicture::State &state, const QByteArray &bytes, int version,
                      QDataStream::ByteOrder order)
 {
+    // After the null marker, the PNG up to its end chunk: the usual kind decodes quickly,
+    // anything else as Qt decodes it.
+    const int markerBytes = 4;
+    QImage quick = StrokePngDecoder::decode(bytes.constData() + markerBytes,
+                                            size_t(bytes.size() - markerBytes));
+    if (!quick.isNull()) {
+        quick.convertTo(QImage::Format_ARGB32_Premultiplied);
+        QMutexLocker locker(&state.lock);
+        state.premultiplied = quick;
+        return true;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -175,6 +233,8 @@ StrokePicture StrokePicture::read(QDataStream &in)
         if (!bytes.isEmpty()) {
             State &state = *read.m_state;
             state.stored = bytes;
+            if (device == strokeSharedPage.device)
+                state.storedOwner = strokeSharedPage.owner;
             state.storedVersion = in.version();
             state.storedOrder = in.byteOrder();
             const std::shared_ptr<State> shared = read.m_state;
@@ -267,6 +327,20 @@ QImage StrokePicture::painted() const
         return QImage();
     QMutexLocker locker(&m_state->lock);
     return m_state->premultiplied;
+}
+
+StrokePictureSharedPage::StrokePictureSharedPage(const QBuffer &page, std::shared_ptr<const void> owner)
+    : m_previousDevice(strokeSharedPage.device)
+    , m_previousOwner(std::move(strokeSharedPage.owner))
+{
+    strokeSharedPage.device = &page;
+    strokeSharedPage.owner = std::move(owner);
+}
+
+StrokePictureSharedPage::~StrokePictureSharedPage()
+{
+    strokeSharedPage.device = m_previousDevice;
+    strokeSharedPage.owner = std::move(m_previousOwner);
 }
 
 bool StrokePicture::waitForEncoder(int ms)

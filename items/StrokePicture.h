@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QBuffer;
+
 // A finished pen stroke's picture. It is painted premultiplied, and its stored form (the
 // picture as a QDataStream writes it) is made once, on the encoder thread as soon as the
 // stroke is finished, and written as it stands by every page write after that. A stroke
@@ -35,6 +37,22 @@ public:
 
 private:
     std::shared_ptr<State> m_state;
+};
+
+// While it lives, pictures read on this thread from `page` keep slices of the page's
+// bytes, which `owner` keeps alive, rather than copies of them: a page of pen strokes is
+// mostly their pictures, and copying them was a good part of reading it.
+class StrokePictureSharedPage
+{
+public:
+    StrokePictureSharedPage(const QBuffer &page, std::shared_ptr<const void> owner);
+    ~StrokePictureSharedPage();
+    StrokePictureSharedPage(const StrokePictureSharedPage &) = delete;
+    StrokePictureSharedPage &operator=(const StrokePictureSharedPage &) = delete;
+
+private:
+    const QIODevice *m_previousDevice;
+    std::shared_ptr<const void> m_previousOwner;
 };
 
 // The bytes QDataStream writes for the picture with that version and byte order.

@@ -17,10 +17,11 @@ thread_local StrokePictureBatch *strokeBatchCurrent = nullptr;
 
 QThreadPool &strokeDecodePool()
 {
-    // Never deleted: tasks still queued at exit only find their chunk claimed.
+    // Never deleted: tasks still queued at exit only find their chunk claimed. One core is
+    // left to the reading thread, which the whole read waits for.
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
-        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
         return p;
     }();
     return *pool;

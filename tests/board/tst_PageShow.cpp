@@ -181,6 +181,7 @@ private slots:
     void changedPageNeverShowsItsOldPicture();
     void pagesNotKeptShowAsBefore_data();
     void pagesNotKeptShowAsBefore();
+    void pictureBackgroundUnderTheBands();
     void pageCommandShowsThePictureAtOnce();
     void aPersonTurnsPagesWithTheBarsButtons();
 };
@@ -304,6 +305,28 @@ void tst_PageShow::pagesNotKeptShowAsBefore()
     QCOMPARE(b.repaintsNow, 0);
     QCOMPARE(pixels(b.canvas.drawingLayer()->toImage()), pixels(b.drawnByOnePainter()));
     QCOMPARE(pixels(b.window()), pixels(b.drawnByOnePainter()));
+}
+
+// Each band lays its own rows of the background under its strokes: a background that
+// differs from row to row must come out whole, as one painter draws it.
+void tst_PageShow::pictureBackgroundUnderTheBands()
+{
+    PenBoard b;
+    QImage picture(W, H, QImage::Format_RGB32);
+    for (int y = 0; y < H; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < W; ++x)
+            line[x] = qRgb(y * 255 / H, (x * 7 + y * 3) & 0xff, x * 255 / W);
+    }
+    b.canvas.setBackground(QPixmap::fromImage(picture), false);
+    b.drawStrokes(StrokesPerPage);
+    QVERIFY(b.mgr.newPage(1));
+    b.drawStrokes(StrokesPerPage);
+    b.mgr.setKeptPictureLimit(0);
+    QVERIFY(b.mgr.switchPage(0));
+    QVERIFY(!b.canvas.renderPending());
+    QCOMPARE(pixels(b.canvas.background().toImage()), pixels(picture));
+    QCOMPARE(pixels(b.canvas.drawingLayer()->toImage()), pixels(b.drawnByOnePainter()));
 }
 
 // The page command shows the kept picture before the page is read, and the strip gets

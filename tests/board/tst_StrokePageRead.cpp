@@ -4,8 +4,10 @@
 #include "tests/support/KovaTest.h"
 
 #include "board/ItemClassTable.h"
+#include "board/RecordStream.h"
 #include "board/ezItemStore.h"
 #include "items/Pencil.h"
+#include "items/StrokePicture.h"
 #include "items/StrokePictureBatch.h"
 #include "tests/board/ItemTableProbes.h"
 
@@ -77,6 +79,9 @@ private slots:
     void undecodablePictureEndsTheReadAtItsStroke_data();
     void undecodablePictureEndsTheReadAtItsStroke();
     void batchReportsItsFirstFailure();
+    void picturesKeepTheSharedPageBytes();
+    void pointListStopsAtItsFirstBadPoint_data();
+    void pointListStopsAtItsFirstBadPoint();
 
 private:
     QByteArray m_page;
@@ -257,6 +262,85 @@ void tst_StrokePageRead::batchReportsItsFirstFailure()
     }
     QCOMPARE(StrokePictureBatch::current(), &outer);
     QCOMPARE(outer.finish(), -1);
+}
+
+// Pictures read from a shared page keep slices of its bytes: the bytes must live as long
+// as any picture and go with the last one, and the pictures must write back as read.
+void tst_StrokePageRead::picturesKeepTheSharedPageBytes()
+{
+    auto owner = std::make_shared<QByteArray>(m_page);
+    const std::weak_ptr<QByteArray> watch = owner;
+    auto store = std::make_unique<ezItemStore>();
+    {
+        PageReader page(*owner);
+        const StrokePictureSharedPage shared(page.buffer, std::move(owner));
+        store->setRecordFormat(RecordFormat);
+        store->readItems(page.in);
+        QCOMPARE(page.in.status(), QDataStream::Ok);
+    }
+    QVERIFY(!watch.expired());
+    store->copyItemsForWrite();
+    const QByteArray again = pageBytes([&store](QDataStream &out) { store->writeItems(out); });
+    QCOMPARE(again, m_page);
+    store->resetWriteList(true);
+    store.reset();
+    QVERIFY(watch.expired());
+}
+
+void tst_StrokePageRead::pointListStopsAtItsFirstBadPoint_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("badAt");
+
+    for (const int order : {int(QDataStream::BigEndian), int(QDataStream::LittleEndian)}) {
+        for (const int badAt : {-1, 0, 3, 6}) {
+            const QString name = QStringLiteral("%1 endian, bad point %2")
+                                     .arg(order == QDataStream::BigEndian ? "big" : "little")
+                                     .arg(badAt);
+            QTest::newRow(qPrintable(name)) << order << badAt;
+        }
+    }
+}
+
+// Read as one block, a list must still stop where the point by point read stopped: its
+// good points kept and the stream just past the bad one, where the page read goes on
+// looking for the item's end.
+void tst_StrokePageRead::pointListStopsAtItsFirstBadPoint()
+{
+    QFETCH(int, order);
+    QFETCH(int, badAt);
+    const int count = 7;
+    QVector<QPoint> written;
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::ByteOrder(order));
+        out << qint32(count);
+        for (int i = 0; i < count; ++i) {
+            const QPoint p(i == badAt ? MaxStoredCoordinate + 1 : -i * 1000 - 7, i * 65537 % 99991);
+            written.append(p);
+            out << qint32(p.x()) << qint32(p.y());
+        }
+        out << qint32(0x5eed);
+    }
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QDataStream in(&device);
+    in.setByteOrder(QDataStream::ByteOrder(order));
+    QVector<QPoint> points{QPoint(1, 2)};
+    const bool whole = readPointList(in, points);
+    QCOMPARE(whole, badAt < 0);
+    QCOMPARE(points, QVector<QPoint>{QPoint(1, 2)} + written.mid(0, badAt < 0 ? count : badAt));
+    if (badAt >= 0) {
+        QCOMPARE(in.status(), QDataStream::ReadCorruptData);
+        QCOMPARE(device.pos(), qint64(4 + (badAt + 1) * 8));
+        return;
+    }
+    QCOMPARE(in.status(), QDataStream::Ok);
+    qint32 after = 0;
+    in >> after;
+    QCOMPARE(after, 0x5eed);
 }
 
 QTEST_MAIN(tst_StrokePageRead)
