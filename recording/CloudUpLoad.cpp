@@ -41,13 +41,21 @@ USERINFO readSharedUserInfo()
 CloudUpLoad::CloudUpLoad(RecordingBoard *board)
     : QObject(nullptr)
     , boardWindow(board)
-    , lessonDetails(new ClassRecordWin(board->recordingWindow()))
-    , progressWindow(new ProgressWindow(board, nullptr))
+    // Both stay hidden until a recording is described or uploaded; made then, they spare
+    // the start their pictures and polish.
+    , lessonDetails([board] {
+        auto *details = new ClassRecordWin(board->recordingWindow());
+        details->hide();
+        return details;
+    })
+    , progressWindow([board] {
+        auto *progress = new ProgressWindow(board, nullptr);
+        progress->hide();
+        return progress;
+    })
     , pauseTimer(PauseQuietMs)
     , startTimer(StartQuietMs)
 {
-    lessonDetails->hide();
-    progressWindow->hide();
     connect(&pauseTimer, &QuietTimer::timeout, this, &CloudUpLoad::PauseAviRecordTimeOut);
     connect(&startTimer, &QuietTimer::timeout, this, &CloudUpLoad::respond_KillStartTimer);
     connect(this, &CloudUpLoad::sigChecLoginAndNetStateSuc, this, &CloudUpLoad::sltSelectRegion);
@@ -56,7 +64,7 @@ CloudUpLoad::CloudUpLoad(RecordingBoard *board)
 CloudUpLoad::~CloudUpLoad()
 {
     delete regionOverlay.data();
-    delete progressWindow;
+    delete progressWindow.ifMade();
 }
 
 void CloudUpLoad::respond_StartAVIRecord()
@@ -111,7 +119,8 @@ void CloudUpLoad::stopUpload()
 {
     if (!uploadStarted)
         return;
-    progressWindow->hide();
+    if (ProgressWindow *progress = progressWindow.ifMade())
+        progress->hide();
     uploadStarted = false;
 }
 

@@ -2,6 +2,7 @@
 #define CLOUDUPLOAD_H
 
 #include "cloud/USERINFO.h"
+#include "recording/MadeOnFirstUse.h"
 #include "recording/QuietTimer.h"
 #include "recording/UploadTask.h"
 
@@ -52,8 +53,8 @@ public:
     bool pendingUpload = false;       // an upload asked for and not handed over
     QPointer<frmMain> regionOverlay;  // made on demand, deleted by the board at a stop
     bool uploadStarted = false;       // a lesson was handed to the upload queue
-    ClassRecordWin *lessonDetails;
-    ProgressWindow *progressWindow;
+    MadeOnFirstUse<ClassRecordWin> lessonDetails;
+    MadeOnFirstUse<ProgressWindow> progressWindow;
     bool selecting = false;
     bool paused = false;
     QString recordFile;               // the file of the last board recording
