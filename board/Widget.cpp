@@ -63,12 +63,6 @@ Widget::Widget(QWidget *parent)
 
     m_recWidget = std::make_unique<RecWidget>();
     m_screenCap = std::make_unique<ScreenCapWid>();
-    m_protractor = std::make_unique<Liangjiaoqi>();
-    m_setSquare = std::make_unique<Sanjiaochi>();
-    m_ruler = std::make_unique<Zhichi>();
-    m_protractor->hide();
-    m_setSquare->hide();
-    m_ruler->hide();
 
     connectBoardTools();
 
@@ -246,12 +240,34 @@ void Widget::connectActionBar()
     connect(m_upLoad.get(), &CloudUpLoad::mStopScreenCapSig, this, &Widget::sltStopCaptureAndMovie);
 }
 
+template<typename Tool>
+Tool *Widget::madeMeasureTool(std::unique_ptr<Tool> &tool)
+{
+    if (!tool) {
+        tool = std::make_unique<Tool>();
+        tool->hide();
+        connect(tool.get(), &MeasureTool::mtool_close, this, &Widget::sltCloseMtool);
+    }
+    return tool.get();
+}
+
+Liangjiaoqi *Widget::protractor()
+{
+    return madeMeasureTool(m_protractor);
+}
+
+Sanjiaochi *Widget::setSquare()
+{
+    return madeMeasureTool(m_setSquare);
+}
+
+Zhichi *Widget::ruler()
+{
+    return madeMeasureTool(m_ruler);
+}
+
 void Widget::connectBoardTools()
 {
-    connect(m_protractor.get(), &MeasureTool::mtool_close, this, &Widget::sltCloseMtool);
-    connect(m_setSquare.get(), &MeasureTool::mtool_close, this, &Widget::sltCloseMtool);
-    connect(m_ruler.get(), &MeasureTool::mtool_close, this, &Widget::sltCloseMtool);
-
     ezToolsMgr *tools = m_board->tools();
     connect(tools, &ezToolsMgr::GraphScript_AddPolygon, this, &Widget::respond_gsaddpolygon);
     connect(tools, &ezToolsMgr::GraphScript_AddCircle, this, &Widget::respond_gsaddcircle);
@@ -370,11 +386,11 @@ bool Widget::maybeSave()
             m_fileOperate->hide();
         return true;
     }
-    if (m_protractor->isVisible())
+    if (m_protractor && m_protractor->isVisible())
         m_protractor->mtoolclose();
-    if (m_setSquare->isVisible())
+    if (m_setSquare && m_setSquare->isVisible())
         m_setSquare->mtoolclose();
-    if (m_ruler->isVisible())
+    if (m_ruler && m_ruler->isVisible())
         m_ruler->mtoolclose();
 
     FileOperateManger *dialog = fileOperateManger();

@@ -114,9 +114,10 @@ public:
     MouseInputWid *mouseInput() const { return m_mouseInput; }
     QPanel *toolPanel() const { return m_panel; }
     QPenColorLab *penColorLab() const { return m_penColorLab; }
-    Liangjiaoqi *protractor() const { return m_protractor.get(); }
-    Sanjiaochi *setSquare() const { return m_setSquare.get(); }
-    Zhichi *ruler() const { return m_ruler.get(); }
+    // The measuring tools are made when first shown or asked for.
+    Liangjiaoqi *protractor();
+    Sanjiaochi *setSquare();
+    Zhichi *ruler();
     recState *recordingState() const { return m_recState.get(); }
     lProcessBar *processBar() const { return m_processBar.get(); }
     lProcessBarThread *exportThread() const { return m_exportThread; }
@@ -469,6 +470,8 @@ private:
     int m_textPressX = 0;
     int m_textPressY = 0;
     std::unique_ptr<HotKey> m_hotKey;
+    template<typename Tool>
+    Tool *madeMeasureTool(std::unique_ptr<Tool> &tool);
     std::unique_ptr<Zhichi> m_ruler;
     std::unique_ptr<Sanjiaochi> m_setSquare;
     std::unique_ptr<Liangjiaoqi> m_protractor;

@@ -260,9 +260,9 @@ bool Widget::SaveFile(QString name)
         return true;
 
     m_instrumentsRemembered = true;
-    m_protractorHidden = m_protractor->isHidden();
-    m_setSquareHidden = m_setSquare->isHidden();
-    m_rulerHidden = m_ruler->isHidden();
+    m_protractorHidden = !m_protractor || m_protractor->isHidden();
+    m_setSquareHidden = !m_setSquare || m_setSquare->isHidden();
+    m_rulerHidden = !m_ruler || m_ruler->isHidden();
 
     if (name.isEmpty())
         name = proposeSaveName();
@@ -391,13 +391,14 @@ bool Widget::saveToFile(const QString &path)
 
 void Widget::restoreInstruments()
 {
-    const std::pair<QWidget *, bool> instruments[3] = {{m_protractor.get(), m_protractorHidden},
-                                                       {m_setSquare.get(), m_setSquareHidden},
-                                                       {m_ruler.get(), m_rulerHidden}};
+    const bool hidden[3] = {m_protractorHidden, m_setSquareHidden, m_rulerHidden};
     for (int code = 1; code <= 3; ++code) {
-        if (instruments[code - 1].second)
+        if (hidden[code - 1])
             continue;
-        instruments[code - 1].first->show();
+        QWidget *tool = code == 1 ? static_cast<QWidget *>(protractor())
+                        : code == 2 ? static_cast<QWidget *>(setSquare())
+                                    : static_cast<QWidget *>(ruler());
+        tool->show();
         if (m_panel)
             m_panel->setInstrumentChecked(code, true);
     }

@@ -172,9 +172,9 @@ void Widget::setCaptureFrameShown(bool shown)
 void Widget::originalState()
 {
     m_instrumentsRemembered = true;
-    m_protractorHidden = m_protractor->isHidden();
-    m_setSquareHidden = m_setSquare->isHidden();
-    m_rulerHidden = m_ruler->isHidden();
+    m_protractorHidden = !m_protractor || m_protractor->isHidden();
+    m_setSquareHidden = !m_setSquare || m_setSquare->isHidden();
+    m_rulerHidden = !m_ruler || m_ruler->isHidden();
     m_panel->showBoardTools();
     hide();
 }

@@ -120,13 +120,16 @@ void Widget::sltCloseMtool(int code)
 {
     switch (code) {
     case 1:
-        m_protractor->hide();
+        if (m_protractor)
+            m_protractor->hide();
         break;
     case 2:
-        m_setSquare->hide();
+        if (m_setSquare)
+            m_setSquare->hide();
         break;
     case 3:
-        m_ruler->hide();
+        if (m_ruler)
+            m_ruler->hide();
         break;
     default:
         return;
