@@ -56,8 +56,6 @@ BoardManage::BoardManage(Widget *owner)
     m_review = std::make_unique<ezReview>(nullptr);
     m_review->setKind(ezReview::PageReplay);
     m_tools = std::make_unique<ezToolsMgr>();
-    m_editMenu = new EditMenu(owner);
-    m_textEditMenu = new TextEditMenu(owner);
     m_pageManager = std::make_unique<PageMgr>(m_store.get(), m_canvas.get(), m_history.get(),
                                               WorkDirPath);
     m_boardFile = std::make_unique<BoardFile>(m_pageManager.get(), WorkDirPath);
@@ -136,13 +134,23 @@ BoardManage::~BoardManage()
     m_history.reset();
 }
 
+// Both menus stay hidden until a selection or a text is edited: made then, they spare
+// the start their pictures. Once made and deleted with the board window, they stay gone.
 EditMenu *BoardManage::editMenu() const
 {
+    if (!m_editMenuMade) {
+        m_editMenuMade = true;
+        m_editMenu = new EditMenu(m_owner);
+    }
     return m_editMenu;
 }
 
 TextEditMenu *BoardManage::textEditMenu() const
 {
+    if (!m_textEditMenuMade) {
+        m_textEditMenuMade = true;
+        m_textEditMenu = new TextEditMenu(m_owner);
+    }
     return m_textEditMenu;
 }
 

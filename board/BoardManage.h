@@ -308,8 +308,10 @@ private:
     std::unique_ptr<Work> m_history;
     std::unique_ptr<ezReview> m_review;
     std::unique_ptr<ezToolsMgr> m_tools;
-    QPointer<EditMenu> m_editMenu;
-    QPointer<TextEditMenu> m_textEditMenu;
+    mutable QPointer<EditMenu> m_editMenu;
+    mutable QPointer<TextEditMenu> m_textEditMenu;
+    mutable bool m_editMenuMade = false;
+    mutable bool m_textEditMenuMade = false;
     std::unique_ptr<OfficeExport> m_officeExport;
     PenStyle m_penStyle;
     QColor m_toolColour;

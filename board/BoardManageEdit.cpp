@@ -247,8 +247,9 @@ void BoardManage::playStrokes()
 
 void BoardManage::showEditMenu(const QPoint &at)
 {
-    if (!m_editMenu)
+    EditMenu *menu = editMenu();
+    if (!menu)
         return;
-    m_editMenu->showForSelection();
-    m_editMenu->move(at);
+    menu->showForSelection();
+    menu->move(at);
 }
