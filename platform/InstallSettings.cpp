@@ -3,10 +3,25 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSettings>
 
 namespace {
 QString s_pathOverride;
+
+// Taken once the application exists, on its thread: workers read settings too, and
+// asking the application for its folder from a worker races with its end.
+QMutex installSettingsFolderLock;
+QString installSettingsProgramFolder;
+
+void installSettingsKeepProgramFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    QMutexLocker lock(&installSettingsFolderLock);
+    installSettingsProgramFolder = folder;
+}
+Q_COREAPP_STARTUP_FUNCTION(installSettingsKeepProgramFolder)
 
 const QHash<QString, QString> &defaults()
 {
@@ -36,9 +51,8 @@ QString InstallSettings::filePath()
     const QByteArray env = qgetenv("KOVA_SETTINGS_FILE");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    const QString dir = QCoreApplication::instance()
-                            ? QCoreApplication::applicationDirPath()
-                            : QStringLiteral(".");
+    QMutexLocker lock(&installSettingsFolderLock);
+    const QString dir = installSettingsProgramFolder.isEmpty() ? QStringLiteral(".") : installSettingsProgramFolder;
     return dir + QStringLiteral("/TZDesk.conf");
 }
 
