@@ -6,7 +6,6 @@
 #include "platform/SharedModule.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
@@ -49,17 +48,6 @@ QByteArray netInterfaceDomain;
 bool netInterfaceDomainSet = false;
 std::atomic<bool> netInterfaceLoaded {false};
 QString netInterfaceFailure;
-// The first call may come from a worker, even while the application ends; the program's
-// folder is taken on the application's thread when it starts.
-QString netInterfaceProgramFolder;
-
-void netInterfaceKeepProgramFolder()
-{
-    const QString folder = QCoreApplication::applicationDirPath();
-    QMutexLocker lock(&netInterfaceDomainLock);
-    netInterfaceProgramFolder = folder;
-}
-Q_COREAPP_STARTUP_FUNCTION(netInterfaceKeepProgramFolder)
 
 // Where the installation says, else beside the program's own file, else by its name the
 // way the system finds libraries; a file the installation names is the only one tried.
@@ -67,11 +55,8 @@ bool netInterfaceOpen(SharedModule *module)
 {
     const QString configured =
         InstallSettings::value(QStringLiteral("Libraries/Tessaron_NetInterface")).toString();
-    QString folder;
-    {
-        QMutexLocker lock(&netInterfaceDomainLock);
-        folder = netInterfaceProgramFolder;
-    }
+    // The first call may come from a worker, even while the application ends.
+    const QString folder = InstallSettings::programFolder();
     if (!configured.isEmpty() || !folder.isEmpty()) {
         if (module->load(configured.isEmpty() ? folder + QStringLiteral("/libTessaron_NetInterface.so")
                                               : configured))

@@ -10,8 +10,8 @@
 namespace {
 QString s_pathOverride;
 
-// Taken once the application exists, on its thread: workers read settings too, and
-// asking the application for its folder from a worker races with its end.
+// Taken once the application exists, on its thread: asking the application for its
+// folder from a worker races with its end.
 QMutex installSettingsFolderLock;
 QString installSettingsProgramFolder;
 
@@ -51,9 +51,14 @@ QString InstallSettings::filePath()
     const QByteArray env = qgetenv("KOVA_SETTINGS_FILE");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
+    const QString dir = programFolder();
+    return (dir.isEmpty() ? QStringLiteral(".") : dir) + QStringLiteral("/TZDesk.conf");
+}
+
+QString InstallSettings::programFolder()
+{
     QMutexLocker lock(&installSettingsFolderLock);
-    const QString dir = installSettingsProgramFolder.isEmpty() ? QStringLiteral(".") : installSettingsProgramFolder;
-    return dir + QStringLiteral("/TZDesk.conf");
+    return installSettingsProgramFolder;
 }
 
 void InstallSettings::setFilePath(const QString &path)
