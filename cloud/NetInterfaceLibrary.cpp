@@ -3,11 +3,10 @@
 #include "netinterface/Tessaron_NetInterface.h"
 #include "platform/InstallSettings.h"
 #include "platform/ResidentSymbol.h"
+#include "platform/SharedModule.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDebug>
-#include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -52,20 +51,21 @@ QString netInterfaceFailure;
 
 // Where the installation says, else beside the program's own file, else by its name the
 // way the system finds libraries; a file the installation names is the only one tried.
-bool netInterfaceOpen(QLibrary *module)
+bool netInterfaceOpen(SharedModule *module)
 {
     const QString configured =
         InstallSettings::value(QStringLiteral("Libraries/Tessaron_NetInterface")).toString();
-    module->setFileName(configured.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                   + QStringLiteral("/libTessaron_NetInterface.so")
-                                             : configured);
-    if (module->load())
-        return true;
-    netInterfaceFailure = module->errorString();
-    if (!configured.isEmpty())
-        return false;
-    module->setFileName(QStringLiteral("Tessaron_NetInterface"));
-    if (module->load())
+    // The first call may come from a worker, even while the application ends.
+    const QString folder = InstallSettings::programFolder();
+    if (!configured.isEmpty() || !folder.isEmpty()) {
+        if (module->load(configured.isEmpty() ? folder + QStringLiteral("/libTessaron_NetInterface.so")
+                                              : configured))
+            return true;
+        netInterfaceFailure = module->errorString();
+        if (!configured.isEmpty())
+            return false;
+    }
+    if (module->load(QStringLiteral("libTessaron_NetInterface.so")))
         return true;
     netInterfaceFailure += QStringLiteral(" / ") + module->errorString();
     return false;
@@ -75,7 +75,7 @@ const NetInterfaceEntries &netInterfaceEntries()
 {
     static const NetInterfaceEntries table = [] {
         NetInterfaceEntries t;
-        static QLibrary module;
+        static SharedModule module;
         if (!netInterfaceOpen(&module)) {
             qWarning().noquote() << "[wsapi] no cloud calls: the web-service library cannot be loaded:"
                                  << netInterfaceFailure;

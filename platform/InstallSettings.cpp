@@ -3,10 +3,25 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSettings>
 
 namespace {
 QString s_pathOverride;
+
+// Taken once the application exists, on its thread: asking the application for its
+// folder from a worker races with its end.
+QMutex installSettingsFolderLock;
+QString installSettingsProgramFolder;
+
+void installSettingsKeepProgramFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    QMutexLocker lock(&installSettingsFolderLock);
+    installSettingsProgramFolder = folder;
+}
+Q_COREAPP_STARTUP_FUNCTION(installSettingsKeepProgramFolder)
 
 const QHash<QString, QString> &defaults()
 {
@@ -36,10 +51,14 @@ QString InstallSettings::filePath()
     const QByteArray env = qgetenv("KOVA_SETTINGS_FILE");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    const QString dir = QCoreApplication::instance()
-                            ? QCoreApplication::applicationDirPath()
-                            : QStringLiteral(".");
-    return dir + QStringLiteral("/TZDesk.conf");
+    const QString dir = programFolder();
+    return (dir.isEmpty() ? QStringLiteral(".") : dir) + QStringLiteral("/TZDesk.conf");
+}
+
+QString InstallSettings::programFolder()
+{
+    QMutexLocker lock(&installSettingsFolderLock);
+    return installSettingsProgramFolder;
 }
 
 void InstallSettings::setFilePath(const QString &path)

@@ -13,6 +13,9 @@ public:
     // "TZDesk.conf" beside the program, or the file named by KOVA_SETTINGS_FILE.
     static QString filePath();
     static void setFilePath(const QString &path);   // tests; empty restores the default
+    // The program's folder, taken on the application's thread when it started (empty
+    // before): workers may ask, even while the application ends.
+    static QString programFolder();
 
     static QVariant value(const QString &key, const QVariant &defaultValue = QVariant());
     static QString text(const QString &key);        // the value or its built-in default

@@ -4,6 +4,7 @@
 #include "platform/PromptService.h"
 #include "platform/RegistryStore.h"
 #include "platform/SharedSegment.h"
+#include "platform/SharedModule.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestAppDir.h"
@@ -11,6 +12,7 @@
 #include <QDialog>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QThread>
 
 class tst_platform : public QObject
 {
@@ -28,6 +30,7 @@ private slots:
     void launcherRunsWithArgumentsAndFolder();
     void promptsAreScripted();
     void installSettingsDefaultsAndFile();
+    void sharedModuleOpensOffTheApplicationThread();
 };
 
 void tst_platform::registryValuesAndChildKeys()
@@ -239,6 +242,32 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     tst_platform tc;
     return QTest::qExec(&tc, argc, argv);
+}
+
+void tst_platform::sharedModuleOpensOffTheApplicationThread()
+{
+    // Cloud calls open their library on whichever worker calls first.
+    SharedModule missing;
+    bool missingLoaded = true;
+    SharedModule present;
+    bool presentLoaded = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        missingLoaded = missing.load(QStringLiteral("/nonexistent/libNothingHere.so"));
+        presentLoaded = present.load(QStringLiteral("libz.so.1"));
+    }));
+    worker->start();
+    QVERIFY(worker->wait(10000));
+
+    QVERIFY(!missingLoaded);
+    QVERIFY2(missing.errorString().contains(QStringLiteral("libNothingHere.so")), qPrintable(missing.errorString()));
+    QVERIFY(!missing.resolve("zlibVersion"));
+
+    QVERIFY2(presentLoaded, qPrintable(present.errorString()));
+    QCOMPARE(present.fileName(), QStringLiteral("libz.so.1"));
+    auto version = reinterpret_cast<const char *(*)()>(present.resolve("zlibVersion"));
+    QVERIFY(version);
+    QVERIFY(qstrlen(version()) > 0);
+    QVERIFY(!present.resolve("noSuchEntryPoint"));
 }
 
 #include "tst_platform.moc"

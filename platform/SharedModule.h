@@ -1,0 +1,24 @@
+#ifndef SHAREDMODULE_H
+#define SHAREDMODULE_H
+
+#include <QString>
+
+// A shared library opened through the system loader alone. Unlike QLibrary it keeps no
+// state in the application, so a worker may open one even while the application ends.
+// It is never closed.
+class SharedModule
+{
+public:
+    // fileName: a path, or a bare file name found the way the system finds libraries.
+    bool load(const QString &fileName);
+    void *resolve(const char *symbol) const;
+    QString errorString() const;
+    QString fileName() const;
+
+private:
+    void *m_handle = nullptr;
+    QString m_error;
+    QString m_fileName;
+};
+
+#endif
