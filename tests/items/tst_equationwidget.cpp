@@ -74,11 +74,7 @@ void tst_equationwidget::init()
     m_dir = std::make_unique<TestAppDir>();
     ScreenWidth = 800;
     ScreenHeight = 600;
-    // The recogniser's resources lie beside the program, read from the current folder.
-    QDir().mkpath(QStringLiteral("equation"));
-    for (const char *name : {"equation-ak.res", "equation-grm-standard.res"})
-        QVERIFY(QFile::copy(qEnvironmentVariable("KOVA_BIN_DIR") + "/equation/" + name,
-                            QStringLiteral("equation/") + name));
+    QVERIFY(EquationWriting::copyRecogniserResources());
 }
 
 void tst_equationwidget::cleanup()

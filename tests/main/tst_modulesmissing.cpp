@@ -100,10 +100,7 @@ void tst_modulesmissing::equationsSayWhyThereIsNoFormula()
 {
     ScreenWidth = 800;
     ScreenHeight = 600;
-    QDir().mkpath(QStringLiteral("equation"));
-    for (const char *name : {"equation-ak.res", "equation-grm-standard.res"})
-        QVERIFY(QFile::copy(qEnvironmentVariable("KOVA_BIN_DIR") + "/equation/" + name,
-                            QStringLiteral("equation/") + name));
+    QVERIFY(EquationWriting::copyRecogniserResources());
     QVERIFY(EquationWidget::renderMathML(QString::fromLatin1(EquationWriting::cases()[0].mathML), Qt::red).isNull());
 
     // The teacher writes "1+2=3" and asks for it: a message, and no formula.

@@ -4,6 +4,8 @@
 #include "recognition/EquationInk.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QPoint>
 #include <QString>
 #include <QVector>
@@ -20,6 +22,18 @@ struct Case
     std::function<eqink::Ink(const eqink::Hand &)> write;
     QByteArray mathML;
 };
+
+// The recogniser's resources lie beside the program and are read from the current folder.
+inline bool copyRecogniserResources()
+{
+    QDir().mkpath(QStringLiteral("equation"));
+    for (const char *name : {"equation-ak.res", "equation-grm-standard.res"}) {
+        if (!QFile::copy(qEnvironmentVariable("KOVA_BIN_DIR") + "/equation/" + name,
+                         QStringLiteral("equation/") + name))
+            return false;
+    }
+    return true;
+}
 
 inline QByteArray document(const QByteArray &body)
 {
