@@ -3,6 +3,7 @@
 #include "tests/desktop/CardDesk.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/SaveShot.h"
+#include "tests/support/RealScreen.h"
 
 #include <QProgressBar>
 #include <QScreen>
@@ -26,10 +27,7 @@ void tst_cardshots::initTestCase()
 {
     applyAppStyleSheet();
     m_desk = std::make_unique<CardDesk>();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    ScreenWidth = screen.width();
-    ScreenHeight = screen.height();
-    ScreenAvailableHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+    takeRealScreen();
 }
 
 void tst_cardshots::previewShowsThePortalPage()

@@ -8,6 +8,7 @@
 #include "tests/support/KovaTest.h"
 #include "tests/support/SaveShot.h"
 #include "tests/support/LoginPlace.h"
+#include "tests/support/RealScreen.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -43,9 +44,7 @@ void tst_navshots::cloudWindowsAndBoxesOnScreen()
     LoginPlace place;
     QVERIFY2(place.cloud.isRunning(), qPrintable(place.cloud.errorText()));
     // After the place: its fresh folder resets the program-wide values.
-    ScreenWidth = screen.width();
-    ScreenHeight = screen.height();
-    ScreenAvailableHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+    takeRealScreen();
     place.openDesk();
     DeskTopWidget *desk = place.desk();
     QTRY_VERIFY(desk->isVisible());

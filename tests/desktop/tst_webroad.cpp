@@ -7,6 +7,7 @@
 #include "tests/support/KovaTest.h"
 #include "tests/support/LoginPlace.h"
 #include "tests/support/SaveShot.h"
+#include "tests/support/RealScreen.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -60,13 +61,10 @@ double webRoadShare(QWidget *view, const QColor &colour, const QString &shotName
 
 void tst_webroad::loginBringsTheWebViews()
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     LoginPlace place;
     QVERIFY2(place.cloud.isRunning(), qPrintable(place.cloud.errorText()));
     // After the place: its fresh folder resets the program-wide values.
-    ScreenWidth = screen.width();
-    ScreenHeight = screen.height();
-    ScreenAvailableHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+    takeRealScreen();
     place.openDesk();
     DeskTopWidget *desk = place.desk();
     QTRY_VERIFY(desk->isVisible());

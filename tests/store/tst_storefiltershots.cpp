@@ -6,6 +6,7 @@
 #include "tests/support/KovaTest.h"
 #include "tests/support/LoginPlace.h"
 #include "tests/support/SaveShot.h"
+#include "tests/support/RealScreen.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -31,9 +32,7 @@ void tst_storefiltershots::categoryWindowAndStatisticsPage()
     applyAppStyleSheet();
     LoginPlace place;
     QVERIFY2(place.cloud.isRunning(), qPrintable(place.cloud.errorText()));
-    ScreenWidth = QGuiApplication::primaryScreen()->geometry().width();
-    ScreenHeight = QGuiApplication::primaryScreen()->geometry().height();
-    ScreenAvailableHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+    takeRealScreen();
     place.openDesk();
     DeskTopWidget *desk = place.desk();
     QTRY_VERIFY(desk->isVisible());

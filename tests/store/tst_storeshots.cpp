@@ -6,6 +6,7 @@
 #include "tests/support/KovaTest.h"
 #include "tests/support/LoginPlace.h"
 #include "tests/support/SaveShot.h"
+#include "tests/support/RealScreen.h"
 
 #include <QScreen>
 #include <QTabWidget>
@@ -27,12 +28,9 @@ void tst_storeshots::bothStoresOnTheirFirstPage()
     QVERIFY(translator.load(QStringLiteral(":/images/deskTop_eng_ch.qm")));
     QCoreApplication::installTranslator(&translator);
     applyAppStyleSheet();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     LoginPlace place;
     QVERIFY2(place.cloud.isRunning(), qPrintable(place.cloud.errorText()));
-    ScreenWidth = screen.width();
-    ScreenHeight = screen.height();
-    ScreenAvailableHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+    takeRealScreen();
     place.openDesk();
     DeskTopWidget *desk = place.desk();
     QTRY_VERIFY(desk->isVisible());
