@@ -1,7 +1,6 @@
 #include "cloud/NetInterfaceLibrary.h"
 
 #include "netinterface/Tessaron_NetInterface.h"
-#include "platform/InstallSettings.h"
 #include "platform/ResidentSymbol.h"
 #include "platform/SharedModule.h"
 
@@ -49,34 +48,15 @@ bool netInterfaceDomainSet = false;
 std::atomic<bool> netInterfaceLoaded {false};
 QString netInterfaceFailure;
 
-// Where the installation says, else beside the program's own file, else by its name the
-// way the system finds libraries; a file the installation names is the only one tried.
-bool netInterfaceOpen(SharedModule *module)
-{
-    const QString configured =
-        InstallSettings::value(QStringLiteral("Libraries/Tessaron_NetInterface")).toString();
-    // The first call may come from a worker, even while the application ends.
-    const QString folder = InstallSettings::programFolder();
-    if (!configured.isEmpty() || !folder.isEmpty()) {
-        if (module->load(configured.isEmpty() ? folder + QStringLiteral("/libTessaron_NetInterface.so")
-                                              : configured))
-            return true;
-        netInterfaceFailure = module->errorString();
-        if (!configured.isEmpty())
-            return false;
-    }
-    if (module->load(QStringLiteral("libTessaron_NetInterface.so")))
-        return true;
-    netInterfaceFailure += QStringLiteral(" / ") + module->errorString();
-    return false;
-}
-
 const NetInterfaceEntries &netInterfaceEntries()
 {
     static const NetInterfaceEntries table = [] {
         NetInterfaceEntries t;
         static SharedModule module;
-        if (!netInterfaceOpen(&module)) {
+        // The first call may come from a worker, even while the application ends.
+        if (!module.loadProgramModule(QStringLiteral("Libraries/Tessaron_NetInterface"),
+                                      QStringLiteral("libTessaron_NetInterface.so"))) {
+            netInterfaceFailure = module.errorString();
             qWarning().noquote() << "[wsapi] no cloud calls: the web-service library cannot be loaded:"
                                  << netInterfaceFailure;
             return t;

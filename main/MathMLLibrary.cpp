@@ -1,12 +1,11 @@
 #include "main/MathMLLibrary.h"
 
 #include "mathentry/MathEntry.h"
-#include "platform/InstallSettings.h"
+#include "platform/SharedModule.h"
 
 #include <QColor>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QLibrary>
 
 namespace {
 
@@ -15,18 +14,10 @@ namespace {
 MathEntryRender mathMLLibraryEntry()
 {
     static const MathEntryRender entry = [] {
-        static QLibrary module;
-        const QString configured = InstallSettings::value(QStringLiteral("Libraries/MathEntry")).toString();
-        module.setFileName(configured.isEmpty()
-                               ? QCoreApplication::applicationDirPath() + QStringLiteral("/libMathEntry.so")
-                               : configured);
-        if (!module.load()) {
-            const QString firstError = module.errorString();
-            module.setFileName(QStringLiteral("MathEntry"));
-            if (!module.load()) {
-                qWarning().noquote() << "[equation] no formulas:" << firstError << "/" << module.errorString();
-                return MathEntryRender(nullptr);
-            }
+        static SharedModule module;
+        if (!module.loadProgramModule(QStringLiteral("Libraries/MathEntry"), QStringLiteral("libMathEntry.so"))) {
+            qWarning().noquote() << "[equation] no formulas:" << module.errorString();
+            return MathEntryRender(nullptr);
         }
         const auto found = reinterpret_cast<MathEntryRender>(module.resolve("mathEntryRender"));
         if (!found)

@@ -1,11 +1,10 @@
 #include "main/WebViewLibrary.h"
 
-#include "platform/InstallSettings.h"
+#include "platform/SharedModule.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
-#include <QLibrary>
 #include <QResizeEvent>
 #include <QUrl>
 
@@ -23,7 +22,7 @@ struct WebViewLibraryEntries
 };
 
 template<typename Function>
-void webViewLibraryResolve(QLibrary &module, const char *symbol, Function *entry)
+void webViewLibraryResolve(const SharedModule &module, const char *symbol, Function *entry)
 {
     *entry = reinterpret_cast<Function>(module.resolve(symbol));
     if (!*entry)
@@ -34,27 +33,14 @@ void webViewLibraryResolve(QLibrary &module, const char *symbol, Function *entry
 // of the program, wherever outside programs are looked for), else by its name the way the
 // system finds libraries. Never unloaded: the views it made live on. A module without all
 // its entry points counts as missing.
-QString webViewLibraryFile()
-{
-    const QString configured = InstallSettings::value(QStringLiteral("Libraries/WebEntry")).toString();
-    if (!configured.isEmpty())
-        return configured;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/libWebEntry.so");
-}
-
 const WebViewLibraryEntries &webViewLibraryEntries()
 {
     static const WebViewLibraryEntries table = [] {
         WebViewLibraryEntries t;
-        static QLibrary module;
-        module.setFileName(webViewLibraryFile());
-        if (!module.load()) {
-            const QString besideError = module.errorString();
-            module.setFileName(QStringLiteral("WebEntry"));
-            if (!module.load()) {
-                qWarning().noquote() << "[web] no web views:" << besideError << "/" << module.errorString();
-                return t;
-            }
+        static SharedModule module;
+        if (!module.loadProgramModule(QStringLiteral("Libraries/WebEntry"), QStringLiteral("libWebEntry.so"))) {
+            qWarning().noquote() << "[web] no web views:" << module.errorString();
+            return t;
         }
         webViewLibraryResolve(module, "webEntryCreate", &t.create);
         webViewLibraryResolve(module, "webEntryView", &t.view);

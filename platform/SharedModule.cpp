@@ -1,5 +1,7 @@
 #include "platform/SharedModule.h"
 
+#include "platform/InstallSettings.h"
+
 #include <QFile>
 
 #include <dlfcn.h>
@@ -18,6 +20,25 @@ bool SharedModule::load(const QString &fileName)
     m_error.clear();
     m_fileName = fileName;
     return true;
+}
+
+bool SharedModule::loadProgramModule(const QString &settingKey, const QString &fileName)
+{
+    const QString configured = InstallSettings::value(settingKey).toString();
+    if (!configured.isEmpty())
+        return load(configured);
+    QString besideError;
+    const QString folder = InstallSettings::programFolder();
+    if (!folder.isEmpty()) {
+        if (load(folder + QLatin1Char('/') + fileName))
+            return true;
+        besideError = m_error;
+    }
+    if (load(fileName))
+        return true;
+    if (!besideError.isEmpty())
+        m_error = besideError + QStringLiteral(" / ") + m_error;
+    return false;
 }
 
 void *SharedModule::resolve(const char *symbol) const

@@ -11,6 +11,9 @@ class SharedModule
 public:
     // fileName: a path, or a bare file name found the way the system finds libraries.
     bool load(const QString &fileName);
+    // A module of the program: the file the installation's setting names (the only one
+    // tried), else fileName in the program's own folder, else fileName found by the system.
+    bool loadProgramModule(const QString &settingKey, const QString &fileName);
     void *resolve(const char *symbol) const;
     QString errorString() const;
     QString fileName() const;
