@@ -10,6 +10,7 @@
 #include "platform/SharedSegment.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,20 @@ void applyAppStyleSheet()
     // Setting a sheet polishes every widget again, even when it is the same sheet.
     if (qApp->styleSheet() != sheet)
         qApp->setStyleSheet(sheet);
+}
+
+void deferPolishOfHiddenWidgets(QWidget *root)
+{
+    if (!root)
+        return;
+    // Showing a widget polishes it and what it holds; until then nothing needs it, and
+    // a widget that asks for its size hint polishes itself.
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *widget : qAsConst(widgets)) {
+        if (!widget->isVisible())
+            QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
+    }
 }
 
 QString workDirFromArguments(const QStringList &arguments, const QString &currentFolder)

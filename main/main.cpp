@@ -8,6 +8,7 @@
 #include "main/ProgramGlobals.h"
 #include "main/ProgramResources.h"
 #include "main/Startup.h"
+#include "main/StartupWarmUp.h"
 #include "recording/UploadManage.h"
 
 #include <QApplication>
@@ -37,7 +38,9 @@ void preferSoftwareRendering()
 int main(int argc, char *argv[])
 {
     preferSoftwareRendering();
+    auto warmUp = std::make_unique<StartupWarmUp>();
     auto app = std::make_unique<QApplication>(argc, argv);
+    warmUp->startWithApplication();
     QObject::connect(app.get(), SIGNAL(lastWindowClosed()), app.get(), SLOT(quit()));
     registerProgramResources();
     registerCloudRecords();
@@ -46,8 +49,10 @@ int main(int argc, char *argv[])
     translator->load(QStringLiteral(":/images/deskTop_eng_ch.qm"));
     app->installTranslator(translator.get());
 
-    if (ensureSingleInstance() == 1)
+    if (ensureSingleInstance() == 1) {
+        warmUp.reset();
         return 0;
+    }
 
     // Qt 5 reads 8-bit texts with the locale codec; UTF-8 is the code page here.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
@@ -100,9 +105,11 @@ int main(int argc, char *argv[])
         applyAppStyleSheet();
         auto *board = new Widget;
         objects.boardWindow = board;
+        deferPolishOfHiddenWidgets(board);
         qDebug() << "[startup] ready";
         app->exec();
     }
+    warmUp.reset();
     releaseProgramObjects(objects);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

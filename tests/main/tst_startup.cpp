@@ -2,6 +2,7 @@
 #include "cloud/dataBaseConn.h"
 #include "main/ProgramGlobals.h"
 #include "main/Startup.h"
+#include "main/StartupWarmUp.h"
 #include "platform/RegistryStore.h"
 #include "tests/support/KovaTest.h"
 #include "tests/support/TestAppDir.h"
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QFontDatabase>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThreadPool>
 
@@ -54,6 +57,8 @@ private slots:
     void tmpFolderEmptiedKeepingSubfolders();
     void releaseOrder();
     void styleSheetApplied();
+    void hiddenWidgetsPolishedWhenShown();
+    void warmUpRacesTheGuiThreadAndCleansUp();
 };
 
 void tst_startup::workDir_data()
@@ -371,6 +376,45 @@ void tst_startup::styleSheetApplied()
     QCOMPARE(styleChanges, 0);
     qApp->setStyleSheet(QString());
     QVERIFY(styleChanges > 0);
+}
+
+void tst_startup::hiddenWidgetsPolishedWhenShown()
+{
+    const auto polished = [](const QWidget *widget) { return widget->testAttribute(Qt::WA_WState_Polished); };
+    for (const bool deferred : {false, true}) {
+        QWidget board;
+        auto *boardButton = new QPushButton(&board);
+        auto *popup = new QWidget(&board, Qt::Window);
+        auto *popupButton = new QPushButton(popup);
+        auto *bar = new QWidget(&board, Qt::Window);
+        auto *barButton = new QPushButton(bar);
+        bar->show();
+        if (deferred)
+            deferPolishOfHiddenWidgets(&board);
+        QCoreApplication::sendPostedEvents();
+
+        QVERIFY(polished(bar) && polished(barButton));
+        for (QWidget *widget : QList<QWidget *>{&board, boardButton, popup, popupButton})
+            QVERIFY2(polished(widget) == !deferred, widget->metaObject()->className());
+        // Showing a window polishes it and what it holds, as a size hint asked for does.
+        popup->show();
+        QVERIFY(polished(popup) && polished(popupButton));
+        (void)boardButton->sizeHint();
+        QVERIFY(polished(boardButton));
+    }
+    deferPolishOfHiddenWidgets(nullptr);
+}
+
+void tst_startup::warmUpRacesTheGuiThreadAndCleansUp()
+{
+    StartupWarmUp warmUp;
+    warmUp.startWithApplication();
+    // The GUI thread asks for the same things meanwhile: each finds them done or waits.
+    QVERIFY(!QFontDatabase().families().isEmpty());
+    QVERIFY(QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")));
+    warmUp.wait();
+    warmUp.wait();
+    QVERIFY(!QSqlDatabase::contains(QStringLiteral("kova-startup-warm-up")));
 }
 
 KOVA_TEST_MAIN(tst_startup)
