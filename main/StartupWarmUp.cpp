@@ -2,8 +2,15 @@
 
 #include "platform/SharedModule.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 
 namespace {
@@ -30,6 +37,58 @@ void warmQt()
 }
 }
 
+namespace {
+// Bytes low first, each as its low then its high hex digit: how the pixmap cache key
+// spells numbers.
+template <typename T>
+QString keyDigits(T value)
+{
+    static const char digits[] = "0123456789abcdef";
+    QString text;
+    text.reserve(int(sizeof(T)) * 2);
+    for (unsigned i = 0; i < sizeof(T); ++i) {
+        const auto byte = static_cast<unsigned char>(value >> (8 * i));
+        text += QLatin1Char(digits[byte & 0xf]);
+        text += QLatin1Char(digits[byte >> 4]);
+    }
+    return text;
+}
+}
+
+QString StartupWarmUp::pixmapCacheKey(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const uint pixmapType = 0;
+    return QLatin1String("qt_pixmap") + info.absoluteFilePath()
+        + keyDigits<uint>(uint(info.lastModified().toSecsSinceEpoch())) + keyDigits<quint64>(quint64(info.size()))
+        + keyDigits<uint>(pixmapType);
+}
+
+QList<StartupWarmUp::Picture> StartupWarmUp::decodeSheetPictures(const QString &sheetFile)
+{
+    QFile file(sheetFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString sheet = QString::fromUtf8(file.readAll());
+    const QRegularExpression url(QStringLiteral("url\\(\\s*[\"']?([^\"')]+?)[\"']?\\s*\\)"));
+    QList<Picture> pictures;
+    QSet<QString> seen;
+    for (auto match = url.globalMatch(sheet); match.hasNext();) {
+        const QString name = match.next().captured(1);
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        QImage image(name);
+        if (image.isNull())
+            continue;
+        // The format a pixmap keeps on the raster platform, so taking it costs nothing.
+        if (image.hasAlphaChannel())
+            image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        pictures.append({name, std::move(image)});
+    }
+    return pictures;
+}
+
 StartupWarmUp::StartupWarmUp()
     : m_fontConfig(readFontConfiguration)
 {
@@ -44,6 +103,17 @@ void StartupWarmUp::startWithApplication()
 {
     if (!m_qt.joinable())
         m_qt = std::thread(warmQt);
+    if (!m_pictureWorker.joinable())
+        m_pictureWorker = std::thread([this] { m_pictures = decodeSheetPictures(QStringLiteral(":/qss/main.qss")); });
+}
+
+void StartupWarmUp::installPictures()
+{
+    if (m_pictureWorker.joinable())
+        m_pictureWorker.join();
+    for (Picture &picture : m_pictures)
+        QPixmapCache::insert(pixmapCacheKey(picture.fileName), QPixmap::fromImage(std::move(picture.image)));
+    m_pictures.clear();
 }
 
 void StartupWarmUp::wait()
@@ -52,4 +122,6 @@ void StartupWarmUp::wait()
         m_fontConfig.join();
     if (m_qt.joinable())
         m_qt.join();
+    if (m_pictureWorker.joinable())
+        m_pictureWorker.join();
 }

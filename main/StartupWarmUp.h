@@ -1,12 +1,17 @@
 #ifndef STARTUPWARMUP_H
 #define STARTUPWARMUP_H
 
+#include <QImage>
+#include <QList>
+#include <QString>
+
 #include <thread>
 
 // Work Qt does on the GUI thread the first time a window needs it: reading the font
 // configuration, listing the fonts, finding the image plugins, loading the database
-// driver. Workers do it while the GUI thread builds the windows; whichever thread comes
-// first does it, the other finds it done. Each step is safe off the GUI thread.
+// driver, decoding the pictures the style sheet names. Workers do it while the GUI
+// thread builds the windows; whichever thread comes first does it, the other finds it
+// done. Each step is safe off the GUI thread.
 class StartupWarmUp
 {
 public:
@@ -18,12 +23,27 @@ public:
 
     // The steps that need the application object: call once it exists.
     void startWithApplication();
+    // On the GUI thread, before the first window: the decoded pictures go into the
+    // pixmap cache, where loading them by file name finds them.
+    void installPictures();
     // Returns when every step has ended; before the application object goes.
     void wait();
+
+    struct Picture
+    {
+        QString fileName;
+        QImage image;
+    };
+    // The style sheet's pictures (its url(...) names), decoded as a pixmap would hold them.
+    static QList<Picture> decodeSheetPictures(const QString &sheetFile);
+    // The key under which loading fileName into a pixmap caches it.
+    static QString pixmapCacheKey(const QString &fileName);
 
 private:
     std::thread m_fontConfig;
     std::thread m_qt;
+    std::thread m_pictureWorker;
+    QList<Picture> m_pictures;
 };
 
 #endif

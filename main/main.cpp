@@ -33,11 +33,21 @@ void preferSoftwareRendering()
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
+
+// Without TZ, the C library looks at the zone file again for every local time it makes,
+// and every picture loaded by name makes one (its file's date): a few hundred at start.
+// Naming the system's zone file reads it once; Qt takes that name for the system zone.
+void readTimeZoneOnce()
+{
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
 }
 
 int main(int argc, char *argv[])
 {
     preferSoftwareRendering();
+    readTimeZoneOnce();
     auto warmUp = std::make_unique<StartupWarmUp>();
     auto app = std::make_unique<QApplication>(argc, argv);
     warmUp->startWithApplication();
@@ -101,6 +111,7 @@ int main(int argc, char *argv[])
     objects.keeperLabel = keeper;
 
     if (checkClientUpdate()) {
+        warmUp->installPictures();
         // Before the first widget, so each is polished once under the sheet.
         applyAppStyleSheet();
         auto *board = new Widget;

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QFontDatabase>
+#include <QPixmapCache>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThreadPool>
@@ -59,6 +61,7 @@ private slots:
     void styleSheetApplied();
     void hiddenWidgetsPolishedWhenShown();
     void warmUpRacesTheGuiThreadAndCleansUp();
+    void sheetPicturesFoundByLoadingThem();
 };
 
 void tst_startup::workDir_data()
@@ -415,6 +418,37 @@ void tst_startup::warmUpRacesTheGuiThreadAndCleansUp()
     warmUp.wait();
     warmUp.wait();
     QVERIFY(!QSqlDatabase::contains(QStringLiteral("kova-startup-warm-up")));
+}
+
+void tst_startup::sheetPicturesFoundByLoadingThem()
+{
+    // A picture file and a sheet naming it in each way a sheet may, and once more.
+    QTemporaryDir dir;
+    const QString picturePath = dir.filePath(QStringLiteral("dot.png"));
+    QImage dot(3, 2, QImage::Format_ARGB32);
+    dot.fill(QColor(10, 20, 30, 128));
+    QVERIFY(dot.save(picturePath));
+    QFile sheet(dir.filePath(QStringLiteral("main.qss")));
+    QVERIFY(sheet.open(QIODevice::WriteOnly));
+    sheet.write(QStringLiteral("A { border-image: url(%1) } B { image: url( \"%1\" ) } C { background: url('%2') }"
+                               " D { background: url(missing.png) }")
+                    .arg(picturePath, QStringLiteral(":/images/background.png"))
+                    .toUtf8());
+    sheet.close();
+
+    const QList<StartupWarmUp::Picture> pictures = StartupWarmUp::decodeSheetPictures(sheet.fileName());
+    QCOMPARE(pictures.size(), 2);
+    QCOMPARE(pictures.at(0).fileName, picturePath);
+    QCOMPARE(pictures.at(0).image.size(), QSize(3, 2));
+
+    // What loading the file by name finds is the very pixmap installed under the key.
+    QPixmapCache::clear();
+    for (const StartupWarmUp::Picture &picture : pictures) {
+        const QPixmap installed = QPixmap::fromImage(picture.image);
+        QVERIFY(QPixmapCache::insert(StartupWarmUp::pixmapCacheKey(picture.fileName), installed));
+        QCOMPARE(QPixmap(picture.fileName).cacheKey(), installed.cacheKey());
+    }
+    QPixmapCache::clear();
 }
 
 KOVA_TEST_MAIN(tst_startup)
