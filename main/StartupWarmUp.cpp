@@ -38,6 +38,27 @@ void warmQt()
 }
 
 namespace {
+// The larger pictures the desktop panel, the login and the action bar set by name when
+// they are built. One missing from here is only decoded on the GUI thread.
+const char *const FirstScreenPictures[] = {
+    ":/images/background.png", ":/images/logining_bg.png", ":/images/waitMyDesk.png",
+    ":/images/userBack.png", ":/images/usericon.png", ":/images/noRestip.png", ":/images/page_bk.png",
+    ":/images/prompt_bk.png", ":/images/setupBk.png", ":/images/backgroundimage_1.png",
+    ":/images/tabBack1.png", ":/images/resSearch.png", ":/images/searchBK.png", ":/images/floatBtn.png",
+    ":/images/mypagebrowse.png", ":/images/photo.png"};
+}
+
+QStringList StartupWarmUp::startupPictureNames()
+{
+    QStringList names = StartupWarmUp::sheetPictureNames(QStringLiteral(":/qss/main.qss"));
+    for (const char *name : FirstScreenPictures) {
+        if (!names.contains(QLatin1String(name)))
+            names.append(QLatin1String(name));
+    }
+    return names;
+}
+
+namespace {
 // Bytes low first, each as its low then its high hex digit: how the pixmap cache key
 // spells numbers.
 template <typename T>
@@ -64,20 +85,26 @@ QString StartupWarmUp::pixmapCacheKey(const QString &fileName)
         + keyDigits<uint>(pixmapType);
 }
 
-QList<StartupWarmUp::Picture> StartupWarmUp::decodeSheetPictures(const QString &sheetFile)
+QStringList StartupWarmUp::sheetPictureNames(const QString &sheetFile)
 {
     QFile file(sheetFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     const QString sheet = QString::fromUtf8(file.readAll());
     const QRegularExpression url(QStringLiteral("url\\(\\s*[\"']?([^\"')]+?)[\"']?\\s*\\)"));
-    QList<Picture> pictures;
-    QSet<QString> seen;
+    QStringList names;
     for (auto match = url.globalMatch(sheet); match.hasNext();) {
         const QString name = match.next().captured(1);
-        if (seen.contains(name))
-            continue;
-        seen.insert(name);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+QList<StartupWarmUp::Picture> StartupWarmUp::decodePictures(const QStringList &fileNames)
+{
+    QList<Picture> pictures;
+    for (const QString &name : fileNames) {
         QImage image(name);
         if (image.isNull())
             continue;
@@ -104,7 +131,7 @@ void StartupWarmUp::startWithApplication()
     if (!m_qt.joinable())
         m_qt = std::thread(warmQt);
     if (!m_pictureWorker.joinable())
-        m_pictureWorker = std::thread([this] { m_pictures = decodeSheetPictures(QStringLiteral(":/qss/main.qss")); });
+        m_pictureWorker = std::thread([this] { m_pictures = decodePictures(startupPictureNames()); });
 }
 
 void StartupWarmUp::installPictures()

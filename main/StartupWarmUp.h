@@ -4,12 +4,13 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <thread>
 
 // Work Qt does on the GUI thread the first time a window needs it: reading the font
 // configuration, listing the fonts, finding the image plugins, loading the database
-// driver, decoding the pictures the style sheet names. Workers do it while the GUI
+// driver, decoding the pictures the style sheet names and the first windows show. Workers do it while the GUI
 // thread builds the windows; whichever thread comes first does it, the other finds it
 // done. Each step is safe off the GUI thread.
 class StartupWarmUp
@@ -34,8 +35,12 @@ public:
         QString fileName;
         QImage image;
     };
-    // The style sheet's pictures (its url(...) names), decoded as a pixmap would hold them.
-    static QList<Picture> decodeSheetPictures(const QString &sheetFile);
+    // The pictures decoded at start: the program's style sheet's and the first windows'.
+    static QStringList startupPictureNames();
+    // The pictures a style sheet names (its url(...) names), each once.
+    static QStringList sheetPictureNames(const QString &sheetFile);
+    // The pictures that load, decoded as a pixmap would hold them.
+    static QList<Picture> decodePictures(const QStringList &fileNames);
     // The key under which loading fileName into a pixmap caches it.
     static QString pixmapCacheKey(const QString &fileName);
 

@@ -436,10 +436,17 @@ void tst_startup::sheetPicturesFoundByLoadingThem()
                     .toUtf8());
     sheet.close();
 
-    const QList<StartupWarmUp::Picture> pictures = StartupWarmUp::decodeSheetPictures(sheet.fileName());
+    const QStringList names = StartupWarmUp::sheetPictureNames(sheet.fileName());
+    QCOMPARE(names, QStringList({picturePath, QStringLiteral(":/images/background.png"), QStringLiteral("missing.png")}));
+    const QList<StartupWarmUp::Picture> pictures = StartupWarmUp::decodePictures(names);
     QCOMPARE(pictures.size(), 2);
     QCOMPARE(pictures.at(0).fileName, picturePath);
     QCOMPARE(pictures.at(0).image.size(), QSize(3, 2));
+
+    // Every picture the start decodes is there: a renamed one would only slow the start.
+    const QStringList startup = StartupWarmUp::startupPictureNames();
+    QVERIFY(startup.size() > 20);
+    QCOMPARE(StartupWarmUp::decodePictures(startup).size(), startup.size());
 
     // What loading the file by name finds is the very pixmap installed under the key.
     QPixmapCache::clear();
