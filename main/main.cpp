@@ -40,7 +40,7 @@ void preferSoftwareRendering()
 void readTimeZoneOnce()
 {
     if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+        qputenv("TZ", "/etc/localtime");
 }
 }
 
