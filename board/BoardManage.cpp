@@ -34,15 +34,25 @@ void resetCurrentBoard()
 }
 
 namespace {
-// The teaching tools made at construction, in this order.
+// The teaching tools, in this order.
 const int TeachingToolCodes[7] = {205, 209, 312, 313, 322, 323, 324};
 }
 
-ezTools *BoardManage::teachingTool(int code) const
+ezTools *BoardManage::teachingTool(int code)
 {
-    for (int i = 0; i < 7; ++i) {
-        if (TeachingToolCodes[i] == code)
-            return m_teachingTools[size_t(i)];
+    for (size_t i = 0; i < m_teachingTools.size(); ++i) {
+        if (TeachingToolCodes[i] != code)
+            continue;
+        // Made on first use: most lessons use none, and each decodes its pictures. Making
+        // one does not change the tool in use.
+        if (!m_teachingTools[i]) {
+            const int usedCode = m_tools->toolCode;
+            ezTools *used = m_tools->currentTool;
+            m_teachingTools[i] = m_tools->createTool(code, m_area);
+            m_tools->toolCode = usedCode;
+            m_tools->currentTool = used;
+        }
+        return m_teachingTools[i];
     }
     return nullptr;
 }
@@ -248,8 +258,6 @@ void BoardManage::createTools()
 {
     m_area.width = m_context.width;
     m_area.height = m_context.height;
-    for (int i = 0; i < 7; ++i)
-        m_teachingTools[size_t(i)] = m_tools->createTool(TeachingToolCodes[i], m_area);
     m_compass = static_cast<jhGui *>(m_tools->createCompass(ezToolsMgr::Compass, m_area));
     // The compass draws with the board's pen from the start, not only after a colour choice.
     m_compass->setPenParams(m_penStyle);

@@ -226,7 +226,7 @@ public:
     jhGui *compass() const { return m_compass; }
     const std::array<ezTools *, 7> &teachingTools() const { return m_teachingTools; }
     // The tool of that code made at construction, or null.
-    ezTools *teachingTool(int code) const;
+    ezTools *teachingTool(int code);
     const BoardArea &boardArea() const { return m_area; }
     DictThread &dictThread() { return m_dictThread; }
     CalcThread &calcThread() { return m_calcThread; }

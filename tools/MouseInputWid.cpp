@@ -64,8 +64,6 @@ MouseInputWid::MouseInputWid(QWidget *parent)
         m_context.eraserSize = CurrentBoard->context().eraserSize;
     }
 
-    m_magnifier = m_toolsMgr->createTool(ezToolsMgr::Magnifier, itemArea);
-    m_spotlight = m_toolsMgr->createTool(ezToolsMgr::Spotlight, itemArea);
     // The desktop is grabbed each time the panel is shown, not here: the program starts
     // without a screen-size grab it would never show.
 
@@ -156,6 +154,31 @@ void MouseInputWid::respond_eraser()
     repaint();
 }
 
+ezTools *MouseInputWid::spotlightTool()
+{
+    if (!m_spotlight)
+        m_spotlight = makeTool(ezToolsMgr::Spotlight);
+    return m_spotlight;
+}
+
+ezTools *MouseInputWid::magnifierTool()
+{
+    if (!m_magnifier)
+        m_magnifier = makeTool(ezToolsMgr::Magnifier);
+    return m_magnifier;
+}
+
+// Made on first use, without changing the tool in use.
+ezTools *MouseInputWid::makeTool(int code)
+{
+    const int usedCode = m_toolsMgr->toolCode;
+    ezTools *used = m_toolsMgr->currentTool;
+    ezTools *made = m_toolsMgr->createTool(code, itemArea);
+    m_toolsMgr->toolCode = usedCode;
+    m_toolsMgr->currentTool = used;
+    return made;
+}
+
 void MouseInputWid::respond_zoom()
 {
     inputMode = ToolMode;
@@ -164,7 +187,7 @@ void MouseInputWid::respond_zoom()
     zoomBackup = backgroundImage;
     restoreAfterZoom = true;
     m_toolsMgr->toolCode = ezToolsMgr::Magnifier;
-    m_toolsMgr->currentTool = m_magnifier;
+    m_toolsMgr->currentTool = magnifierTool();
     m_canvas->setOverlay(m_magnifier);
     m_toolsMgr->setToolValue(LastMagnifierValue);
     if (ezTools *tool = m_canvas->toolOverlay())
@@ -178,7 +201,7 @@ void MouseInputWid::respond_spotlight()
     setCursor(Qt::ArrowCursor);
     eraserCursor = false;
     m_toolsMgr->toolCode = ezToolsMgr::Spotlight;
-    m_toolsMgr->currentTool = m_spotlight;
+    m_toolsMgr->currentTool = spotlightTool();
     m_canvas->setOverlay(m_spotlight);
     repaint();
 }

@@ -48,8 +48,9 @@ public:
     ezItemStore *itemStore() const { return m_itemStore.get(); }
     ezCanvas *canvas() const { return m_canvas.get(); }
     ezToolsMgr *tools() const { return m_toolsMgr.get(); }
-    ezTools *spotlightTool() const { return m_spotlight; }
-    ezTools *magnifierTool() const { return m_magnifier; }
+    // Made on first use.
+    ezTools *spotlightTool();
+    ezTools *magnifierTool();
     // The grabbed desktop: what the stroke eraser copies under its squares while shown.
     QPixmap &backgroundPicture() { return desktopPicture; }
     // Screen-size premultiplied ARGB; the eraser replaces it with its drawing layer.
@@ -96,6 +97,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    ezTools *makeTool(int code);
     void choosePen(int code);
     void removeOverlay();
     void sendPageKey(int virtualKey);

@@ -146,19 +146,28 @@ void tst_BoardManage::workingParts()
     QVERIFY(!b.dictThread().isRunning());
     QVERIFY(!b.calcThread().isRunning());
 
-    // The seven teaching tools in their order, then the compass, which stays current.
+    // The seven teaching tools are made on first use, in the board's size, without
+    // changing the tool in use; the compass stays current.
     const int codes[7] = {205, 209, 312, 313, 322, 323, 324};
+    for (ezTools *tool : b.teachingTools())
+        QVERIFY(!tool);
+    ezTools *usedBefore = b.tools()->currentTool;
+    const int codeBefore = b.tools()->toolCode;
     for (int i = 0; i < 7; ++i) {
-        QVERIFY(b.teachingTools()[size_t(i)]);
-        QCOMPARE(b.teachingTools()[size_t(i)], b.teachingTool(codes[i]));
-        QCOMPARE(b.teachingTools()[size_t(i)]->boardWidth, BoardFixture::Width);
-        QCOMPARE(b.teachingTools()[size_t(i)]->boardHeight, BoardFixture::Height);
+        ezTools *tool = b.teachingTool(codes[i]);
+        QVERIFY(tool);
+        QCOMPARE(b.teachingTools()[size_t(i)], tool);
+        QCOMPARE(b.teachingTool(codes[i]), tool);
+        QCOMPARE(tool->boardWidth, BoardFixture::Width);
+        QCOMPARE(tool->boardHeight, BoardFixture::Height);
     }
+    QCOMPARE(b.tools()->currentTool, usedBefore);
+    QCOMPARE(b.tools()->toolCode, codeBefore);
+    QVERIFY(!b.teachingTool(999));
     QVERIFY(qobject_cast<SpotLight *>(b.teachingTool(205)));
     QVERIFY(qobject_cast<Deform *>(b.teachingTool(209)));
     QVERIFY(qobject_cast<Camera_full *>(b.teachingTool(312)));
     QVERIFY(qobject_cast<Camera_field *>(b.teachingTool(313)));
-    QCOMPARE(b.tools()->currentTool, b.teachingTool(324));
     QVERIFY(b.compass());
     QCOMPARE(static_cast<jhTool *>(b.compass()), b.tools()->compass);
     QCOMPARE(QSize(b.compass()->width(), b.compass()->height()),
