@@ -86,6 +86,7 @@ DeskTopWidget::DeskTopWidget(QWidget *parent)
 
 DeskTopWidget::~DeskTopWidget()
 {
+    adoptTransferWindow();
     closeUserInfoWin();
     if (tokenThread)
         tokenThread->stop();
@@ -196,6 +197,7 @@ void DeskTopWidget::showEvent(QShowEvent *event)
     // The first window a teacher sees: start-up is over from their point of view.
     if (!m_shownOnce) {
         m_shownOnce = true;
+        adoptTransferWindow();
         qDebug() << "[startup] shown";
     }
 }

@@ -311,6 +311,8 @@ private:
     void createEdgeTimers();
     void connectOutside();
     void listenForMessages();
+    // The transfer window becomes the panel's child window once the panel was polished.
+    void adoptTransferWindow();
     bool decideClientUpdate(const QList<APPLICATION> &apps);
     bool askClientUpdate(const APPLICATION &app);
     void hideForClientUpdate();

@@ -44,9 +44,22 @@ void DeskTopWidget::createTrayIcon()
     m_trayIcon->setToolTip(tr("Cloud client - not login"));
     if (QSystemTrayIcon::isSystemTrayAvailable())
         m_trayIcon->show();
-    m_netManager = new netManager(this, this);
+    // Without a parent until the panel's first show: polishing the panel polishes every
+    // widget it holds, and the hidden transfer window is a large share of them.
+    m_netManager = new netManager(this, nullptr);
     connect(m_trayIcon, &QSystemTrayIcon::messageClicked, this, &DeskTopWidget::sltClickSystemTrayIcon);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &DeskTopWidget::LeftPress);
+}
+
+void DeskTopWidget::adoptTransferWindow()
+{
+    if (!m_netManager || m_netManager->parent())
+        return;
+    // A change of parent hides a window: one shown meanwhile stays shown.
+    const bool shown = m_netManager->isVisible();
+    m_netManager->setParent(this, m_netManager->windowFlags());
+    if (shown)
+        m_netManager->show();
 }
 
 void DeskTopWidget::showTrayMessage(const QString &title, const QString &text, int ms)

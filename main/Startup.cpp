@@ -143,15 +143,12 @@ void applyAppStyleSheet()
         qApp->setStyleSheet(sheet);
 }
 
-void deferPolishOfHiddenWidgets(QWidget *root)
+void deferPolishOfHiddenWidgets()
 {
-    if (!root)
-        return;
     // Showing a widget polishes it and what it holds; until then nothing needs it, and
     // a widget that asks for its size hint polishes itself.
-    QList<QWidget *> widgets = root->findChildren<QWidget *>();
-    widgets.prepend(root);
-    for (QWidget *widget : qAsConst(widgets)) {
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
         if (!widget->isVisible())
             QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
     }

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 class QObject;
-class QWidget;
 
 // The steps of the program's start-up, in functions the entry function calls in order.
 
@@ -14,10 +13,10 @@ int ensureSingleInstance();          // 1: this process must end
 void unpackPendingArchive();
 bool checkClientUpdate();            // false: the client updater took over
 void applyAppStyleSheet();
-// The hidden widgets under root (root too) are polished when they are first shown, not
-// in the event loop's first turn: the board window keeps most of what it built at start
-// hidden, and polishing it under the program's style sheet is a large part of the start.
-void deferPolishOfHiddenWidgets(QWidget *root);
+// The hidden widgets are polished when they are first shown, not in the event loop's
+// first turn: the board window keeps most of what it built at start hidden, and
+// polishing it under the program's style sheet is a large part of the start.
+void deferPolishOfHiddenWidgets();
 
 // Working folder from the command line: the first argument's folder, or the second's
 // when the first holds no '\'; the current folder when that leaves nothing.

@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
         applyAppStyleSheet();
         auto *board = new Widget;
         objects.boardWindow = board;
-        deferPolishOfHiddenWidgets(board);
+        deferPolishOfHiddenWidgets();
         qDebug() << "[startup] ready";
         app->exec();
     }

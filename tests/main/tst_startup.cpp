@@ -391,13 +391,14 @@ void tst_startup::hiddenWidgetsPolishedWhenShown()
         auto *popupButton = new QPushButton(popup);
         auto *bar = new QWidget(&board, Qt::Window);
         auto *barButton = new QPushButton(bar);
+        QWidget loose;
         bar->show();
         if (deferred)
-            deferPolishOfHiddenWidgets(&board);
+            deferPolishOfHiddenWidgets();
         QCoreApplication::sendPostedEvents();
 
         QVERIFY(polished(bar) && polished(barButton));
-        for (QWidget *widget : QList<QWidget *>{&board, boardButton, popup, popupButton})
+        for (QWidget *widget : QList<QWidget *>{&board, boardButton, popup, popupButton, &loose})
             QVERIFY2(polished(widget) == !deferred, widget->metaObject()->className());
         // Showing a window polishes it and what it holds, as a size hint asked for does.
         popup->show();
@@ -405,7 +406,6 @@ void tst_startup::hiddenWidgetsPolishedWhenShown()
         (void)boardButton->sizeHint();
         QVERIFY(polished(boardButton));
     }
-    deferPolishOfHiddenWidgets(nullptr);
 }
 
 void tst_startup::warmUpRacesTheGuiThreadAndCleansUp()
