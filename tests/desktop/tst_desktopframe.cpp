@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -37,6 +38,7 @@ private slots:
     void cleanup();
 
     void builtAsThePanelOfTheCloudSide();
+    void transferWindowJoinsThePanelAtItsFirstShow();
     void tabChangeClosesThePopupAndSwapsThePicture_data();
     void tabChangeClosesThePopupAndSwapsThePicture();
     void setButtonTogglesThePopup();
@@ -143,6 +145,30 @@ void tst_desktopframe::builtAsThePanelOfTheCloudSide()
     QCOMPARE(desk->titleBar()->minimizeButton()->pos(), QPoint(160, 14));
     QCOMPARE(desk->titleBar()->closeButton()->pos(), QPoint(185, 14));
     QVERIFY(desk->titleBar()->setupButton()->isCheckable());
+}
+
+void tst_desktopframe::transferWindowJoinsThePanelAtItsFirstShow()
+{
+    const auto polished = [](const QWidget *widget) { return widget->testAttribute(Qt::WA_WState_Polished); };
+    for (const bool shownFirst : {false, true}) {
+        DeskTopWidget *desk = openDesk();
+        QWidget *transfers = desk->transferWindow();
+        QVERIFY(!transfers->parent());
+        if (shownFirst)
+            transfers->show();
+        desk->show();
+        // Showing the panel polished the panel, not the hidden transfer window.
+        QVERIFY(polished(desk));
+        QCOMPARE(polished(transfers), shownFirst);
+        QCOMPARE(transfers->parentWidget(), static_cast<QWidget *>(desk));
+        QVERIFY(transfers->isWindow());
+        QCOMPARE(transfers->isVisible(), shownFirst);
+        m_desk.reset();
+    }
+    // A panel never shown still takes its transfer window with it.
+    QPointer<QWidget> transfers = openDesk()->transferWindow();
+    m_desk.reset();
+    QVERIFY(transfers.isNull());
 }
 
 void tst_desktopframe::tabChangeClosesThePopupAndSwapsThePicture_data()
