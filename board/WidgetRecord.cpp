@@ -11,7 +11,9 @@
 #include "board/QPanel.h"
 #include "board/ezCanvas.h"
 #include "board/ezItemStore.h"
+#include "main/PrintLibrary.h"
 #include "main/ProgramGlobals.h"
+#include "main/ZipLibrary.h"
 #include "platform/DesktopGrab.h"
 #include "platform/PromptService.h"
 #include "recording/CloudUpLoad.h"
@@ -35,9 +37,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -203,20 +202,13 @@ bool Widget::CheckUploadState()
 
 void Widget::slotprint()
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    if (m_printerPreset)
-        m_printerPreset(&printer);
-    QPrintDialog dialog(&printer, this);
     setMessageBoxActive(true);
-    if (PromptService::exec(&dialog, tr("Print")) == QDialog::Accepted) {
-        const QPixmap &layer = *m_board->canvas()->drawingLayer();
-        QPainter painter(&printer);
-        const QRect viewport = painter.viewport();
-        QSize size = layer.size();
-        size.scale(viewport.size(), Qt::KeepAspectRatio);
-        painter.setViewport(viewport.x(), viewport.y(), size.width(), size.height());
-        painter.setWindow(layer.rect());
-        painter.drawPixmap(0, 0, layer);
+    if (!PrintLibrary::available()) {
+        PromptService::message(this, QMessageBox::Warning, tr("Print"), PrintLibrary::missingText());
+    } else {
+        const QImage layer = m_board->canvas()->drawingLayer()->toImage();
+        PrintLibrary::print({layer}, this, m_printerPreset,
+                            [this](QDialog *dialog) { return PromptService::exec(dialog, tr("Print")); });
     }
     if (!WorkDirPath.isEmpty())
         QDir::setCurrent(WorkDirPath);
@@ -258,6 +250,12 @@ void Widget::startPageExport(const QString &file)
 {
     if (m_exportThread->isRunning())
         return;
+    if (!ZipLibrary::available()) {
+        setMessageBoxActive(true);
+        PromptService::message(this, QMessageBox::Warning, tr("Save As PowerPoint"), ZipLibrary::missingText());
+        setMessageBoxActive(false);
+        return;
+    }
     // The writer reads these copies on its own thread, never the live page list.
     setExportFileName(file);
     PageMgr *pages = m_board->pageManager();

@@ -1,3 +1,4 @@
-# The PowerPoint export writes its .pptx as a zip through KArchive.
-find_package(KF5Archive REQUIRED)
-target_link_libraries(kovacore PUBLIC KF5::Archive)
+# The PowerPoint export writes its .pptx as a zip through KArchive in the module ZipEntry
+# (main/ZipLibrary), loaded the first time an export is written: the program does not
+# link KArchive and the compression libraries it brings.
+add_dependencies(kovacore ZipEntry)

@@ -1,8 +1,7 @@
 #include "tools/PptxWriter.h"
 
-#include <KZip>
+#include "main/ZipLibrary.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -319,16 +318,9 @@ void PptxWriter::setLogos(const QByteArray &titleLogoPng, const QByteArray &comp
 
 QByteArray PptxWriter::bytes(QString *error) const
 {
-    QBuffer buffer;
-    KZip zip(&buffer);
-    if (!zip.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = zip.errorString();
-        return QByteArray();
-    }
     const int slides = m_pages.size() + 1;
-    auto put = [&zip](const QString &name, const QString &text) { zip.writeFile(name, text.toUtf8()); };
-    zip.setCompression(KZip::DeflateCompression);
+    QVector<ZipEntryFile> files;
+    auto put = [&files](const QString &name, const QString &text) { files.append({name, text.toUtf8(), true}); };
     put(QStringLiteral("[Content_Types].xml"), contentTypes(slides));
     put(QStringLiteral("_rels/.rels"),
         relationships(relationship(1, QStringLiteral("officeDocument"), QStringLiteral("ppt/presentation.xml"))
@@ -354,9 +346,8 @@ QByteArray PptxWriter::bytes(QString *error) const
         put(QStringLiteral("ppt/slides/_rels/slide%1.xml.rels").arg(n), slideRels(2, {i + 3, 1}));
     }
     // Pictures are compressed already.
-    zip.setCompression(KZip::NoCompression);
-    zip.writeFile(QStringLiteral("ppt/media/image1.png"), m_titleLogo);
-    zip.writeFile(QStringLiteral("ppt/media/image2.png"), m_companyLogo);
+    files.append({QStringLiteral("ppt/media/image1.png"), m_titleLogo, false});
+    files.append({QStringLiteral("ppt/media/image2.png"), m_companyLogo, false});
     for (int i = 0; i < m_pages.size(); ++i) {
         QFile page(m_pages[i]);
         if (!page.open(QIODevice::ReadOnly)) {
@@ -364,14 +355,9 @@ QByteArray PptxWriter::bytes(QString *error) const
                 *error = page.fileName() + QStringLiteral(": ") + page.errorString();
             return QByteArray();
         }
-        zip.writeFile(QStringLiteral("ppt/media/image%1.png").arg(i + 3), page.readAll());
+        files.append({QStringLiteral("ppt/media/image%1.png").arg(i + 3), page.readAll(), false});
     }
-    if (!zip.close()) {
-        if (error)
-            *error = zip.errorString();
-        return QByteArray();
-    }
-    return buffer.data();
+    return ZipLibrary::zip(files, error);
 }
 
 bool PptxWriter::write(const QString &path, QString *error) const

@@ -32,7 +32,8 @@ public:
 
     // The whole file through QSaveFile: an old file at path stays untouched on failure.
     bool write(const QString &path, QString *error = nullptr) const;
-    // The zip's bytes; empty when a page picture could not be read.
+    // The zip's bytes; empty when a page picture could not be read or the zip module
+    // (main/ZipLibrary) is missing.
     QByteArray bytes(QString *error = nullptr) const;
 
 private:

@@ -3187,4 +3187,18 @@ Resource to delete failure, if the file is in use, please turn off to try again.
         <translation>无法显示公式：公式模块（libMathEntry.so）缺失或无法加载。</translation>
     </message>
 </context>
+<context>
+    <name>PrintLibrary</name>
+    <message>
+        <source>Nothing can be printed: the print module (libPrintEntry.so) is missing or cannot be loaded.</source>
+        <translation>无法打印：打印模块（libPrintEntry.so）缺失或无法加载。</translation>
+    </message>
+</context>
+<context>
+    <name>ZipLibrary</name>
+    <message>
+        <source>PowerPoint files cannot be written: the zip module (libZipEntry.so) is missing or cannot be loaded.</source>
+        <translation>无法写入PowerPoint文件：压缩模块（libZipEntry.so）缺失或无法加载。</translation>
+    </message>
+</context>
 </TS>

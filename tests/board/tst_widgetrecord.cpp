@@ -9,6 +9,7 @@
 #include "recording/recState.h"
 #include "tests/board/WidgetFixture.h"
 #include "tests/support/KovaTest.h"
+#include "tests/support/PdfPages.h"
 #include "tools/ActionBar.h"
 #include "tools/PageExport.h"
 #include "tools/frmMain.h"
@@ -286,6 +287,7 @@ void tst_widgetrecord::printShowsTheDrawingLayer()
     w.slotprint();
     QCOMPARE(MessageBoxCount, 0);
     QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(pdfPageCount(pdf), 1);
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftoppm.isEmpty())
         QSKIP("pdftoppm is not installed");

@@ -176,13 +176,15 @@ void tst_program::heavyLibrariesWaitForTheirFirstUse()
     QVERIFY(waitForOutput(program, "[startup] ready"));
     // The camera libraries and FFmpeg behind them are loaded when a camera is first asked
     // about, QtWebKit and GStreamer behind it when a web page is first shown, Qwt when a
-    // formula is first drawn; never at start.
+    // formula is first drawn, Qt Print Support at the first print and KArchive at the
+    // first PowerPoint export; never at start.
     QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     QVERIFY(mapped.contains("libQt5Core"));
     for (const char *library : {"libCameraEntry", "libQuadrivoPreview", "libQuadrivoCapture", "libavcodec",
-                                "libWebEntry", "libQt5WebKit", "libgstreamer", "libMathEntry", "libqwt"})
+                                "libWebEntry", "libQt5WebKit", "libgstreamer", "libMathEntry", "libqwt",
+                                "libPrintEntry", "libQt5PrintSupport", "libZipEntry", "libKF5Archive"})
         QVERIFY2(!mapped.contains(library), library);
     program.terminate();
     QVERIFY(program.waitForFinished());

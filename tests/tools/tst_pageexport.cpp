@@ -9,6 +9,7 @@
 #include "tools/lProcessBarThread.h"
 
 #include <KZip>
+#include <KZipFileEntry>
 
 #include <QDate>
 #include <QDir>
@@ -186,6 +187,18 @@ void tst_pageexport::threePagesGiveFourSlides()
     QVERIFY(logo.open(QIODevice::ReadOnly));
     QCOMPARE(all.value(QStringLiteral("ppt/media/image1.png")), logo.readAll());
     QVERIFY(!all.value(QStringLiteral("ppt/media/image2.png")).isEmpty());
+
+    // The parts' text is deflated, the pictures (compressed already) are stored.
+    KZip zip(file);
+    QVERIFY(zip.open(QIODevice::ReadOnly));
+    const auto encoding = [&zip](const QString &name) {
+        const KArchiveEntry *entry = zip.directory()->entry(name);
+        return entry && entry->isFile() ? static_cast<const KZipFileEntry *>(entry)->encoding() : -1;
+    };
+    QCOMPARE(encoding(QStringLiteral("ppt/slides/slide2.xml")), 8);
+    QCOMPARE(encoding(QStringLiteral("[Content_Types].xml")), 8);
+    for (int n = 1; n <= 5; ++n)
+        QCOMPARE(encoding(QStringLiteral("ppt/media/image%1.png").arg(n)), 0);
 }
 
 void tst_pageexport::pageCountZeroGivesTheTitleSlide()
