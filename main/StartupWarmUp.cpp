@@ -1,5 +1,6 @@
 #include "main/StartupWarmUp.h"
 
+#include "cloud/NetInterfaceLibrary.h"
 #include "platform/SharedModule.h"
 
 #include <QDateTime>
@@ -134,6 +135,12 @@ void StartupWarmUp::startWithApplication()
         m_pictureWorker = std::thread([this] { m_pictures = decodePictures(startupPictureNames()); });
 }
 
+void StartupWarmUp::startCloudLibrary()
+{
+    if (!m_cloud.joinable())
+        m_cloud = std::thread([] { NetInterface::available(); });
+}
+
 void StartupWarmUp::installPictures()
 {
     if (m_pictureWorker.joinable())
@@ -151,4 +158,6 @@ void StartupWarmUp::wait()
         m_qt.join();
     if (m_pictureWorker.joinable())
         m_pictureWorker.join();
+    if (m_cloud.joinable())
+        m_cloud.join();
 }

@@ -24,6 +24,9 @@ public:
 
     // The steps that need the application object: call once it exists.
     void startWithApplication();
+    // The web-service library, which the start-up update check loads on its first call:
+    // for a program with a portal, once its address is known.
+    void startCloudLibrary();
     // On the GUI thread, before the first window: the decoded pictures go into the
     // pixmap cache, where loading them by file name finds them.
     void installPictures();
@@ -48,6 +51,7 @@ private:
     std::thread m_fontConfig;
     std::thread m_qt;
     std::thread m_pictureWorker;
+    std::thread m_cloud;
     QList<Picture> m_pictures;
 };
 

@@ -90,6 +90,8 @@ int main(int argc, char *argv[])
 
     loadPortalBaseUrl();
     CloudApi::setDomainName(PortalBaseUrl);
+    if (!QString(PortalBaseUrl).isEmpty())
+        warmUp->startCloudLibrary();
 
     GlobalMonitorThread = new MonitorThread;
     GlobalMonitorThread->start(QThread::InheritPriority);

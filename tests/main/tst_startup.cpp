@@ -1,4 +1,5 @@
 #include "board/prepareTmpFolder.h"
+#include "cloud/NetInterfaceLibrary.h"
 #include "cloud/dataBaseConn.h"
 #include "main/ProgramGlobals.h"
 #include "main/Startup.h"
@@ -412,12 +413,14 @@ void tst_startup::warmUpRacesTheGuiThreadAndCleansUp()
 {
     StartupWarmUp warmUp;
     warmUp.startWithApplication();
+    warmUp.startCloudLibrary();
     // The GUI thread asks for the same things meanwhile: each finds them done or waits.
     QVERIFY(!QFontDatabase().families().isEmpty());
     QVERIFY(QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")));
     warmUp.wait();
     warmUp.wait();
     QVERIFY(!QSqlDatabase::contains(QStringLiteral("kova-startup-warm-up")));
+    QVERIFY2(NetInterface::available(), qPrintable(NetInterface::failure()));
 }
 
 void tst_startup::sheetPicturesFoundByLoadingThem()
