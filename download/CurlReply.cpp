@@ -17,25 +17,25 @@ QByteArray noProxyList()
 }
 }
 
-QNetworkReply::NetworkError networkErrorOfCurl(CURLcode result)
+CurlReply::NetworkError networkErrorOfCurl(CURLcode result)
 {
     switch (result) {
     case CURLE_OK:
-        return QNetworkReply::NoError;
+        return CurlReply::NoError;
     case CURLE_COULDNT_CONNECT:
-        return QNetworkReply::ConnectionRefusedError;
+        return CurlReply::ConnectionRefusedError;
     case CURLE_PARTIAL_FILE:
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
-        return QNetworkReply::RemoteHostClosedError;
+        return CurlReply::RemoteHostClosedError;
     case CURLE_COULDNT_RESOLVE_HOST:
-        return QNetworkReply::HostNotFoundError;
+        return CurlReply::HostNotFoundError;
     case CURLE_OPERATION_TIMEDOUT:
-        return QNetworkReply::TimeoutError;
+        return CurlReply::TimeoutError;
     case CURLE_ABORTED_BY_CALLBACK:
     case CURLE_WRITE_ERROR:
-        return QNetworkReply::OperationCanceledError;
+        return CurlReply::OperationCanceledError;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -50,53 +50,53 @@ QNetworkReply::NetworkError networkErrorOfCurl(CURLcode result)
     case CURLE_SSL_ENGINE_NOTFOUND:
     case CURLE_SSL_ENGINE_SETFAILED:
     case CURLE_SSL_ENGINE_INITFAILED:
-        return QNetworkReply::SslHandshakeFailedError;
+        return CurlReply::SslHandshakeFailedError;
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return QNetworkReply::ProxyNotFoundError;
+        return CurlReply::ProxyNotFoundError;
     case CURLE_UNSUPPORTED_PROTOCOL:
-        return QNetworkReply::ProtocolUnknownError;
+        return CurlReply::ProtocolUnknownError;
     case CURLE_URL_MALFORMAT:
-        return QNetworkReply::ProtocolInvalidOperationError;
+        return CurlReply::ProtocolInvalidOperationError;
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
-        return QNetworkReply::ProtocolFailure;
+        return CurlReply::ProtocolFailure;
     default:
-        return QNetworkReply::UnknownNetworkError;
+        return CurlReply::UnknownNetworkError;
     }
 }
 
-QNetworkReply::NetworkError networkErrorOfStatus(int status)
+CurlReply::NetworkError networkErrorOfStatus(int status)
 {
     if (status < 400)
-        return QNetworkReply::NoError;
+        return CurlReply::NoError;
     switch (status) {
     case 400:
     case 418:
-        return QNetworkReply::ProtocolInvalidOperationError;
+        return CurlReply::ProtocolInvalidOperationError;
     case 401:
-        return QNetworkReply::AuthenticationRequiredError;
+        return CurlReply::AuthenticationRequiredError;
     case 403:
-        return QNetworkReply::ContentAccessDenied;
+        return CurlReply::ContentAccessDenied;
     case 404:
-        return QNetworkReply::ContentNotFoundError;
+        return CurlReply::ContentNotFoundError;
     case 405:
-        return QNetworkReply::ContentOperationNotPermittedError;
+        return CurlReply::ContentOperationNotPermittedError;
     case 407:
-        return QNetworkReply::ProxyAuthenticationRequiredError;
+        return CurlReply::ProxyAuthenticationRequiredError;
     case 409:
-        return QNetworkReply::ContentConflictError;
+        return CurlReply::ContentConflictError;
     case 410:
-        return QNetworkReply::ContentGoneError;
+        return CurlReply::ContentGoneError;
     case 500:
-        return QNetworkReply::InternalServerError;
+        return CurlReply::InternalServerError;
     case 501:
-        return QNetworkReply::OperationNotImplementedError;
+        return CurlReply::OperationNotImplementedError;
     case 503:
-        return QNetworkReply::ServiceUnavailableError;
+        return CurlReply::ServiceUnavailableError;
     default:
-        return status > 500 ? QNetworkReply::UnknownServerError : QNetworkReply::UnknownContentError;
+        return status > 500 ? CurlReply::UnknownServerError : CurlReply::UnknownContentError;
     }
 }
 
@@ -143,12 +143,12 @@ bool CurlReply::begin(const QUrl &url, const Headers &headers, const QByteArray 
     m_turnBytes = 0;
     m_progressPending = false;
     m_finished = false;
-    m_error = QNetworkReply::NoError;
+    m_error = CurlReply::NoError;
 
     const CurlLibrary::Entries *curl = CurlLibrary::entries();
     m_easy = curl ? curl->easy_init() : nullptr;
     if (!m_easy) {
-        finish(QNetworkReply::UnknownNetworkError);
+        finish(CurlReply::UnknownNetworkError);
         return false;
     }
     for (const auto &header : headers)
@@ -184,7 +184,7 @@ bool CurlReply::begin(const QUrl &url, const Headers &headers, const QByteArray 
 
     CurlMulti *multi = CurlMulti::instance();
     if (!multi->add(this)) {
-        finish(QNetworkReply::UnknownNetworkError);
+        finish(CurlReply::UnknownNetworkError);
         return false;
     }
     m_multi = multi;
@@ -198,7 +198,7 @@ void CurlReply::abort()
     if (m_multi)
         m_multi->remove(this);
     m_multi.clear();
-    finish(QNetworkReply::OperationCanceledError);
+    finish(CurlReply::OperationCanceledError);
 }
 
 QByteArray CurlReply::rawHeader(const QByteArray &name) const
@@ -277,20 +277,20 @@ void CurlReply::done(CURLcode result)
 {
     m_multi.clear();
     flushProgress();
-    QNetworkReply::NetworkError error = networkErrorOfCurl(result);
-    if (error == QNetworkReply::NoError)
+    CurlReply::NetworkError error = networkErrorOfCurl(result);
+    if (error == CurlReply::NoError)
         error = networkErrorOfStatus(m_status);
     finish(error);
 }
 
-void CurlReply::finish(QNetworkReply::NetworkError error)
+void CurlReply::finish(CurlReply::NetworkError error)
 {
     m_finished = true;
     // curl is done with the body: the sender may reuse its buffer without a copy.
     m_body = QByteArray();
     m_error = error;
     QPointer<CurlReply> alive(this);
-    if (error != QNetworkReply::NoError)
+    if (error != CurlReply::NoError)
         emit errorOccurred(error);
     if (alive)
         emit finished(this);

@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QNetworkReply>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
@@ -13,12 +12,6 @@
 #include <curl/curl.h>
 
 class CurlMulti;
-
-// The network errors a transfer reports, numbered as QNetworkReply numbers them, so the
-// texts built from them read the same whatever carried the transfer.
-QNetworkReply::NetworkError networkErrorOfCurl(CURLcode result);
-// The error an HTTP status of 400 or more stands for; NoError below 400.
-QNetworkReply::NetworkError networkErrorOfStatus(int status);
 
 // One HTTP GET or POST on its own easy handle, run by the program's multi handle. It
 // streams: every piece of the body is handed to readyRead() listeners while curl holds it
@@ -29,6 +22,35 @@ class CurlReply : public QObject
     Q_OBJECT
 public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
+    // The network errors a transfer reports, numbered as QNetworkReply numbers them, so the
+    // texts built from them read the same whatever carried the transfer.
+    enum NetworkError {
+        NoError = 0,
+        ConnectionRefusedError = 1,
+        RemoteHostClosedError = 2,
+        HostNotFoundError = 3,
+        TimeoutError = 4,
+        OperationCanceledError = 5,
+        SslHandshakeFailedError = 6,
+        UnknownNetworkError = 99,
+        ProxyNotFoundError = 103,
+        ProxyAuthenticationRequiredError = 105,
+        ContentAccessDenied = 201,
+        ContentOperationNotPermittedError = 202,
+        ContentNotFoundError = 203,
+        AuthenticationRequiredError = 204,
+        ContentConflictError = 206,
+        ContentGoneError = 207,
+        UnknownContentError = 299,
+        ProtocolUnknownError = 301,
+        ProtocolInvalidOperationError = 302,
+        ProtocolFailure = 399,
+        InternalServerError = 401,
+        OperationNotImplementedError = 402,
+        ServiceUnavailableError = 403,
+        UnknownServerError = 499
+    };
+    Q_ENUM(NetworkError)
     // The largest piece curl hands over at once: larger than its 16 KiB default, for fewer
     // calls per megabyte on fast links.
     static constexpr long ReceiveBufferBytes = 256 * 1024;
@@ -51,7 +73,7 @@ public:
     QByteArray rawHeader(const QByteArray &name) const;   // name case-insensitive
     // The Location of a 3xx answer, resolved by the caller; empty for any other answer.
     QUrl redirectionTarget() const;
-    QNetworkReply::NetworkError error() const { return m_error; }
+    NetworkError error() const { return m_error; }
     // Length of this answer's body, -1 when the server gave none.
     qint64 contentLength() const;
     qint64 bytesReceived() const { return m_received; }
@@ -61,7 +83,7 @@ public:
 signals:
     void readyRead();
     void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
-    void errorOccurred(QNetworkReply::NetworkError code);
+    void errorOccurred(NetworkError code);
     void finished(CurlReply *reply);
 
 private:
@@ -73,7 +95,7 @@ private:
     // Called by the multi handle outside curl's callbacks.
     void flushProgress();
     void done(CURLcode result);
-    void finish(QNetworkReply::NetworkError error);
+    void finish(NetworkError error);
     void release();
     bool begin(const QUrl &url, const Headers &headers, const QByteArray *body);
 
@@ -90,7 +112,11 @@ private:
     qint64 m_turnBytes = 0;
     bool m_progressPending = false;
     bool m_finished = false;
-    QNetworkReply::NetworkError m_error = QNetworkReply::NoError;
+    NetworkError m_error = NoError;
 };
+
+CurlReply::NetworkError networkErrorOfCurl(CURLcode result);
+// The error an HTTP status of 400 or more stands for; NoError below 400.
+CurlReply::NetworkError networkErrorOfStatus(int status);
 
 #endif

@@ -217,18 +217,18 @@ void NetDLFiles::sltUpdateProgress(qint64 bytesRead, qint64 totalBytes)
         emit sigUpdateProgress(value);
 }
 
-void NetDLFiles::sltReplyError(QNetworkReply::NetworkError code)
+void NetDLFiles::sltReplyError(CurlReply::NetworkError code)
 {
-    if (code == QNetworkReply::NoError || code == QNetworkReply::OperationCanceledError
-        || code == QNetworkReply::UnknownContentError) {
+    if (code == CurlReply::NoError || code == CurlReply::OperationCanceledError
+        || code == CurlReply::UnknownContentError) {
         qDebug() << "QNetworkReply::NoError!!!" << int(code);
         return;
     }
     state = 3;
     QString detail;
-    if (code == QNetworkReply::UnknownNetworkError)
+    if (code == CurlReply::UnknownNetworkError)
         detail = tr("Network connection error.");
-    else if (code == QNetworkReply::ContentNotFoundError)
+    else if (code == CurlReply::ContentNotFoundError)
         detail = tr("Url is valid, content not found.");
     else
         detail = tr("Unknow error, code:") + QString::number(int(code));

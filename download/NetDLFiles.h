@@ -1,7 +1,8 @@
 #ifndef NETDLFILES_H
 #define NETDLFILES_H
 
-#include <QNetworkReply>
+#include "download/CurlReply.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -10,7 +11,6 @@
 #include <memory>
 
 class CurlMulti;
-class CurlReply;
 class QFile;
 
 // Fetches one file over HTTP into a local file, resuming what is already on disk,
@@ -50,7 +50,7 @@ private slots:
     void sltUpdateProgress(qint64 bytesRead, qint64 totalBytes);
     void sltReplyFinished(CurlReply *reply);
     void sltHttpReadyRead();
-    void sltReplyError(QNetworkReply::NetworkError code);
+    void sltReplyError(CurlReply::NetworkError code);
     void sltTimeOut();
     void sltRetryDownload();
 

@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // Private window messages between programs. A receiving window listens under its own
 // window title; a sender posts (message, wParam, lParam) to that title. Every message
@@ -30,10 +32,18 @@ public:
     static QString serverName(const QString &windowTitle);
 
 private:
-    void readClient();
+    struct Peer;
 
-    QLocalServer *m_server = nullptr;
+    void acceptPeers();
+    void readPeers();
+    void deliver(const QByteArray &frames);
+
+    int m_listenFd = -1;
+    QSocketNotifier *m_listenNotifier = nullptr;
+    QString m_socketPath;
+    std::vector<std::unique_ptr<Peer>> m_peers;   // in the order they connected
     Handler m_handler;
+    quint64 m_generation = 0;   // counts close(): what was read before is not delivered after
 };
 
 #endif

@@ -101,6 +101,9 @@ private slots:
     void reachability_data();
     void reachability();
 
+    void reachabilityGivesUp_data();
+    void reachabilityGivesUp();
+
     void checkSequences_data();
     void checkSequences();
     void checkFindsCloudWithoutSleeping();
@@ -118,12 +121,14 @@ private slots:
 
 private:
     std::unique_ptr<LocalCloud> m_cloud;
+    std::unique_ptr<FullListener> m_silent;
 };
 
 void tst_netwatch::initTestCase()
 {
     m_cloud = std::make_unique<LocalCloud>();
     QVERIFY2(m_cloud->isRunning(), qPrintable(m_cloud->errorText()));
+    m_silent = std::make_unique<FullListener>();
 }
 
 void tst_netwatch::init()
@@ -141,6 +146,7 @@ void tst_netwatch::reachability_data()
     QTest::newRow("cloud") << cloud << true;
     QTest::newRow("cloud page") << cloud + QStringLiteral("/user/login/cloud_login.php?type=x") << true;
     QTest::newRow("host and port") << m_cloud->host() << true;
+    QTest::newRow("name and port") << QStringLiteral("http://localhost:%1/").arg(m_cloud->port()) << true;
     QTest::newRow("closed port") << closed << false;
     QTest::newRow("closed host and port") << closed.mid(7) << false;
     QTest::newRow("empty") << QString() << false;
@@ -154,6 +160,36 @@ void tst_netwatch::reachability()
     QCOMPARE(isNetworkReachable(address), reachable);
     // A test given up before it connects answers unreachable.
     QCOMPARE(isNetworkReachable(address, ReachabilityTimeoutMs, [] { return true; }), false);
+}
+
+void tst_netwatch::reachabilityGivesUp_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<int>("cancelAfterMs");   // -1: never cancelled
+    QTest::addColumn<int>("minMs");
+    QTest::addColumn<int>("maxMs");
+    const QString silent = m_silent->url();
+    QTest::newRow("closed port, at once") << closedUrl() << ReachabilityTimeoutMs << -1 << 0 << 1000;
+    QTest::newRow("silent server, time-out") << silent << 300 << -1 << 290 << 1000;
+    QTest::newRow("unroutable address, time-out") << QStringLiteral("http://192.0.2.1:81") << 300 << -1 << 0 << 1000;
+    QTest::newRow("silent server, cancelled mid-wait") << silent << ReachabilityTimeoutMs << 150 << 150 << 1000;
+    QTest::newRow("unknown name") << QStringLiteral("http://no-such-host.invalid:80") << 1000 << -1 << 0 << 1500;
+}
+
+void tst_netwatch::reachabilityGivesUp()
+{
+    QFETCH(QString, address);
+    QFETCH(int, timeoutMs);
+    QFETCH(int, cancelAfterMs);
+    QFETCH(int, minMs);
+    QFETCH(int, maxMs);
+    QElapsedTimer clock;
+    clock.start();
+    const auto cancelled = [&] { return cancelAfterMs >= 0 && clock.elapsed() >= cancelAfterMs; };
+    QCOMPARE(isNetworkReachable(address, timeoutMs, cancelled), false);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QString::number(elapsed)));
 }
 
 void tst_netwatch::checkSequences_data()

@@ -103,7 +103,7 @@ void tst_modulesmissing::transfersAreRefused()
     CurlReply reply;
     QSignalSpy finished(&reply, &CurlReply::finished);
     QVERIFY(!reply.start(QUrl(QStringLiteral("http://127.0.0.1:1/file.zip")), {}));
-    QCOMPARE(reply.error(), QNetworkReply::UnknownNetworkError);
+    QCOMPARE(reply.error(), CurlReply::UnknownNetworkError);
     QVERIFY(reply.isFinished());
     QCOMPARE(finished.count(), 1);
     QVERIFY(!CurlLibrary::entries());
