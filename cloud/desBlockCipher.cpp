@@ -1,5 +1,7 @@
 #include "cloud/desBlockCipher.h"
 
+#include "cloud/NettleLibrary.h"
+
 #include <cstring>
 
 namespace {
@@ -37,18 +39,22 @@ void cryptWithKeys(const TripleSchedule &s, const quint8 *in, quint8 *out, bool 
 
 DesKeySchedule desKeySchedule(const quint8 *key)
 {
-    DesKeySchedule schedule;
+    DesKeySchedule schedule {};
     // The answer only flags weak keys; the schedule is made either way.
-    (void)des_set_key(&schedule.ctx, key);
+    if (const NettleLibrary::Entries *nettle = NettleLibrary::entries())
+        (void)nettle->setKey(&schedule.ctx, key);
     return schedule;
 }
 
 void desCryptBlock(const DesKeySchedule &schedule, const quint8 *in, quint8 *out, bool decipher)
 {
+    const NettleLibrary::Entries *nettle = NettleLibrary::entries();
+    if (!nettle)
+        return;
     if (decipher)
-        des_decrypt(&schedule.ctx, BlockSize, out, in);
+        nettle->decrypt(&schedule.ctx, BlockSize, out, in);
     else
-        des_encrypt(&schedule.ctx, BlockSize, out, in);
+        nettle->encrypt(&schedule.ctx, BlockSize, out, in);
 }
 
 int desBlockCipher(bool decipher, int chaining, const quint8 *data, int length,
@@ -66,6 +72,8 @@ int desBlockCipher(bool decipher, int chaining, const quint8 *data, int length,
     if (chaining != DesEcb && chaining != DesCbc)
         return 0;
     if (chaining == DesCbc && !iv)
+        return 0;
+    if (!NettleLibrary::entries())
         return 0;
 
     const TripleSchedule schedules = schedulesFor(key, keyLength);

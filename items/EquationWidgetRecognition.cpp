@@ -23,7 +23,7 @@ const char EquationGrammarResource[] = "equation/equation-grm-standard.res";
 template <class T>
 const T *equationInterfaceTable(voInterfaceId id)
 {
-    const void *table = voGetInterface(RecognitionEngineHandle, id);
+    const void *table = engineCalls().getInterface(RecognitionEngineHandle, id);
     checkEngineError(table != nullptr);
     return static_cast<const T *>(table);
 }
@@ -33,22 +33,24 @@ void equationAttach(const char *path)
     voReference resource = loadEngineResource(path);
     const auto *attach = equationInterfaceTable<voIAttachTarget>(VO_IAttachTarget);
     checkEngineError(attach->attach(RecognitionEngineHandle, EquationRecognizerObject, resource));
-    checkEngineError(voReleaseObject(RecognitionEngineHandle, resource));
+    checkEngineError(engineCalls().releaseObject(RecognitionEngineHandle, resource));
 }
 
 }
 
 bool EquationWidget::setupEquationEngine()
 {
-    RecognitionEngineHandle = voCreateEngine(VO_ENGINE_VERSION);
+    if (!RecognitionEngineLibrary::entries())
+        return false;
+    RecognitionEngineHandle = engineCalls().createEngine(VO_ENGINE_VERSION);
     if (!RecognitionEngineHandle)
         return false;
-    EquationRecognizerObject = voCreateObject(RecognitionEngineHandle, VO_EquationRecognizer);
+    EquationRecognizerObject = engineCalls().createObject(RecognitionEngineHandle, VO_EquationRecognizer);
     if (!EquationRecognizerObject)
         return false;
     equationAttach(EquationKnowledgeResource);
     equationAttach(EquationGrammarResource);
-    EquationInkInput = voCreateObject(RecognitionEngineHandle, VO_EquationInput);
+    EquationInkInput = engineCalls().createObject(RecognitionEngineHandle, VO_EquationInput);
     return EquationInkInput != nullptr;
 }
 
@@ -63,10 +65,10 @@ void EquationWidget::releaseEquationEngine()
         return;
     for (voReference *object : {&EquationResultTree, &EquationInkInput, &EquationRecognizerObject}) {
         if (*object)
-            checkEngineError(voReleaseObject(RecognitionEngineHandle, *object));
+            checkEngineError(engineCalls().releaseObject(RecognitionEngineHandle, *object));
         *object = nullptr;
     }
-    checkEngineError(voDestroyEngine(RecognitionEngineHandle));
+    checkEngineError(engineCalls().destroyEngine(RecognitionEngineHandle));
     RecognitionEngineHandle = nullptr;
 }
 
@@ -128,6 +130,9 @@ void EquationWidget::RecogSlot()
     m_recognizer->hide();
     if (!ready || !feedStrokes()) {
         failRecognition();
+        if (!RecognitionEngineLibrary::entries())
+            PromptService::message(this, QMessageBox::Warning, tr("Equation"),
+                                   RecognitionEngineLibrary::missingText(), QMessageBox::Ok);
         return;
     }
     m_lastMathML = writeMathML();

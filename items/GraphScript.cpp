@@ -36,7 +36,7 @@ voReference ShapeInkInput = nullptr;
 template <class T>
 const T *engineInterface(voInterfaceId id)
 {
-    const void *table = voGetInterface(RecognitionEngineHandle, id);
+    const void *table = engineCalls().getInterface(RecognitionEngineHandle, id);
     checkEngineError(table != nullptr);
     return static_cast<const T *>(table);
 }
@@ -61,7 +61,7 @@ void collectPrimitive(voReference prim)
 {
     RecognizedShape &result = ShapeRecognitionResult;
     float data[7] = {0, 0, 0, 0, 0, 0, 0};
-    switch (voGetType(RecognitionEngineHandle, prim)) {
+    switch (engineCalls().getType(RecognitionEngineHandle, prim)) {
     case VO_ShapeLine:
         checkEngineError(engineInterface<voIShapeLine>(VO_IShapeLine)
                              ->getData(RecognitionEngineHandle, prim, data));
@@ -92,7 +92,7 @@ void collectPrimitive(voReference prim)
 
 void collectCandidate(voReference cand)
 {
-    const voTypeId type = voGetType(RecognitionEngineHandle, cand);
+    const voTypeId type = engineCalls().getType(RecognitionEngineHandle, cand);
     if (type == -1) {
         qDebug("unable to get candidate type");
     } else if (type == VO_ShapeRecognized) {
@@ -103,7 +103,7 @@ void collectCandidate(voReference cand)
             voReference prim = shape->getPrimitiveAt(RecognitionEngineHandle, cand, j);
             checkEngineError(prim != nullptr);
             collectPrimitive(prim);
-            checkEngineError(voReleaseObject(RecognitionEngineHandle, prim));
+            checkEngineError(engineCalls().releaseObject(RecognitionEngineHandle, prim));
         }
     } else {
         qDebug("ignore other types of candidates");
@@ -128,23 +128,26 @@ void GraphScript::releaseEngine()
 {
     for (voReference *object : {&ShapeInkInput, &ShapeRecognizerA, &ShapeRecognizerB}) {
         if (*object)
-            voReleaseObject(RecognitionEngineHandle, *object);
+            engineCalls().releaseObject(RecognitionEngineHandle, *object);
         *object = nullptr;
     }
     if (RecognitionEngineHandle)
-        voDestroyEngine(RecognitionEngineHandle);
+        engineCalls().destroyEngine(RecognitionEngineHandle);
     RecognitionEngineHandle = nullptr;
 }
 
 bool GraphScript::setupEngine()
 {
+    // Without the engine's library the pen draws nothing; the loader says why.
+    if (!RecognitionEngineLibrary::entries())
+        return false;
     // A stroke whose release never came leaves its engine; it goes before a new one.
     releaseEngine();
-    RecognitionEngineHandle = voCreateEngine(VO_ENGINE_VERSION);
+    RecognitionEngineHandle = engineCalls().createEngine(VO_ENGINE_VERSION);
     if (!RecognitionEngineHandle)
         return false;
-    ShapeRecognizerA = voCreateObject(RecognitionEngineHandle, VO_ShapeRecognizer);
-    ShapeRecognizerB = voCreateObject(RecognitionEngineHandle, VO_ShapeBeautifier);
+    ShapeRecognizerA = engineCalls().createObject(RecognitionEngineHandle, VO_ShapeRecognizer);
+    ShapeRecognizerB = engineCalls().createObject(RecognitionEngineHandle, VO_ShapeBeautifier);
     if (!ShapeRecognizerA || !ShapeRecognizerB) {
         releaseEngine();
         return false;
@@ -153,8 +156,8 @@ bool GraphScript::setupEngine()
     const auto *attach = engineInterface<voIAttachTarget>(VO_IAttachTarget);
     checkEngineError(attach->attach(RecognitionEngineHandle, ShapeRecognizerA, resource));
     checkEngineError(attach->attach(RecognitionEngineHandle, ShapeRecognizerB, resource));
-    checkEngineError(voReleaseObject(RecognitionEngineHandle, resource));
-    ShapeInkInput = voCreateObject(RecognitionEngineHandle, VO_ShapeDocument);
+    checkEngineError(engineCalls().releaseObject(RecognitionEngineHandle, resource));
+    ShapeInkInput = engineCalls().createObject(RecognitionEngineHandle, VO_ShapeDocument);
     if (!ShapeInkInput) {
         releaseEngine();
         return false;
@@ -178,9 +181,9 @@ void GraphScript::collectShapes(voReference input)
             voReference cand = segments->getCandidateAt(engine, seg, 0);
             checkEngineError(cand != nullptr);
             collectCandidate(cand);
-            checkEngineError(voReleaseObject(engine, cand));
+            checkEngineError(engineCalls().releaseObject(engine, cand));
         }
-        checkEngineError(voReleaseObject(engine, seg));
+        checkEngineError(engineCalls().releaseObject(engine, seg));
     }
 }
 
@@ -254,11 +257,11 @@ bool GraphScript::recognise()
     m_bottomRight += QPoint(m, m);
 
     m_stroke.clear();
-    checkEngineError(voReleaseObject(engine, ShapeInkInput));
-    checkEngineError(voReleaseObject(engine, ShapeRecognizerA));
-    checkEngineError(voReleaseObject(engine, ShapeRecognizerB));
+    checkEngineError(engineCalls().releaseObject(engine, ShapeInkInput));
+    checkEngineError(engineCalls().releaseObject(engine, ShapeRecognizerA));
+    checkEngineError(engineCalls().releaseObject(engine, ShapeRecognizerB));
     ShapeInkInput = ShapeRecognizerA = ShapeRecognizerB = nullptr;
-    checkEngineError(voDestroyEngine(engine));
+    checkEngineError(engineCalls().destroyEngine(engine));
     RecognitionEngineHandle = nullptr;
     m_engineReady = false;
 

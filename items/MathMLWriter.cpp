@@ -1,5 +1,7 @@
 #include "items/MathMLWriter.h"
 
+#include "items/RecognitionEngine.h"
+
 #include <QByteArray>
 
 #include <cstdio>
@@ -125,13 +127,13 @@ const MathMLSymbol MathMLIdentifierTable[] = {
     {"&#x03A9;", "greek capital letter omega"},
 };
 
-voTypeId mathMLGetType(voEngine e, voReference o) { return voGetType(e, o); }
-voReference mathMLAcquire(voEngine e, voReference o) { return voAcquireObject(e, o); }
-voBool mathMLRelease(voEngine e, voReference o) { return voReleaseObject(e, o); }
-const void *mathMLInterface(voEngine e, voInterfaceId id) { return voGetInterface(e, id); }
+voTypeId mathMLGetType(voEngine e, voReference o) { return engineCalls().getType(e, o); }
+voReference mathMLAcquire(voEngine e, voReference o) { return engineCalls().acquireObject(e, o); }
+voBool mathMLRelease(voEngine e, voReference o) { return engineCalls().releaseObject(e, o); }
+const void *mathMLInterface(voEngine e, voInterfaceId id) { return engineCalls().getInterface(e, id); }
 voReference mathMLCreateEx(voEngine e, voTypeId t, const void *init, size_t size)
 {
-    return voCreateObjectEx(e, t, init, size);
+    return engineCalls().createObjectEx(e, t, init, size);
 }
 
 void mathMLError(const char *what)

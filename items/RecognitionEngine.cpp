@@ -7,6 +7,11 @@
 
 voEngine RecognitionEngineHandle = nullptr;
 
+const RecognitionEngineLibrary::Entries &engineCalls()
+{
+    return *RecognitionEngineLibrary::entries();
+}
+
 namespace {
 struct ErrorNames
 {
@@ -83,7 +88,7 @@ void checkEngineError(bool success)
 {
     if (success)
         return;
-    const voErrorCode code = voGetError(RecognitionEngineHandle);
+    const voErrorCode code = engineCalls().getError(RecognitionEngineHandle);
     endProgram(QByteArray("myscript error: ") + engineErrorName(code) + '\n');
 }
 
@@ -113,7 +118,7 @@ voReference loadEngineResource(const char *path)
     FILE *file = std::fopen(expanded.constData(), "rb");
     if (!file)
         endProgram(QByteArray("error: cannot load the ") + path + " file \n");
-    voReference resource = voLoadObject(RecognitionEngineHandle, readResourceFile, file);
+    voReference resource = engineCalls().loadObject(RecognitionEngineHandle, readResourceFile, file);
     std::fclose(file);
     checkEngineError(resource != nullptr);
     return resource;

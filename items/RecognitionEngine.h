@@ -1,6 +1,7 @@
 #ifndef RECOGNITIONENGINE_H
 #define RECOGNITIONENGINE_H
 
+#include "items/RecognitionEngineLibrary.h"
 #include "recognition/MyScriptEngine.h"
 
 #include <QByteArray>
@@ -16,6 +17,10 @@
 
 // The one engine handle of the process; null between recognitions.
 extern voEngine RecognitionEngineHandle;
+
+// The engine's entry points; only once a recognition has made its engine (which needs
+// RecognitionEngineLibrary::entries()).
+const RecognitionEngineLibrary::Entries &engineCalls();
 
 // Returns when success is set; otherwise writes "myscript error: <name>\n" for the
 // engine's last error to the standard error stream and ends the program.

@@ -7,7 +7,8 @@
 
 // Opening of an ALSA PCM for 16-bit interleaved samples in a queue of `periods` units of
 // `unitBytes`, shared by the sound output and input. Null when the device is missing or
-// refuses the format; ALSA's own error printing stays quiet.
+// refuses the format, or ALSA's library is missing (AlsaLibrary); ALSA's own error
+// printing stays quiet.
 snd_pcm_t *openAlsaPcm(const QString &device, snd_pcm_stream_t stream, int channels, int rate,
                        int unitBytes, int periods);
 

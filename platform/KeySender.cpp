@@ -1,10 +1,11 @@
 #include "platform/KeySender.h"
 
+#include "platform/XTestLibrary.h"
+
 #include <QGuiApplication>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -86,15 +87,18 @@ bool sendKey(int virtualKey)
     const KeySym symbol = keySenderSymbol(virtualKey);
     if (symbol == NoSymbol || !keySenderOnX11())
         return false;
+    const XTestLibrary::Entries *xTest = XTestLibrary::entries();
+    if (!xTest)
+        return false;
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return false;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     const KeyCode code = XKeysymToKeycode(display, symbol);
     const bool sent = code != 0
-                      && XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)
-                      && XTestFakeKeyEvent(display, code, True, CurrentTime)
-                      && XTestFakeKeyEvent(display, code, False, CurrentTime);
+                      && xTest->queryExtension(display, &eventBase, &errorBase, &major, &minor)
+                      && xTest->fakeKeyEvent(display, code, True, CurrentTime)
+                      && xTest->fakeKeyEvent(display, code, False, CurrentTime);
     XSync(display, False);
     XCloseDisplay(display);
     return sent;

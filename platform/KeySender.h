@@ -13,7 +13,8 @@ enum : int { PageUp = 0x21, PageDown = 0x22 };
 // no such window.
 bool focusFrontWindow();
 
-// A press and a release of the key; false off X11 or for a key it does not know.
+// A press and a release of the key; false off X11, for a key it does not know, or
+// without the test extension's library.
 bool sendKey(int virtualKey);
 
 }

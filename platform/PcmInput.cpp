@@ -1,5 +1,6 @@
 #include "platform/PcmInput.h"
 
+#include "platform/AlsaLibrary.h"
 #include "platform/AlsaPcmSetup.h"
 
 namespace {
@@ -26,8 +27,9 @@ bool PcmInput::open(int channels, int rate, int unitBytes, int periods)
     snd_pcm_t *pcm = openAlsaPcm(m_deviceName, SND_PCM_STREAM_CAPTURE, channels, rate, unitBytes, periods);
     if (!pcm)
         return false;
-    if (snd_pcm_start(pcm) < 0) {
-        snd_pcm_close(pcm);
+    const AlsaLibrary::Entries &a = AlsaLibrary::opened();
+    if (a.pcm_start(pcm) < 0) {
+        a.pcm_close(pcm);
         return false;
     }
     m_pcm = pcm;
@@ -40,14 +42,15 @@ bool PcmInput::read(int16_t *samples, int count)
     snd_pcm_t *pcm = handle(m_pcm);
     if (!pcm)
         return false;
+    const AlsaLibrary::Entries &a = AlsaLibrary::opened();
     snd_pcm_uframes_t left = snd_pcm_uframes_t(count / m_channels);
     while (left > 0) {
-        const snd_pcm_sframes_t done = snd_pcm_readi(pcm, samples, left);
+        const snd_pcm_sframes_t done = a.pcm_readi(pcm, samples, left);
         if (done < 0) {
             // An overrun (the reader fell behind): recover and go on.
-            if (snd_pcm_recover(pcm, int(done), 1) < 0)
+            if (a.pcm_recover(pcm, int(done), 1) < 0)
                 return false;
-            snd_pcm_start(pcm);
+            a.pcm_start(pcm);
             continue;
         }
         if (done == 0)
@@ -63,7 +66,7 @@ int PcmInput::pendingBytes() const
     snd_pcm_t *pcm = handle(m_pcm);
     if (!pcm)
         return 0;
-    const snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm);
+    const snd_pcm_sframes_t avail = AlsaLibrary::opened().pcm_avail_update(pcm);
     return avail < 0 ? 0 : int(avail) * 2 * m_channels;
 }
 
@@ -71,8 +74,9 @@ void PcmInput::close()
 {
     if (!m_pcm)
         return;
-    snd_pcm_drop(handle(m_pcm));
-    snd_pcm_close(handle(m_pcm));
+    const AlsaLibrary::Entries &a = AlsaLibrary::opened();
+    a.pcm_drop(handle(m_pcm));
+    a.pcm_close(handle(m_pcm));
     m_pcm = nullptr;
     m_channels = 0;
 }

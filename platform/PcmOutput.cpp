@@ -1,11 +1,10 @@
 #include "platform/PcmOutput.h"
 
+#include "platform/AlsaLibrary.h"
 #include "platform/AlsaPcmSetup.h"
 #include "platform/InstallSettings.h"
 
 #include <QDebug>
-
-#include <alsa/asoundlib.h>
 
 #include <vector>
 
@@ -57,6 +56,7 @@ bool PcmOutput::write(const int16_t *samples, int count)
     snd_pcm_t *pcm = handle(m_pcm);
     if (!pcm || count <= 0)
         return pcm != nullptr;
+    const AlsaLibrary::Entries &a = AlsaLibrary::opened();
     const uint32_t word = m_volume.load();
     std::vector<int16_t> scaled;
     if (word != 0xFFFFFFFFu) {
@@ -66,10 +66,10 @@ bool PcmOutput::write(const int16_t *samples, int count)
     }
     snd_pcm_uframes_t left = snd_pcm_uframes_t(count / m_channels);
     while (left > 0) {
-        const snd_pcm_sframes_t done = snd_pcm_writei(pcm, samples, left);
+        const snd_pcm_sframes_t done = a.pcm_writei(pcm, samples, left);
         if (done < 0) {
             // An underrun (the decoder fell behind) or a suspend: recover and go on.
-            if (snd_pcm_recover(pcm, int(done), 1) < 0)
+            if (a.pcm_recover(pcm, int(done), 1) < 0)
                 return false;
             continue;
         }
@@ -84,11 +84,12 @@ void PcmOutput::close(bool drain)
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_pcm)
         return;
+    const AlsaLibrary::Entries &a = AlsaLibrary::opened();
     if (drain)
-        snd_pcm_drain(handle(m_pcm));
+        a.pcm_drain(handle(m_pcm));
     else
-        snd_pcm_drop(handle(m_pcm));
-    snd_pcm_close(handle(m_pcm));
+        a.pcm_drop(handle(m_pcm));
+    a.pcm_close(handle(m_pcm));
     m_pcm = nullptr;
     m_channels = 0;
     m_rate = 0;
@@ -100,15 +101,16 @@ bool PcmOutput::pause()
     snd_pcm_t *pcm = handle(m_pcm);
     if (!pcm)
         return false;
-    snd_pcm_hw_params_t *hw = nullptr;
-    snd_pcm_hw_params_alloca(&hw);
-    const bool canPause = snd_pcm_hw_params_current(pcm, hw) >= 0 && snd_pcm_hw_params_can_pause(hw);
-    if (snd_pcm_state(pcm) != SND_PCM_STATE_RUNNING)
+    const AlsaLibrary::Entries &a = AlsaLibrary::opened();
+    std::vector<char> space(a.pcm_hw_params_sizeof(), 0);
+    auto *hw = reinterpret_cast<snd_pcm_hw_params_t *>(space.data());
+    const bool canPause = a.pcm_hw_params_current(pcm, hw) >= 0 && a.pcm_hw_params_can_pause(hw);
+    if (a.pcm_state(pcm) != SND_PCM_STATE_RUNNING)
         return true;   // nothing is sounding; the next write starts it again
-    if (canPause && snd_pcm_pause(pcm, 1) >= 0)
+    if (canPause && a.pcm_pause(pcm, 1) >= 0)
         return true;
     m_dropped = true;
-    return snd_pcm_drop(pcm) >= 0;
+    return a.pcm_drop(pcm) >= 0;
 }
 
 bool PcmOutput::restart()
@@ -116,12 +118,13 @@ bool PcmOutput::restart()
     snd_pcm_t *pcm = handle(m_pcm);
     if (!pcm)
         return false;
+    const AlsaLibrary::Entries &a = AlsaLibrary::opened();
     if (m_dropped) {
         m_dropped = false;
-        return snd_pcm_prepare(pcm) >= 0;
+        return a.pcm_prepare(pcm) >= 0;
     }
-    if (snd_pcm_state(pcm) == SND_PCM_STATE_PAUSED)
-        return snd_pcm_pause(pcm, 0) >= 0;
+    if (a.pcm_state(pcm) == SND_PCM_STATE_PAUSED)
+        return a.pcm_pause(pcm, 0) >= 0;
     return true;
 }
 
@@ -129,7 +132,7 @@ double PcmOutput::queuedSeconds() const
 {
     snd_pcm_t *pcm = handle(m_pcm);
     snd_pcm_sframes_t delay = 0;
-    if (!pcm || m_rate <= 0 || snd_pcm_delay(pcm, &delay) < 0 || delay < 0)
+    if (!pcm || m_rate <= 0 || AlsaLibrary::opened().pcm_delay(pcm, &delay) < 0 || delay < 0)
         return 0.0;
     return double(delay) / m_rate;
 }
@@ -139,7 +142,7 @@ int PcmOutput::freeBytes() const
     snd_pcm_t *pcm = handle(m_pcm);
     if (!pcm)
         return 0;
-    const snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm);
+    const snd_pcm_sframes_t avail = AlsaLibrary::opened().pcm_avail_update(pcm);
     return avail < 0 ? 0 : int(avail) * 2 * m_channels;
 }
 

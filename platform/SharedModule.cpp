@@ -41,6 +41,12 @@ bool SharedModule::loadProgramModule(const QString &settingKey, const QString &f
     return false;
 }
 
+bool SharedModule::loadSystemLibrary(const QString &settingKey, const QString &soName)
+{
+    const QString configured = InstallSettings::value(settingKey).toString();
+    return load(configured.isEmpty() ? soName : configured);
+}
+
 void *SharedModule::resolve(const char *symbol) const
 {
     return m_handle ? dlsym(m_handle, symbol) : nullptr;

@@ -2,6 +2,7 @@
 // is classified on its own, and the recogniser reports on the thread of its engine.
 #include "recognition/voim.h"
 #include "recognition/voim_segment.h"
+#include "recognition/ZinniaLibrary.h"
 
 #include "platform/InstallSettings.h"
 
@@ -9,8 +10,6 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
-
-#include <zinnia.h>
 
 #include <algorithm>
 #include <fstream>
@@ -69,13 +68,16 @@ std::vector<std::string> voimWords(const std::string &text)
     return words;
 }
 
+// Made only once the library is loaded.
 struct VoimZinnia
 {
+    const ZinniaLibrary::Entries &zinnia;
     zinnia_recognizer_t *recognizer = nullptr;
+    explicit VoimZinnia(const ZinniaLibrary::Entries &entries) : zinnia(entries) {}
     ~VoimZinnia()
     {
         if (recognizer)
-            zinnia_recognizer_destroy(recognizer);
+            zinnia.recognizer_destroy(recognizer);
     }
 };
 }
@@ -137,9 +139,12 @@ std::shared_ptr<VoimZinnia> voimOpenModel(const std::string &path)
     static std::map<std::string, std::weak_ptr<VoimZinnia>> open;
     if (auto kept = open[path].lock())
         return kept;
-    auto model = std::make_shared<VoimZinnia>();
-    model->recognizer = zinnia_recognizer_new();
-    if (!model->recognizer || !zinnia_recognizer_open(model->recognizer, path.c_str()))
+    const ZinniaLibrary::Entries *zinnia = ZinniaLibrary::entries();
+    if (!zinnia)
+        return nullptr;
+    auto model = std::make_shared<VoimZinnia>(*zinnia);
+    model->recognizer = zinnia->recognizer_new();
+    if (!model->recognizer || !zinnia->recognizer_open(model->recognizer, path.c_str()))
         return nullptr;
     open[path] = model;
     return model;
@@ -157,26 +162,27 @@ voim_Item voimClassify(voim_Recognizer *r, const VoimCharacterSpan &span)
     const float cell = side + 2 * margin;
     const float ox = span.left - margin - (side - w) / 2;
     const float oy = span.top - margin - (side - h) / 2;
-    zinnia_character_t *c = zinnia_character_new();
-    zinnia_character_set_width(c, size_t(cell + 0.5f));
-    zinnia_character_set_height(c, size_t(cell + 0.5f));
+    const ZinniaLibrary::Entries &zinnia = r->model->zinnia;
+    zinnia_character_t *c = zinnia.character_new();
+    zinnia.character_set_width(c, size_t(cell + 0.5f));
+    zinnia.character_set_height(c, size_t(cell + 0.5f));
     for (int s = span.first; s <= span.last; ++s) {
         const VoimStroke &stroke = r->strokes[size_t(s)];
         for (size_t i = 0; i < stroke.x.size(); ++i)
-            zinnia_character_add(c, size_t(s - span.first), int(stroke.x[i] - ox + 0.5f),
+            zinnia.character_add(c, size_t(s - span.first), int(stroke.x[i] - ox + 0.5f),
                                  int(stroke.y[i] - oy + 0.5f));
     }
     const size_t asked = size_t(VoimCandidatesKept + r->demoted.size());
-    zinnia_result_t *found = zinnia_recognizer_classify(r->model->recognizer, c, asked);
+    zinnia_result_t *found = zinnia.recognizer_classify(r->model->recognizer, c, asked);
     std::vector<std::string> later;
     if (found) {
-        for (size_t i = 0; i < zinnia_result_size(found); ++i) {
-            const std::string value = zinnia_result_value(found, i);
+        for (size_t i = 0; i < zinnia.result_size(found); ++i) {
+            const std::string value = zinnia.result_value(found, i);
             (r->demoted.count(value) ? later : item.candidates).push_back(value);
         }
-        zinnia_result_destroy(found);
+        zinnia.result_destroy(found);
     }
-    zinnia_character_destroy(c);
+    zinnia.character_destroy(c);
     item.candidates.insert(item.candidates.end(), later.begin(), later.end());
     if (item.candidates.size() > size_t(VoimCandidatesKept))
         item.candidates.resize(size_t(VoimCandidatesKept));
