@@ -12,7 +12,6 @@
 #include "main/ProgramResources.h"
 
 #include <QApplication>
-#include <QQuickWidget>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 

@@ -1,16 +1,15 @@
 #include "board/MyPageBrowse.h"
 
 #include "board/MyPageBrowseModel.h"
+#include "main/QuickViewLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
-#include <QQmlContext>
-#include <QQmlError>
-#include <QQuickItem>
-#include <QQuickWidget>
 #include <QTimer>
+#include <QUrl>
+#include <QVariant>
 
 static const char FrameImage[] = ":/images/itembackimage.png";
 
@@ -43,7 +42,7 @@ MyPageBrowse::MyPageBrowse(QWidget *parent)
         "QLabel:enabled {font:bold 16px;color:#ffffff; border-image: url(:/images/rightlabel.png);} "));
 }
 
-QQuickWidget *MyPageBrowse::view()
+QWidget *MyPageBrowse::view()
 {
     ensureView();
     return m_view;
@@ -55,18 +54,18 @@ void MyPageBrowse::ensureView()
     // so that it does not hold up the program's start.
     if (m_view)
         return;
-    m_view = new QQuickWidget(this);
+    m_view = QuickViewLibrary::create(this);
     m_view->setGeometry(7, 7, 478, 66);
     m_view->lower();   // beneath the end pieces
     publish();
-    m_view->setSource(QUrl(QStringLiteral("qrc:/loadqml/mqml.qml")));
+    QuickViewLibrary::setSource(m_view, QUrl(QStringLiteral("qrc:/loadqml/mqml.qml")));
     m_view->show();
-    if (QQuickItem *root = m_view->rootObject()) {
+    if (QObject *root = QuickViewLibrary::rootObject(m_view)) {
         connect(root, SIGNAL(tcpMsg(int)), this, SLOT(mHide(int)));
         connect(root, SIGNAL(tcpMsg(int)), this, SIGNAL(sendPageNum(int)));
     } else {
-        for (const QQmlError &error : m_view->errors())
-            qWarning("page strip: %s", qPrintable(error.toString()));
+        for (const QString &error : QuickViewLibrary::errors(m_view))
+            qWarning("page strip: %s", qPrintable(error));
     }
 }
 
@@ -174,7 +173,7 @@ void MyPageBrowse::publish()
         m_retired.clear();
         return;
     }
-    m_view->rootContext()->setContextProperty(QStringLiteral("MyBrowseModel"), QVariant::fromValue(m_entries));
+    QuickViewLibrary::setContextProperty(m_view, QStringLiteral("MyBrowseModel"), QVariant::fromValue(m_entries));
     // The view has let go of the old list; its entries can follow.
     for (QObject *entry : qAsConst(m_retired))
         entry->deleteLater();

@@ -9,7 +9,6 @@
 #include <functional>
 
 class QLabel;
-class QQuickWidget;
 class QTimer;
 
 // The floating page strip above the action bar: one thumbnail per page in a QML list;
@@ -30,7 +29,9 @@ public:
     QTimer *hideTimer() const { return m_hideTimer; }
 
     QStringList snapshotPaths() const { return m_paths; }
-    QQuickWidget *view();   // made at the first show, or here
+    // The QML list (a label saying why where it cannot be made): made at the first show,
+    // or here.
+    QWidget *view();
 
 signals:
     void sendPageNum(int pagenum);
@@ -61,7 +62,7 @@ private:
     int pageCount() const;
 
     QImage m_background;
-    QQuickWidget *m_view = nullptr;
+    QWidget *m_view = nullptr;
     QList<QObject *> m_entries;   // the QML model, in display order
     QList<QObject *> m_retired;   // taken out of the model; the view may hold them until the next publish
     QStringList m_paths;          // snapshot file of each entry

@@ -5,6 +5,7 @@
 #include "desktop/DeskTopWidget.h"
 #include "desktop/PageTools.h"
 #include "download/DownloadManage.h"
+#include "main/QuickViewLibrary.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,11 +14,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QQmlContext>
-#include <QQmlError>
-#include <QQuickItem>
-#include <QQuickWidget>
+#include <QSpacerItem>
+#include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+const QSize MyResWinListSize(186, 460);
+
+}
 
 MyResWin::MyResWin(DeskTopWidget *panel)
     : QLabel(panel)
@@ -25,7 +30,6 @@ MyResWin::MyResWin(DeskTopWidget *panel)
 {
     setObjectName(QStringLiteral("MyResWin"));
     buildHeader();
-    buildListView();
     buildEmptyTip();
     buildToolBar();
 
@@ -33,16 +37,18 @@ MyResWin::MyResWin(DeskTopWidget *panel)
     header->setContentsMargins(16, 0, 0, 0);
     header->addWidget(m_resTypeLabel);
     header->addStretch();
-    auto *list = new QHBoxLayout;
-    // The list is narrower than the header; it sits centred under it.
-    list->setContentsMargins(19, 0, 0, 0);
-    list->addWidget(m_qmlView);
-    list->addStretch();
+    m_listRow = new QHBoxLayout;
+    // The list is narrower than the header; it sits centred under it. Until it is made
+    // its place is kept.
+    m_listRow->setContentsMargins(19, 0, 0, 0);
+    m_listRow->addSpacerItem(new QSpacerItem(MyResWinListSize.width(), MyResWinListSize.height(), QSizePolicy::Fixed,
+                                             QSizePolicy::Fixed));
+    m_listRow->addStretch();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addLayout(header);
-    outer->addLayout(list);
+    outer->addLayout(m_listRow);
     outer->addStretch();
 
     if (GlobalDownloadManage)
@@ -88,20 +94,23 @@ void MyResWin::buildHeader()
 
 void MyResWin::buildListView()
 {
-    m_qmlView = new QQuickWidget(this);
+    m_qmlView = QuickViewLibrary::create(this, QuickEntrySizeRootToView | QuickEntryTransparent);
     m_qmlView->setObjectName(QStringLiteral("l_qmlView"));
-    m_qmlView->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    m_qmlView->setFixedSize(186, 460);
-    m_qmlView->setAttribute(Qt::WA_AlwaysStackOnTop);
-    m_qmlView->setClearColor(Qt::transparent);
-    listContext = m_qmlView->rootContext();
-    listContext->setContextProperty(QStringLiteral("desktop"), this);
-    listContext->setContextProperty(QStringLiteral("myModel"), QVariant::fromValue(m_entries));
-    listContext->setContextProperty(QStringLiteral("RemoveFlag"), m_removeFlag);
-    listContext->setContextProperty(QStringLiteral("BoardModeFlag"), m_boardModeFlag);
+    m_qmlView->setFixedSize(MyResWinListSize);
+    QuickViewLibrary::setContextProperty(m_qmlView, QStringLiteral("desktop"), QVariant::fromValue<QObject *>(this));
+    QuickViewLibrary::setContextProperty(m_qmlView, QStringLiteral("myModel"), QVariant::fromValue(m_entries));
+    QuickViewLibrary::setContextProperty(m_qmlView, QStringLiteral("RemoveFlag"), m_removeFlag);
+    QuickViewLibrary::setContextProperty(m_qmlView, QStringLiteral("BoardModeFlag"), m_boardModeFlag);
+    // Into the place kept for it, beneath the empty tip.
+    delete m_listRow->takeAt(0);
+    m_listRow->insertWidget(0, m_qmlView);
+    m_qmlView->stackUnder(m_tipLabel);
+    m_qmlView->show();
+    // Laid out at once: the page may be on screen already.
+    layout()->activate();
 }
 
-QQuickWidget *MyResWin::listView()
+QWidget *MyResWin::listView()
 {
     ensureListLoaded();
     return m_qmlView;
@@ -109,17 +118,19 @@ QQuickWidget *MyResWin::listView()
 
 void MyResWin::ensureListLoaded()
 {
-    // Compiling the list is the dearest part of the page; it waits until the page is
-    // first shown so that the panel starts without it.
-    if (m_qmlView->status() != QQuickWidget::Null)
+    // Making and compiling the list is the dearest part of the page, and it brings Qt
+    // Quick in; it waits until the page is first shown so that the panel starts without.
+    // Rows filled before then wait in the entries.
+    if (m_qmlView)
         return;
+    buildListView();
     // The absolute form: Qt Quick 2 cannot list the components folder of a relative one.
-    m_qmlView->setSource(QUrl(QStringLiteral("qrc:/localqml/flickr.qml")));
-    if (QQuickItem *root = m_qmlView->rootObject()) {
+    QuickViewLibrary::setSource(m_qmlView, QUrl(QStringLiteral("qrc:/localqml/flickr.qml")));
+    if (QObject *root = QuickViewLibrary::rootObject(m_qmlView)) {
         connect(root, SIGNAL(sigOpenRes(QString)), this, SLOT(openLocalResource(QString)), Qt::QueuedConnection);
     } else {
-        for (const QQmlError &error : m_qmlView->errors())
-            qWarning("local resource list: %s", qPrintable(error.toString()));
+        for (const QString &error : QuickViewLibrary::errors(m_qmlView))
+            qWarning("local resource list: %s", qPrintable(error));
     }
 }
 
@@ -164,8 +175,8 @@ void MyResWin::buildToolBar()
 
 void MyResWin::publishEntries()
 {
-    listContext->setContextProperty(QStringLiteral("myModel"), QVariant::fromValue(m_entries));
-    // The view has let go of the old page; its entries can follow.
+    QuickViewLibrary::setContextProperty(m_qmlView, QStringLiteral("myModel"), QVariant::fromValue(m_entries));
+    // The view, if made, has let go of the old page; its entries can follow.
     for (QObject *entry : qAsConst(m_retired))
         entry->deleteLater();
     m_retired.clear();
@@ -173,7 +184,7 @@ void MyResWin::publishEntries()
 
 void MyResWin::publishRemoveFlag()
 {
-    listContext->setContextProperty(QStringLiteral("RemoveFlag"), m_removeFlag);
+    QuickViewLibrary::setContextProperty(m_qmlView, QStringLiteral("RemoveFlag"), m_removeFlag);
 }
 
 void MyResWin::setRemoveFlag(const QString &flag)

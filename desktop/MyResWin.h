@@ -10,11 +10,10 @@
 class DataObject;
 class DeskTopWidget;
 class QAction;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QQmlContext;
-class QQuickWidget;
 class QSpinBox;
 
 // One LOCAL_RESOURCES row as the list shows it.
@@ -90,8 +89,9 @@ public:
     QStringList storedResourceIds() const { return m_resourceIds; }
     void addStoredResourceId(const QString &id);
 
-    // The QML list, loaded here at the latest.
-    QQuickWidget *listView();
+    // The QML list (a label saying why where it cannot be made): made at the page's first
+    // show, or here.
+    QWidget *listView();
     QLabel *emptyTip() const { return m_tipLabel; }
     QPushButton *kindButton() const { return m_moreBtn; }
     QMenu *kindMenu() const { return m_moreMenu; }
@@ -154,7 +154,6 @@ private:
     QStringList m_typeNames;
     QList<QAction *> m_typeActions;
     bool m_busy = false;
-    QQmlContext *listContext = nullptr;
 
     QLabel *m_resTypeLabel = nullptr;
     QPushButton *m_moreBtn = nullptr;
@@ -162,7 +161,8 @@ private:
     QLabel *m_searchBack = nullptr;
     QLineEdit *m_searchEdit = nullptr;
     QPushButton *m_searchBtn = nullptr;
-    QQuickWidget *m_qmlView = nullptr;
+    QHBoxLayout *m_listRow = nullptr;   // the list's place under the header
+    QWidget *m_qmlView = nullptr;
     QLabel *m_tipLabel = nullptr;
     QPushButton *m_resBtn = nullptr;
     QLabel *m_toolBar = nullptr;

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QQuickWidget>
 #include <QSpinBox>
 #include <QSqlQuery>
 

@@ -3201,4 +3201,11 @@ Resource to delete failure, if the file is in use, please turn off to try again.
         <translation>无法写入PowerPoint文件：压缩模块（libZipEntry.so）缺失或无法加载。</translation>
     </message>
 </context>
+<context>
+    <name>QuickViewLibrary</name>
+    <message>
+        <source>This list cannot be shown: the list module (libQuickEntry.so) is missing or cannot be loaded.</source>
+        <translation>无法显示此列表：列表模块（libQuickEntry.so）缺失或无法加载。</translation>
+    </message>
+</context>
 </TS>

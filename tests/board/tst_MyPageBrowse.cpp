@@ -29,6 +29,7 @@ private slots:
 private:
     QString snapshot(const QString &name, const QColor &colour = Qt::gray) const;
     QStringList names(const QStringList &paths) const;
+    static QQuickWidget *quickView(MyPageBrowse &strip);
     static QQuickItem *pageList(MyPageBrowse &strip);
     static int shownCount(MyPageBrowse &strip);
 
@@ -63,9 +64,15 @@ QStringList tst_MyPageBrowse::names(const QStringList &paths) const
     return result;
 }
 
+QQuickWidget *tst_MyPageBrowse::quickView(MyPageBrowse &strip)
+{
+    return qobject_cast<QQuickWidget *>(strip.view());
+}
+
 QQuickItem *tst_MyPageBrowse::pageList(MyPageBrowse &strip)
 {
-    QQuickItem *root = strip.view()->rootObject();
+    QQuickWidget *view = quickView(strip);
+    QQuickItem *root = view ? view->rootObject() : nullptr;
     return root ? root->findChild<QQuickItem *>(QStringLiteral("pageList")) : nullptr;
 }
 
@@ -78,7 +85,8 @@ int tst_MyPageBrowse::shownCount(MyPageBrowse &strip)
 void tst_MyPageBrowse::listLoadsAndShowsSnapshots()
 {
     MyPageBrowse strip;
-    QCOMPARE(strip.view()->status(), QQuickWidget::Ready);
+    QVERIFY(quickView(strip));
+    QCOMPARE(quickView(strip)->status(), QQuickWidget::Ready);
     QVERIFY(pageList(strip));
     QCOMPARE(strip.size(), QSize(492, 98));
 
@@ -93,7 +101,7 @@ void tst_MyPageBrowse::listLoadsAndShowsSnapshots()
     strip.show();
     QVERIFY(QTest::qWaitForWindowExposed(&strip));
     QImage shot;
-    QTRY_VERIFY((shot = strip.view()->grabFramebuffer(), shot.pixelColor(2 * 96 + 43, 38) == colours[2]));
+    QTRY_VERIFY((shot = quickView(strip)->grabFramebuffer(), shot.pixelColor(2 * 96 + 43, 38) == colours[2]));
     for (int i = 0; i < colours.size(); ++i)
         QCOMPARE(shot.pixelColor(i * 96 + 43, 38), colours[i]);
 }

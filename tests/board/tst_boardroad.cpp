@@ -83,7 +83,9 @@ void choosePage(ActionBar &bar, int position)
         press(bar.button(QStringLiteral("PageBrowse")));
     QTRY_VERIFY(strip->isVisible());
     QTRY_COMPARE(strip->size(), QSize(492, 98));
-    QQuickItem *list = strip->view()->rootObject()->childItems().value(0);
+    auto *view = qobject_cast<QQuickWidget *>(strip->view());
+    QVERIFY(view);
+    QQuickItem *list = view->rootObject()->childItems().value(0);
     QVERIFY(list);
     QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
     QVERIFY(content);

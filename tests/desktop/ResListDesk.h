@@ -113,6 +113,12 @@ struct ResListDesk
     }
 };
 
+// The page's QML list, made here if it was not yet.
+inline QQuickWidget *quickList(MyResWin *page)
+{
+    return qobject_cast<QQuickWidget *>(page->listView());
+}
+
 // An item of the QML list by object name, searched through the visual tree.
 inline QQuickItem *findListItem(QQuickItem *from, const QString &name)
 {

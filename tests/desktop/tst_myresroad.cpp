@@ -65,7 +65,8 @@ void tst_myresroad::logInSearchAndDelete()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(page->matchCount(), 1);
 
-    QQuickItem *root = page->listView()->rootObject();
+    QVERIFY(quickList(page));
+    QQuickItem *root = quickList(page)->rootObject();
     QVERIFY(root);
     QQuickItem *removeButton = nullptr;
     QTRY_VERIFY((removeButton = findListItem(root, QStringLiteral("removeButton"))) != nullptr);

@@ -21,6 +21,7 @@ class tst_myreswin : public QObject
     Q_OBJECT
 private slots:
     void listLoadsWithItsPictures();
+    void listIsMadeOnFirstShowWithWhatWasFilled();
     void emptyListShowsTipAndOpensStore();
     void pagesHoldTwentyNewestFirst();
     void searchAndKindSelectRows_data();
@@ -61,7 +62,8 @@ QStringList ids(int from, int to)
 void tst_myreswin::listLoadsWithItsPictures()
 {
     ResListDesk place;
-    QQuickWidget *view = place.page()->listView();
+    QQuickWidget *view = quickList(place.page());
+    QVERIFY(view);
     QCOMPARE(view->objectName(), QStringLiteral("l_qmlView"));
     QCOMPARE(view->status(), QQuickWidget::Ready);
     QVERIFY(view->rootObject());
@@ -71,6 +73,38 @@ void tst_myreswin::listLoadsWithItsPictures()
                                 "content/RemoveButton.qml", "content/pics/itemBk.png", "content/pics/1.png",
                                 "content/pics/2.png", "content/pics/moreUp.png", "content/pics/moreDown.png"})
         QVERIFY2(QFile::exists(base + name), qPrintable(name));
+}
+
+void tst_myreswin::listIsMadeOnFirstShowWithWhatWasFilled()
+{
+    ResListDesk place;
+    seedNumbered(3);
+    MyResWin *page = place.page();
+    QVERIFY(!page->findChild<QWidget *>(QStringLiteral("l_qmlView")));
+    // Filled at login and put in delete mode while nothing shows them.
+    page->selectLocalResourceList(QStringLiteral("allRes"), QString());
+    page->delRes();
+    QCOMPARE(place.shownIds(), ids(3, 1));
+    place.desk->show();
+    QVERIFY(QTest::qWaitForWindowExposed(place.desk.get()));
+    QVERIFY(!page->findChild<QWidget *>(QStringLiteral("l_qmlView")));   // another tab is shown
+
+    place.desk->tabWidget()->setTabEnabled(1, true);
+    place.desk->tabWidget()->setCurrentIndex(1);
+    auto *view = page->findChild<QQuickWidget *>(QStringLiteral("l_qmlView"));
+    QVERIFY(view);
+    QCOMPARE(quickList(page), view);
+    QVERIFY(view->isVisible());
+    // In the place kept for it, under the header, and beneath the empty tip.
+    QCOMPARE(view->geometry(), QRect(19, 49, 186, 460));
+    QVERIFY(page->children().indexOf(view) < page->children().indexOf(page->emptyTip()));
+    QCOMPARE(view->status(), QQuickWidget::Ready);
+    QQuickItem *list = findListItem(view->rootObject(), QStringLiteral("resList"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->property("count").toInt(), 3);
+    QQuickItem *removeButton = nullptr;
+    QTRY_VERIFY((removeButton = findListItem(view->rootObject(), QStringLiteral("removeButton"))) != nullptr);
+    QTRY_VERIFY(removeButton->isEnabled());
 }
 
 void tst_myreswin::emptyListShowsTipAndOpensStore()

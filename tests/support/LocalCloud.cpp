@@ -8,8 +8,29 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
 const int ExchangeTimeoutMs = 10000;
+
+// The cloud ends with the test that started it. A test that crashed left it running,
+// holding the test's error output open, and ctest waited for that output until its
+// time-out: a crash looked like a hang.
+class LocalCloudProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != m_test)   // the test was already gone
+            _exit(1);
+    }
+
+private:
+    const pid_t m_test = getpid();
+};
 }
 
 QString LocalCloud::programPath()
@@ -21,7 +42,7 @@ QString LocalCloud::programPath()
 }
 
 LocalCloud::LocalCloud()
-    : m_process(std::make_unique<QProcess>())
+    : m_process(std::make_unique<LocalCloudProcess>())
 {
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(programPath(), {QStringLiteral("--port"), QStringLiteral("0")});
