@@ -1,32 +1,22 @@
 #include "cloud/NettleLibrary.h"
 
-#include "platform/SharedModule.h"
-
-#include <QDebug>
+#include "platform/LoadedEntries.h"
 
 namespace {
 
-QString nettleLibraryFailure;
-
-const NettleLibrary::Entries *nettleLibraryLoad()
+const LoadedEntries<NettleLibrary::Entries> &nettleLibraryLoad()
 {
-    static NettleLibrary::Entries t;
-    static SharedModule module;
-    if (!module.loadSystemLibrary(QStringLiteral("Libraries/nettle"), QStringLiteral("libnettle.so.8"))) {
-        nettleLibraryFailure = module.errorString();
-        qWarning().noquote() << "[cipher] nothing enciphered or deciphered:" << nettleLibraryFailure;
-        return nullptr;
-    }
-    // The header's names are macros for these.
-    const bool all = module.resolve("nettle_des_set_key", t.setKey)
-        && module.resolve("nettle_des_encrypt", t.encrypt)
-        && module.resolve("nettle_des_decrypt", t.decrypt);
-    if (!all) {
-        nettleLibraryFailure = module.fileName() + QStringLiteral(" lacks entry points");
-        qWarning().noquote() << "[cipher] nothing enciphered or deciphered:" << nettleLibraryFailure;
-        return nullptr;
-    }
-    return &t;
+    static const LoadedEntries<NettleLibrary::Entries> library(
+        [](SharedModule &module) {
+            return module.loadSystemLibrary(QStringLiteral("Libraries/nettle"), QStringLiteral("libnettle.so.8"));
+        },
+        [](const SharedModule &module, NettleLibrary::Entries &t) {
+            // The header's names are macros for these.
+            return module.resolve("nettle_des_set_key", t.setKey) && module.resolve("nettle_des_encrypt", t.encrypt)
+                && module.resolve("nettle_des_decrypt", t.decrypt);
+        },
+        "[cipher] nothing enciphered or deciphered:");
+    return library;
 }
 
 }
@@ -35,13 +25,12 @@ namespace NettleLibrary {
 
 const Entries *entries()
 {
-    static const Entries *const loaded = nettleLibraryLoad();
-    return loaded;
+    return nettleLibraryLoad().entries();
 }
 
 QString failure()
 {
-    return entries() ? QString() : nettleLibraryFailure;
+    return nettleLibraryLoad().failure();
 }
 
 }

@@ -1,13 +1,10 @@
 #include "items/RecognitionEngineLibrary.h"
 
-#include "platform/SharedModule.h"
+#include "platform/LoadedEntries.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 
 namespace {
-
-QString recognitionEngineFailure;
 
 bool recognitionEngineResolve(const SharedModule &module, RecognitionEngineLibrary::Entries &t)
 {
@@ -23,22 +20,15 @@ bool recognitionEngineResolve(const SharedModule &module, RecognitionEngineLibra
         && module.resolve("voGetError", t.getError);
 }
 
-const RecognitionEngineLibrary::Entries *recognitionEngineLoad()
+const LoadedEntries<RecognitionEngineLibrary::Entries> &recognitionEngineLoad()
 {
-    static RecognitionEngineLibrary::Entries t;
-    static SharedModule module;
-    if (!module.loadProgramModule(QStringLiteral("Libraries/MyScriptEngine"),
-                                  QStringLiteral("libMyScriptEngine.so"))) {
-        recognitionEngineFailure = module.errorString();
-        qWarning().noquote() << "[recognition] no shapes or equations recognised:" << recognitionEngineFailure;
-        return nullptr;
-    }
-    if (!recognitionEngineResolve(module, t)) {
-        recognitionEngineFailure = module.fileName() + QStringLiteral(" lacks entry points");
-        qWarning().noquote() << "[recognition] no shapes or equations recognised:" << recognitionEngineFailure;
-        return nullptr;
-    }
-    return &t;
+    static const LoadedEntries<RecognitionEngineLibrary::Entries> library(
+        [](SharedModule &module) {
+            return module.loadProgramModule(QStringLiteral("Libraries/MyScriptEngine"),
+                                            QStringLiteral("libMyScriptEngine.so"));
+        },
+        recognitionEngineResolve, "[recognition] no shapes or equations recognised:");
+    return library;
 }
 
 }
@@ -47,13 +37,12 @@ namespace RecognitionEngineLibrary {
 
 const Entries *entries()
 {
-    static const Entries *const loaded = recognitionEngineLoad();
-    return loaded;
+    return recognitionEngineLoad().entries();
 }
 
 QString failure()
 {
-    return entries() ? QString() : recognitionEngineFailure;
+    return recognitionEngineLoad().failure();
 }
 
 QString missingText()

@@ -1,11 +1,10 @@
 #include "main/QuickViewLibrary.h"
 
+#include "main/ModuleMissingLabel.h"
 #include "platform/SharedModule.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QLabel>
-#include <QResizeEvent>
 #include <QUrl>
 #include <QVariant>
 
@@ -60,29 +59,6 @@ const QuickViewLibraryEntries &quickViewLibraryEntries()
     return table;
 }
 
-// Stands where a QML view would: the reason in words where there is room for them.
-class QuickViewLibraryMissingLabel : public QLabel
-{
-public:
-    explicit QuickViewLibraryMissingLabel(QWidget *parent)
-        : QLabel(parent)
-    {
-        setObjectName(QStringLiteral("quickViewMissing"));
-        setWordWrap(true);
-        setAlignment(Qt::AlignCenter);
-        setMargin(4);
-        setToolTip(QuickViewLibrary::missingText());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        setText(event->size().width() >= 120 && event->size().height() >= 40 ? QuickViewLibrary::missingText()
-                                                                            : QString());
-        QLabel::resizeEvent(event);
-    }
-};
-
 }
 
 QWidget *QuickViewLibrary::create(QWidget *parent, int options)
@@ -90,7 +66,7 @@ QWidget *QuickViewLibrary::create(QWidget *parent, int options)
     const QuickViewLibraryEntries &entries = quickViewLibraryEntries();
     if (entries.loaded())
         return entries.create(parent, options);
-    return new QuickViewLibraryMissingLabel(parent);
+    return new ModuleMissingLabel(QStringLiteral("quickViewMissing"), QuickViewLibrary::missingText(), parent);
 }
 
 bool QuickViewLibrary::isView(QWidget *widget)

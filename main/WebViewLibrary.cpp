@@ -1,11 +1,10 @@
 #include "main/WebViewLibrary.h"
 
+#include "main/ModuleMissingLabel.h"
 #include "platform/SharedModule.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QLabel>
-#include <QResizeEvent>
 #include <QUrl>
 
 namespace {
@@ -55,30 +54,6 @@ const WebViewLibraryEntries &webViewLibraryEntries()
     return table;
 }
 
-// Stands where a web view would: the reason in words where there is room for them (a
-// thumbnail keeps it as its tool tip only).
-class WebViewLibraryMissingLabel : public QLabel
-{
-public:
-    explicit WebViewLibraryMissingLabel(QWidget *parent)
-        : QLabel(parent)
-    {
-        setObjectName(QStringLiteral("webViewMissing"));
-        setWordWrap(true);
-        setAlignment(Qt::AlignCenter);
-        setMargin(4);
-        setToolTip(WebViewLibrary::missingText());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        setText(event->size().width() >= 120 && event->size().height() >= 40 ? WebViewLibrary::missingText()
-                                                                            : QString());
-        QLabel::resizeEvent(event);
-    }
-};
-
 }
 
 QWidget *WebViewLibrary::create(QWidget *parent, int options)
@@ -86,7 +61,7 @@ QWidget *WebViewLibrary::create(QWidget *parent, int options)
     const WebViewLibraryEntries &entries = webViewLibraryEntries();
     if (entries.loaded())
         return entries.create(parent, options);
-    return new WebViewLibraryMissingLabel(parent);
+    return new ModuleMissingLabel(QStringLiteral("webViewMissing"), WebViewLibrary::missingText(), parent);
 }
 
 QWebView *WebViewLibrary::viewOf(QWidget *widget)

@@ -1,12 +1,8 @@
 #include "platform/AlsaLibrary.h"
 
-#include "platform/SharedModule.h"
-
-#include <QDebug>
+#include "platform/LoadedEntries.h"
 
 namespace {
-
-QString alsaLibraryFailure;
 
 bool alsaLibraryResolve(const SharedModule &module, AlsaLibrary::Entries &t)
 {
@@ -40,21 +36,14 @@ bool alsaLibraryResolve(const SharedModule &module, AlsaLibrary::Entries &t)
         && module.resolve("snd_pcm_hw_params", t.pcm_hw_params);
 }
 
-const AlsaLibrary::Entries *alsaLibraryLoad()
+const LoadedEntries<AlsaLibrary::Entries> &alsaLibraryLoad()
 {
-    static AlsaLibrary::Entries t;
-    static SharedModule module;
-    if (!module.loadSystemLibrary(QStringLiteral("Libraries/asound"), QStringLiteral("libasound.so.2"))) {
-        alsaLibraryFailure = module.errorString();
-        qWarning().noquote() << "[sound] no sound devices:" << alsaLibraryFailure;
-        return nullptr;
-    }
-    if (!alsaLibraryResolve(module, t)) {
-        alsaLibraryFailure = module.fileName() + QStringLiteral(" lacks entry points");
-        qWarning().noquote() << "[sound] no sound devices:" << alsaLibraryFailure;
-        return nullptr;
-    }
-    return &t;
+    static const LoadedEntries<AlsaLibrary::Entries> library(
+        [](SharedModule &module) {
+            return module.loadSystemLibrary(QStringLiteral("Libraries/asound"), QStringLiteral("libasound.so.2"));
+        },
+        alsaLibraryResolve, "[sound] no sound devices:");
+    return library;
 }
 
 }
@@ -63,13 +52,12 @@ namespace AlsaLibrary {
 
 const Entries *entries()
 {
-    static const Entries *const loaded = alsaLibraryLoad();
-    return loaded;
+    return alsaLibraryLoad().entries();
 }
 
 QString failure()
 {
-    return entries() ? QString() : alsaLibraryFailure;
+    return alsaLibraryLoad().failure();
 }
 
 }

@@ -1,8 +1,6 @@
 #include "platform/XTestLibrary.h"
 
-#include "platform/SharedModule.h"
-
-#include <QDebug>
+#include "platform/LoadedEntries.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -16,25 +14,18 @@ static_assert(std::is_same<decltype(XTestLibrary::Entries::queryExtension), decl
 static_assert(std::is_same<decltype(XTestLibrary::Entries::fakeKeyEvent), decltype(&::XTestFakeKeyEvent)>::value,
               "XTestFakeKeyEvent's type");
 
-QString xTestLibraryFailure;
-
-const XTestLibrary::Entries *xTestLibraryLoad()
+const LoadedEntries<XTestLibrary::Entries> &xTestLibraryLoad()
 {
-    static XTestLibrary::Entries t;
-    static SharedModule module;
-    if (!module.loadSystemLibrary(QStringLiteral("Libraries/Xtst"), QStringLiteral("libXtst.so.6"))) {
-        xTestLibraryFailure = module.errorString();
-        qWarning().noquote() << "[keys] no keys sent:" << xTestLibraryFailure;
-        return nullptr;
-    }
-    const bool all = module.resolve("XTestQueryExtension", t.queryExtension)
-        && module.resolve("XTestFakeKeyEvent", t.fakeKeyEvent);
-    if (!all) {
-        xTestLibraryFailure = module.fileName() + QStringLiteral(" lacks entry points");
-        qWarning().noquote() << "[keys] no keys sent:" << xTestLibraryFailure;
-        return nullptr;
-    }
-    return &t;
+    static const LoadedEntries<XTestLibrary::Entries> library(
+        [](SharedModule &module) {
+            return module.loadSystemLibrary(QStringLiteral("Libraries/Xtst"), QStringLiteral("libXtst.so.6"));
+        },
+        [](const SharedModule &module, XTestLibrary::Entries &t) {
+            return module.resolve("XTestQueryExtension", t.queryExtension)
+                && module.resolve("XTestFakeKeyEvent", t.fakeKeyEvent);
+        },
+        "[keys] no keys sent:");
+    return library;
 }
 
 }
@@ -43,13 +34,12 @@ namespace XTestLibrary {
 
 const Entries *entries()
 {
-    static const Entries *const loaded = xTestLibraryLoad();
-    return loaded;
+    return xTestLibraryLoad().entries();
 }
 
 QString failure()
 {
-    return entries() ? QString() : xTestLibraryFailure;
+    return xTestLibraryLoad().failure();
 }
 
 }

@@ -1,12 +1,8 @@
 #include "recognition/ZinniaLibrary.h"
 
-#include "platform/SharedModule.h"
-
-#include <QDebug>
+#include "platform/LoadedEntries.h"
 
 namespace {
-
-QString zinniaLibraryFailure;
 
 bool zinniaLibraryResolve(const SharedModule &module, ZinniaLibrary::Entries &t)
 {
@@ -24,21 +20,14 @@ bool zinniaLibraryResolve(const SharedModule &module, ZinniaLibrary::Entries &t)
         && module.resolve("zinnia_result_destroy", t.result_destroy);
 }
 
-const ZinniaLibrary::Entries *zinniaLibraryLoad()
+const LoadedEntries<ZinniaLibrary::Entries> &zinniaLibraryLoad()
 {
-    static ZinniaLibrary::Entries t;
-    static SharedModule module;
-    if (!module.loadSystemLibrary(QStringLiteral("Libraries/zinnia"), QStringLiteral("libzinnia.so.0"))) {
-        zinniaLibraryFailure = module.errorString();
-        qWarning().noquote() << "[handwriting] no characters recognised:" << zinniaLibraryFailure;
-        return nullptr;
-    }
-    if (!zinniaLibraryResolve(module, t)) {
-        zinniaLibraryFailure = module.fileName() + QStringLiteral(" lacks entry points");
-        qWarning().noquote() << "[handwriting] no characters recognised:" << zinniaLibraryFailure;
-        return nullptr;
-    }
-    return &t;
+    static const LoadedEntries<ZinniaLibrary::Entries> library(
+        [](SharedModule &module) {
+            return module.loadSystemLibrary(QStringLiteral("Libraries/zinnia"), QStringLiteral("libzinnia.so.0"));
+        },
+        zinniaLibraryResolve, "[handwriting] no characters recognised:");
+    return library;
 }
 
 }
@@ -47,13 +36,12 @@ namespace ZinniaLibrary {
 
 const Entries *entries()
 {
-    static const Entries *const loaded = zinniaLibraryLoad();
-    return loaded;
+    return zinniaLibraryLoad().entries();
 }
 
 QString failure()
 {
-    return entries() ? QString() : zinniaLibraryFailure;
+    return zinniaLibraryLoad().failure();
 }
 
 }
