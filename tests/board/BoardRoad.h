@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QMouseEvent>
+#include <QVector>
 #include <QtTest>
 
 // What the road tests do as a person: the pointer on the board window, clicks on visible
@@ -31,6 +32,17 @@ inline void dragOn(QWidget &window, const QPoint &from, const QPoint &to)
     for (int k = 1; k <= 8; ++k)
         send(window, QEvent::MouseMove, from + (to - from) * k / 8);
     send(window, QEvent::MouseButtonRelease, to);
+}
+
+// Each stroke as a person draws it: press at its first point, moves, release at its last.
+inline void drawStrokes(QWidget &window, const QVector<QVector<QPoint>> &strokes)
+{
+    for (const QVector<QPoint> &stroke : strokes) {
+        send(window, QEvent::MouseButtonPress, stroke.first());
+        for (int i = 1; i < stroke.size(); ++i)
+            send(window, QEvent::MouseMove, stroke[i]);
+        send(window, QEvent::MouseButtonRelease, stroke.last());
+    }
 }
 
 // A click on a button a person can see.

@@ -54,12 +54,7 @@ void tst_equationroad::aPersonWritesAnEquation()
     equation->recognitionTimer()->setInterval(10);
 
     eqink::Hand hand;
-    for (const QVector<QPoint> &s : EquationWriting::points(EquationWriting::cases()[0].write(hand))) {
-        send(*equation, QEvent::MouseButtonPress, s.first());
-        for (int i = 1; i < s.size(); ++i)
-            send(*equation, QEvent::MouseMove, s[i]);
-        send(*equation, QEvent::MouseButtonRelease, s.last());
-    }
+    drawStrokes(*equation, EquationWriting::points(EquationWriting::cases()[0].write(hand)));
     EquationRecognizer *recognise = equation->recognizeButton();
     QVERIFY(!recognise->isVisible());
     QTRY_VERIFY(recognise->isVisible());

@@ -122,12 +122,7 @@ void tst_modulesmissing::equationsSayWhyThereIsNoFormula()
     ScriptedPrompts prompts;
     EquationWidget w(nullptr);
     eqink::Hand hand;
-    for (const QVector<QPoint> &stroke : EquationWriting::points(EquationWriting::cases()[0].write(hand))) {
-        send(w, QEvent::MouseButtonPress, stroke.first());
-        for (int i = 1; i < stroke.size(); ++i)
-            send(w, QEvent::MouseMove, stroke[i]);
-        send(w, QEvent::MouseButtonRelease, stroke.last());
-    }
+    drawStrokes(w, EquationWriting::points(EquationWriting::cases()[0].write(hand)));
     w.RecogSlot();
     QVERIFY(w.pictures().isEmpty());
     QCOMPARE(prompts.asked().size(), 1);
