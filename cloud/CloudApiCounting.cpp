@@ -128,7 +128,8 @@ bool webexUploadInfo(const QString &lessonID, const QString &filepath, const QSt
     values.add("video_height", qint64(ScreenHeight));
     values.add("server_id", server_id);
     send(NetInterface::wsapi_webexUploadInfo, values);
-    return true;
+    // Without the web-service library nothing was sent: the recording stays to resume.
+    return NetInterface::available();
 }
 
 bool setUploadVideoInfo(const QStringList &names, const QStringList &values)
@@ -138,7 +139,7 @@ bool setUploadVideoInfo(const QStringList &names, const QStringList &values)
         return false;
     pairs.padTo(UploadVideoInfoPairs);
     send(NetInterface::wsapi_setUploadVideoInfo, pairs);
-    return true;
+    return NetInterface::available();
 }
 
 bool uploadLesson(const QStringList &names, const QStringList &values)
@@ -147,7 +148,7 @@ bool uploadLesson(const QStringList &names, const QStringList &values)
     if (!callerPairs(names, values, UploadLessonPairs, &pairs))
         return false;
     send(NetInterface::wsapi_uploadLesson, pairs);
-    return true;
+    return NetInterface::available();
 }
 
 QByteArray selectChapter(const QStringList &names, const QStringList &values)
@@ -156,6 +157,8 @@ QByteArray selectChapter(const QStringList &names, const QStringList &values)
     if (!callerPairs(names, values, ChapterQueryPairs, &pairs))
         return QByteArray();
     const char *reply = send(NetInterface::wsapi_selectChapter, pairs);
+    if (!NetInterface::available())
+        return QByteArray();
     // Not null even when the library gave nothing: the call was made.
     return reply ? QByteArray(reply) : QByteArray("");
 }

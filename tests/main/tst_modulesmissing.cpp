@@ -91,6 +91,11 @@ void tst_modulesmissing::cloudCallsAnswerAsUnanswered()
     QVERIFY(!NetInterface::wsapi_refreshToken());
     QCOMPARE(NetInterface::wsapi_tokenPeriod(), 0);
     QVERIFY(CloudApi::getWebLinks(QStringLiteral("1")).isEmpty());
+    // Calls whose answer is only that they were made report that none was.
+    QVERIFY(!CloudApi::webexUploadInfo(QStringLiteral("L1"), QStringLiteral("/v/1.mp4"), QStringLiteral("10"),
+                                       QStringLiteral("2")));
+    QVERIFY(!CloudApi::uploadLesson({QStringLiteral("lessonID")}, {QStringLiteral("L1")}));
+    QVERIFY(CloudApi::selectChapter({QStringLiteral("grade")}, {QStringLiteral("1")}).isNull());
     QVERIFY(!NetInterface::available());
     QVERIFY2(NetInterface::failure().contains(QStringLiteral("libTessaron_NetInterface.so")),
              qPrintable(NetInterface::failure()));
