@@ -117,9 +117,12 @@
         } catch (e) {
             return null;
         }
+        // Every way the worker can end settles the load: a result that cannot reach the
+        // page would otherwise leave Ruffle waiting for its module for ever.
         const done = new Promise(function (resolve) {
             worker.onmessage = function (message) { resolve(message.data); };
             worker.onerror = function () { resolve({ failed: true }); };
+            worker.onmessageerror = function () { resolve({ failed: true }); };
         });
         worker.postMessage(url.href);
         return done.then(function (result) {

@@ -142,6 +142,16 @@ const cases = {
         assert.ok(p.opened.includes(moduleUrl));
         assert.strictEqual(p.compiledHere(), 1);
     },
+    async "a worker whose answer cannot reach the page leaves the module to the page"() {
+        class Undeliverable {
+            postMessage() { setTimeout(() => this.onmessageerror({ data: null }), 1); }
+            terminate() {}
+        }
+        const p = page(search, served, Undeliverable);
+        const result = await p.wasm.instantiateStreaming(p.fetch(moduleUrl), {});
+        assert.strictEqual(result.instance.exports.seven(), 7);
+        assert.ok(p.opened.includes(moduleUrl));
+    },
     async "a worker that does not start leaves the module to the page"() {
         class Refused { constructor() { throw new Error("refused by the page's policy"); } }
         const p = page(search, served, Refused);
