@@ -392,7 +392,7 @@ private:
     void copyRecordingsToLesson(const QString &folder);
     void writeLessonIni(const QString &path);
     void restoreInstruments();
-    void startPageExport(const QString &file);
+    bool startPageExport(const QString &file);   // false: none started
     void placeCaptureFrame();
     void restoreAfterOutsideAction();
 

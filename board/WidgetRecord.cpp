@@ -237,24 +237,27 @@ QString Widget::mailExportFile()
 
 void Widget::sltSaveAsPowerPointAndWxportEmail()
 {
+    // The attachment an export still running writes stays where it is.
+    if (m_exportThread->isRunning())
+        return;
     const QString file = mailExportFile();
     if (QFile::exists(file)) {
         QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOwner);
         QFile::remove(file);
     }
-    startPageExport(file);
-    m_emailAfterExport = true;
+    if (startPageExport(file))
+        m_emailAfterExport = true;
 }
 
-void Widget::startPageExport(const QString &file)
+bool Widget::startPageExport(const QString &file)
 {
     if (m_exportThread->isRunning())
-        return;
+        return false;
     if (!ZipLibrary::available()) {
         setMessageBoxActive(true);
         PromptService::message(this, QMessageBox::Warning, tr("Save As PowerPoint"), ZipLibrary::missingText());
         setMessageBoxActive(false);
-        return;
+        return false;
     }
     // The writer reads these copies on its own thread, never the live page list.
     setExportFileName(file);
@@ -269,6 +272,7 @@ void Widget::startPageExport(const QString &file)
     setExportPageCount(pages->pageCount());
     m_exportThread->mode = 1;
     m_exportThread->start(QThread::InheritPriority);
+    return true;
 }
 
 void Widget::sltSetProcessBar(int state)

@@ -53,6 +53,7 @@ private slots:
     void printShowsTheDrawingLayer();
     void cancelledPrintPrintsNothing();
     void cancelledExportStartsNothing();
+    void mailAskedDuringAnExportMailsNothing();
     void exportReportsAFailure();
     void exportNamesPagesById();
     void mailExportStaysPrivate();
@@ -336,6 +337,27 @@ void tst_widgetrecord::cancelledExportStartsNothing()
     for (const PromptRequest &asked : m_f->prompts.asked())
         QVERIFY2(!asked.text.contains(QStringLiteral("email")), qPrintable(asked.text));
     QFile::remove(Widget::mailExportFile());
+}
+
+void tst_widgetrecord::mailAskedDuringAnExportMailsNothing()
+{
+    Widget &w = m_f->window;
+    // A mail attachment left from before, and a plain export under way when mail is asked.
+    const QString attachment = Widget::mailExportFile();
+    QFile old(attachment);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("earlier");
+    old.close();
+    const QString target = m_f->dir.file(QStringLiteral("Plain.pptx"));
+    m_f->prompts.queue(target);
+    w.sltSaveAsPowerPoint();
+    w.sltSaveAsPowerPointAndWxportEmail();
+    finishExport();
+    QCOMPARE(w.exportThread()->result(), 0);
+    QVERIFY(QFileInfo::exists(target));
+    for (const PromptRequest &asked : m_f->prompts.asked())
+        QVERIFY2(!asked.text.contains(QStringLiteral("email")), qPrintable(asked.text));
+    QFile::remove(attachment);
 }
 
 void tst_widgetrecord::exportReportsAFailure()
