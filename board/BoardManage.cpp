@@ -43,15 +43,9 @@ ezTools *BoardManage::teachingTool(int code)
     for (size_t i = 0; i < m_teachingTools.size(); ++i) {
         if (TeachingToolCodes[i] != code)
             continue;
-        // Made on first use: most lessons use none, and each decodes its pictures. Making
-        // one does not change the tool in use.
-        if (!m_teachingTools[i]) {
-            const int usedCode = m_tools->toolCode;
-            ezTools *used = m_tools->currentTool;
-            m_teachingTools[i] = m_tools->createTool(code, m_area);
-            m_tools->toolCode = usedCode;
-            m_tools->currentTool = used;
-        }
+        // Made on first use: most lessons use none, and each decodes its pictures.
+        if (!m_teachingTools[i])
+            m_teachingTools[i] = m_tools->addTool(code, m_area);
         return m_teachingTools[i];
     }
     return nullptr;

@@ -157,26 +157,15 @@ void MouseInputWid::respond_eraser()
 ezTools *MouseInputWid::spotlightTool()
 {
     if (!m_spotlight)
-        m_spotlight = makeTool(ezToolsMgr::Spotlight);
+        m_spotlight = m_toolsMgr->addTool(ezToolsMgr::Spotlight, itemArea);
     return m_spotlight;
 }
 
 ezTools *MouseInputWid::magnifierTool()
 {
     if (!m_magnifier)
-        m_magnifier = makeTool(ezToolsMgr::Magnifier);
+        m_magnifier = m_toolsMgr->addTool(ezToolsMgr::Magnifier, itemArea);
     return m_magnifier;
-}
-
-// Made on first use, without changing the tool in use.
-ezTools *MouseInputWid::makeTool(int code)
-{
-    const int usedCode = m_toolsMgr->toolCode;
-    ezTools *used = m_toolsMgr->currentTool;
-    ezTools *made = m_toolsMgr->createTool(code, itemArea);
-    m_toolsMgr->toolCode = usedCode;
-    m_toolsMgr->currentTool = used;
-    return made;
 }
 
 void MouseInputWid::respond_zoom()

@@ -97,7 +97,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    ezTools *makeTool(int code);
     void choosePen(int code);
     void removeOverlay();
     void sendPageKey(int virtualKey);

@@ -75,15 +75,22 @@ ezTools *ezToolsMgr::createTool(int code, const BoardArea &area)
     toolCode = code;
     if (!isTeachingToolCode(code))
         return currentTool;
+    currentTool = addTool(code, area);
+    return currentTool;
+}
+
+ezTools *ezToolsMgr::addTool(int code, const BoardArea &area)
+{
+    if (!isTeachingToolCode(code))
+        return nullptr;
     std::unique_ptr<ezTools> made = makeTool(code, area.width, area.height);
     if (auto *camera = qobject_cast<Camera *>(made.get())) {
         connect(camera, &ezTools::m_update, this, &ezToolsMgr::mupdate);
         connect(camera, &Camera::sigle_Pixmap, this, &ezToolsMgr::add_image);
         connect(camera, &Camera::savePicture, this, &ezToolsMgr::savePicture);
     }
-    currentTool = made.get();
     m_made.push_back(std::move(made));
-    return currentTool;
+    return m_made.back().get();
 }
 
 jhTool *ezToolsMgr::createCompass(int code, const BoardArea &area)

@@ -46,6 +46,9 @@ public:
     // Sets toolCode; makes, activates and answers the tool for a teaching-tool code, else
     // answers the current tool unchanged.
     ezTools *createTool(int code, const BoardArea &area);
+    // Makes and keeps a teaching tool without changing the tool in use; null for a code
+    // that names none.
+    ezTools *addTool(int code, const BoardArea &area);
     // Sets toolCode; for 317 makes the compass. Answers the compass.
     jhTool *createCompass(int code, const BoardArea &area);
 
