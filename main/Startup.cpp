@@ -10,7 +10,6 @@
 #include "platform/SharedSegment.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -19,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QWidget>
 
 namespace {
 const QString UpdaterProgram = QStringLiteral("updateTZClient.exe");

@@ -11,7 +11,6 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSqlDatabase>
 
 namespace {
@@ -36,9 +35,7 @@ void warmQt()
     (void)QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     QSqlDatabase::removeDatabase(name);
 }
-}
 
-namespace {
 // The larger pictures the desktop panel, the login and the action bar set by name when
 // they are built. One missing from here is only decoded on the GUI thread.
 const char *const FirstScreenPictures[] = {
@@ -47,19 +44,7 @@ const char *const FirstScreenPictures[] = {
     ":/images/prompt_bk.png", ":/images/setupBk.png", ":/images/backgroundimage_1.png",
     ":/images/tabBack1.png", ":/images/resSearch.png", ":/images/searchBK.png", ":/images/floatBtn.png",
     ":/images/mypagebrowse.png", ":/images/photo.png"};
-}
 
-QStringList StartupWarmUp::startupPictureNames()
-{
-    QStringList names = StartupWarmUp::sheetPictureNames(QStringLiteral(":/qss/main.qss"));
-    for (const char *name : FirstScreenPictures) {
-        if (!names.contains(QLatin1String(name)))
-            names.append(QLatin1String(name));
-    }
-    return names;
-}
-
-namespace {
 // Bytes low first, each as its low then its high hex digit: how the pixmap cache key
 // spells numbers.
 template <typename T>
@@ -75,6 +60,16 @@ QString keyDigits(T value)
     }
     return text;
 }
+}
+
+QStringList StartupWarmUp::startupPictureNames()
+{
+    QStringList names = StartupWarmUp::sheetPictureNames(QStringLiteral(":/qss/main.qss"));
+    for (const char *name : FirstScreenPictures) {
+        if (!names.contains(QLatin1String(name)))
+            names.append(QLatin1String(name));
+    }
+    return names;
 }
 
 QString StartupWarmUp::pixmapCacheKey(const QString &fileName)
@@ -112,7 +107,7 @@ QList<StartupWarmUp::Picture> StartupWarmUp::decodePictures(const QStringList &f
         // The format a pixmap keeps on the raster platform, so taking it costs nothing.
         if (image.hasAlphaChannel())
             image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        pictures.append({name, std::move(image)});
+        pictures.append({name, pixmapCacheKey(name), std::move(image)});
     }
     return pictures;
 }
@@ -146,7 +141,7 @@ void StartupWarmUp::installPictures()
     if (m_pictureWorker.joinable())
         m_pictureWorker.join();
     for (Picture &picture : m_pictures)
-        QPixmapCache::insert(pixmapCacheKey(picture.fileName), QPixmap::fromImage(std::move(picture.image)));
+        QPixmapCache::insert(picture.cacheKey, QPixmap::fromImage(std::move(picture.image)));
     m_pictures.clear();
 }
 

@@ -36,6 +36,7 @@ public:
     struct Picture
     {
         QString fileName;
+        QString cacheKey;   // made on the worker: it asks the file system
         QImage image;
     };
     // The pictures decoded at start: the program's style sheet's and the first windows'.

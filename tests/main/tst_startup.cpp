@@ -455,7 +455,8 @@ void tst_startup::sheetPicturesFoundByLoadingThem()
     QPixmapCache::clear();
     for (const StartupWarmUp::Picture &picture : pictures) {
         const QPixmap installed = QPixmap::fromImage(picture.image);
-        QVERIFY(QPixmapCache::insert(StartupWarmUp::pixmapCacheKey(picture.fileName), installed));
+        QCOMPARE(picture.cacheKey, StartupWarmUp::pixmapCacheKey(picture.fileName));
+        QVERIFY(QPixmapCache::insert(picture.cacheKey, installed));
         QCOMPARE(QPixmap(picture.fileName).cacheKey(), installed.cacheKey());
     }
     QPixmapCache::clear();
