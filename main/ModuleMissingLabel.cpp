@@ -4,7 +4,6 @@
 
 ModuleMissingLabel::ModuleMissingLabel(const QString &objectName, const QString &reason, QWidget *parent)
     : QLabel(parent)
-    , m_reason(reason)
 {
     setObjectName(objectName);
     setWordWrap(true);
@@ -15,6 +14,6 @@ ModuleMissingLabel::ModuleMissingLabel(const QString &objectName, const QString 
 
 void ModuleMissingLabel::resizeEvent(QResizeEvent *event)
 {
-    setText(event->size().width() >= 120 && event->size().height() >= 40 ? m_reason : QString());
+    setText(event->size().width() >= 120 && event->size().height() >= 40 ? toolTip() : QString());
     QLabel::resizeEvent(event);
 }

@@ -12,9 +12,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QString m_reason;
 };
 
 #endif

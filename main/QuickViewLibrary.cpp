@@ -1,10 +1,9 @@
 #include "main/QuickViewLibrary.h"
 
 #include "main/ModuleMissingLabel.h"
-#include "platform/SharedModule.h"
+#include "platform/LoadedEntries.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QUrl>
 #include <QVariant>
 
@@ -19,53 +18,34 @@ struct QuickViewLibraryEntries
     QuickEntryRootObject rootObject = nullptr;
     QuickEntryStatusOf status = nullptr;
     QuickEntryErrors errors = nullptr;
-    bool loaded() const
-    {
-        return create && isView && setContextProperty && setSource && rootObject && status && errors;
-    }
 };
-
-template<typename Function>
-void quickViewLibraryResolve(const SharedModule &module, const char *symbol, Function *entry)
-{
-    *entry = reinterpret_cast<Function>(module.resolve(symbol));
-    if (!*entry)
-        qWarning() << "[qml] no entry point" << symbol << "in" << module.fileName();
-}
 
 // The module where the installation says, else beside the program's own file, else by
 // its name the way the system finds libraries. Never unloaded: the views it made live
 // on. A module without all its entry points counts as missing.
-const QuickViewLibraryEntries &quickViewLibraryEntries()
+const QuickViewLibraryEntries *quickViewLibraryEntries()
 {
-    static const QuickViewLibraryEntries table = [] {
-        QuickViewLibraryEntries t;
-        static SharedModule module;
-        if (!module.loadProgramModule(QStringLiteral("Libraries/QuickEntry"), QStringLiteral("libQuickEntry.so"))) {
-            qWarning().noquote() << "[qml] no QML lists:" << module.errorString();
-            return t;
-        }
-        quickViewLibraryResolve(module, "quickEntryCreate", &t.create);
-        quickViewLibraryResolve(module, "quickEntryIsView", &t.isView);
-        quickViewLibraryResolve(module, "quickEntrySetContextProperty", &t.setContextProperty);
-        quickViewLibraryResolve(module, "quickEntrySetSource", &t.setSource);
-        quickViewLibraryResolve(module, "quickEntryRootObject", &t.rootObject);
-        quickViewLibraryResolve(module, "quickEntryStatusOf", &t.status);
-        quickViewLibraryResolve(module, "quickEntryErrors", &t.errors);
-        if (!t.loaded())
-            t = QuickViewLibraryEntries();
-        return t;
-    }();
-    return table;
+    static const LoadedEntries<QuickViewLibraryEntries> library(
+        [](SharedModule &module) {
+            return module.loadProgramModule(QStringLiteral("Libraries/QuickEntry"), QStringLiteral("libQuickEntry.so"));
+        },
+        [](const SharedModule &module, QuickViewLibraryEntries &t) {
+            return module.resolve("quickEntryCreate", t.create) && module.resolve("quickEntryIsView", t.isView)
+                && module.resolve("quickEntrySetContextProperty", t.setContextProperty)
+                && module.resolve("quickEntrySetSource", t.setSource)
+                && module.resolve("quickEntryRootObject", t.rootObject)
+                && module.resolve("quickEntryStatusOf", t.status) && module.resolve("quickEntryErrors", t.errors);
+        },
+        "[qml] no QML lists:");
+    return library.entries();
 }
 
 }
 
 QWidget *QuickViewLibrary::create(QWidget *parent, int options)
 {
-    const QuickViewLibraryEntries &entries = quickViewLibraryEntries();
-    if (entries.loaded())
-        return entries.create(parent, options);
+    if (const QuickViewLibraryEntries *entries = quickViewLibraryEntries())
+        return entries->create(parent, options);
     return new ModuleMissingLabel(QStringLiteral("quickViewMissing"), QuickViewLibrary::missingText(), parent);
 }
 
@@ -74,43 +54,43 @@ bool QuickViewLibrary::isView(QWidget *widget)
     // A widget that is not the module's own view asks nothing of the module.
     if (!widget || !widget->inherits("QQuickWidget"))
         return false;
-    const QuickViewLibraryEntries &entries = quickViewLibraryEntries();
-    return entries.loaded() && entries.isView(widget);
+    const QuickViewLibraryEntries *entries = quickViewLibraryEntries();
+    return entries && entries->isView(widget);
 }
 
 void QuickViewLibrary::setContextProperty(QWidget *view, const QString &name, const QVariant &value)
 {
     if (isView(view))
-        quickViewLibraryEntries().setContextProperty(view, name, value);
+        quickViewLibraryEntries()->setContextProperty(view, name, value);
 }
 
 void QuickViewLibrary::setSource(QWidget *view, const QUrl &url)
 {
     if (isView(view))
-        quickViewLibraryEntries().setSource(view, url);
+        quickViewLibraryEntries()->setSource(view, url);
 }
 
 QObject *QuickViewLibrary::rootObject(QWidget *view)
 {
-    return isView(view) ? quickViewLibraryEntries().rootObject(view) : nullptr;
+    return isView(view) ? quickViewLibraryEntries()->rootObject(view) : nullptr;
 }
 
 int QuickViewLibrary::status(QWidget *view)
 {
-    return isView(view) ? quickViewLibraryEntries().status(view) : int(QuickEntryNull);
+    return isView(view) ? quickViewLibraryEntries()->status(view) : int(QuickEntryNull);
 }
 
 QStringList QuickViewLibrary::errors(QWidget *view)
 {
     QStringList found;
     if (isView(view))
-        quickViewLibraryEntries().errors(view, &found);
+        quickViewLibraryEntries()->errors(view, &found);
     return found;
 }
 
 bool QuickViewLibrary::available()
 {
-    return quickViewLibraryEntries().loaded();
+    return quickViewLibraryEntries() != nullptr;
 }
 
 QString QuickViewLibrary::missingText()

@@ -1,7 +1,7 @@
 #include "main/WebViewLibrary.h"
 
 #include "main/ModuleMissingLabel.h"
-#include "platform/SharedModule.h"
+#include "platform/LoadedEntries.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -17,50 +17,33 @@ struct WebViewLibraryEntries
     WebEntryLoad load = nullptr;
     WebEntrySetHtml setHtml = nullptr;
     WebEntryStop stop = nullptr;
-    bool loaded() const { return create && view && setUrl && load && setHtml && stop; }
 };
-
-template<typename Function>
-void webViewLibraryResolve(const SharedModule &module, const char *symbol, Function *entry)
-{
-    *entry = reinterpret_cast<Function>(module.resolve(symbol));
-    if (!*entry)
-        qWarning() << "[web] no entry point" << symbol << "in" << module.fileName();
-}
 
 // The module where the installation says, else beside the program's own file (it is part
 // of the program, wherever outside programs are looked for), else by its name the way the
 // system finds libraries. Never unloaded: the views it made live on. A module without all
 // its entry points counts as missing.
-const WebViewLibraryEntries &webViewLibraryEntries()
+const WebViewLibraryEntries *webViewLibraryEntries()
 {
-    static const WebViewLibraryEntries table = [] {
-        WebViewLibraryEntries t;
-        static SharedModule module;
-        if (!module.loadProgramModule(QStringLiteral("Libraries/WebEntry"), QStringLiteral("libWebEntry.so"))) {
-            qWarning().noquote() << "[web] no web views:" << module.errorString();
-            return t;
-        }
-        webViewLibraryResolve(module, "webEntryCreate", &t.create);
-        webViewLibraryResolve(module, "webEntryView", &t.view);
-        webViewLibraryResolve(module, "webEntrySetUrl", &t.setUrl);
-        webViewLibraryResolve(module, "webEntryLoad", &t.load);
-        webViewLibraryResolve(module, "webEntrySetHtml", &t.setHtml);
-        webViewLibraryResolve(module, "webEntryStop", &t.stop);
-        if (!t.loaded())
-            t = WebViewLibraryEntries();
-        return t;
-    }();
-    return table;
+    static const LoadedEntries<WebViewLibraryEntries> library(
+        [](SharedModule &module) {
+            return module.loadProgramModule(QStringLiteral("Libraries/WebEntry"), QStringLiteral("libWebEntry.so"));
+        },
+        [](const SharedModule &module, WebViewLibraryEntries &t) {
+            return module.resolve("webEntryCreate", t.create) && module.resolve("webEntryView", t.view)
+                && module.resolve("webEntrySetUrl", t.setUrl) && module.resolve("webEntryLoad", t.load)
+                && module.resolve("webEntrySetHtml", t.setHtml) && module.resolve("webEntryStop", t.stop);
+        },
+        "[web] no web views:");
+    return library.entries();
 }
 
 }
 
 QWidget *WebViewLibrary::create(QWidget *parent, int options)
 {
-    const WebViewLibraryEntries &entries = webViewLibraryEntries();
-    if (entries.loaded())
-        return entries.create(parent, options);
+    if (const WebViewLibraryEntries *entries = webViewLibraryEntries())
+        return entries->create(parent, options);
     return new ModuleMissingLabel(QStringLiteral("webViewMissing"), WebViewLibrary::missingText(), parent);
 }
 
@@ -69,37 +52,37 @@ QWebView *WebViewLibrary::viewOf(QWidget *widget)
     // A widget that is not the module's own view asks nothing of the module.
     if (!widget || !widget->inherits("QWebView"))
         return nullptr;
-    const WebViewLibraryEntries &entries = webViewLibraryEntries();
-    return entries.loaded() ? entries.view(widget) : nullptr;
+    const WebViewLibraryEntries *entries = webViewLibraryEntries();
+    return entries ? entries->view(widget) : nullptr;
 }
 
 void WebViewLibrary::setUrl(QWidget *view, const QUrl &url)
 {
     if (viewOf(view))
-        webViewLibraryEntries().setUrl(view, url);
+        webViewLibraryEntries()->setUrl(view, url);
 }
 
 void WebViewLibrary::load(QWidget *view, const QUrl &url)
 {
     if (viewOf(view))
-        webViewLibraryEntries().load(view, url);
+        webViewLibraryEntries()->load(view, url);
 }
 
 void WebViewLibrary::setHtml(QWidget *view, const QString &html)
 {
     if (viewOf(view))
-        webViewLibraryEntries().setHtml(view, html);
+        webViewLibraryEntries()->setHtml(view, html);
 }
 
 void WebViewLibrary::stop(QWidget *view)
 {
     if (viewOf(view))
-        webViewLibraryEntries().stop(view);
+        webViewLibraryEntries()->stop(view);
 }
 
 bool WebViewLibrary::available()
 {
-    return webViewLibraryEntries().loaded();
+    return webViewLibraryEntries() != nullptr;
 }
 
 QString WebViewLibrary::missingText()

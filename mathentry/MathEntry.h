@@ -8,8 +8,8 @@ class QImage;
 class QString;
 
 extern "C" {
-// The MathML formula laid out at 30 points in colour, with 10 pixels of room round it;
-// false (and picture untouched) where the text engine gives it no size.
+// The MathML formula laid out at 30 points in colour, with 10 pixels of room round it.
+// A formula the text engine gives no size is the room alone.
 typedef bool (*MathEntryRender)(const QString *mathML, const QColor *colour, QImage *picture);
 }
 
