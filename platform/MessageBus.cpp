@@ -156,14 +156,10 @@ bool MessageBus::listen(const QString &windowTitle, Handler handler)
     close();
     m_handler = std::move(handler);
     const QString path = socketPath(serverName(windowTitle));
+    // The new socket is renamed over the path: a file a crashed receiver left is replaced.
     m_listenFd = listenOwnerOnly(path);
-    if (m_listenFd < 0) {
-        // A socket file left by a crashed receiver blocks the name until removed.
-        QFile::remove(path);
-        m_listenFd = listenOwnerOnly(path);
-        if (m_listenFd < 0)
-            return false;
-    }
+    if (m_listenFd < 0)
+        return false;
     m_socketPath = path;
     m_listenNotifier = new QSocketNotifier(m_listenFd, QSocketNotifier::Read, this);
     connect(m_listenNotifier, &QSocketNotifier::activated, this, &MessageBus::acceptPeers);
