@@ -221,7 +221,7 @@ void NetDLFiles::sltReplyError(CurlReply::NetworkError code)
 {
     if (code == CurlReply::NoError || code == CurlReply::OperationCanceledError
         || code == CurlReply::UnknownContentError) {
-        qDebug() << "QNetworkReply::NoError!!!" << int(code);
+        qDebug() << "[download] transfer ended without an error:" << int(code);
         return;
     }
     state = 3;
