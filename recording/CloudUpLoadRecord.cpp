@@ -39,7 +39,8 @@ void CloudUpLoad::respond_AVIRecord()
         // The board window stops the recorder and deletes the overlay on this signal.
         emit mStopScreenCapSig();
         endRecording();
-        lessonDetails->accepted = false;
+        if (ClassRecordWin *details = lessonDetails.ifMade())
+            details->accepted = false;
         if (ActionBar *bar = boardWindow->recordingBar())
             bar->slotStopRecord();
         releaseScreenRecMarker();
