@@ -386,12 +386,7 @@ bool Widget::maybeSave()
             m_fileOperate->hide();
         return true;
     }
-    if (m_protractor && m_protractor->isVisible())
-        m_protractor->mtoolclose();
-    if (m_setSquare && m_setSquare->isVisible())
-        m_setSquare->mtoolclose();
-    if (m_ruler && m_ruler->isVisible())
-        m_ruler->mtoolclose();
+    closeVisibleInstruments();
 
     FileOperateManger *dialog = fileOperateManger();
     dialog->askSave(m_board->boardFile()->currentFile());
