@@ -42,7 +42,7 @@ struct CanvasBandOp
 
 struct CanvasBandJob
 {
-    QImage page;   // the background, then the render
+    QImage page;   // the render, on the background or on its band's copy of it
     uchar *bits = nullptr;
     // When set, each band first copies its rows of it into the page.
     QImage background;

@@ -30,7 +30,6 @@ void jhGui::ensureLayer()
 
 void jhGui::drawParts()
 {
-    ensureLayer();
     QPainter layer(&compassImage);
     layer.setCompositionMode(QPainter::CompositionMode_Source);
     layer.fillRect(m_drawnArea, Qt::transparent);
