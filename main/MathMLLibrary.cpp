@@ -1,11 +1,10 @@
 #include "main/MathMLLibrary.h"
 
 #include "mathentry/MathEntry.h"
-#include "platform/SharedModule.h"
+#include "platform/LoadedEntries.h"
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QDebug>
 
 namespace {
 
@@ -13,18 +12,17 @@ namespace {
 // name the way the system finds libraries. Never unloaded.
 MathEntryRender mathMLLibraryEntry()
 {
-    static const MathEntryRender entry = [] {
-        static SharedModule module;
-        if (!module.loadProgramModule(QStringLiteral("Libraries/MathEntry"), QStringLiteral("libMathEntry.so"))) {
-            qWarning().noquote() << "[equation] no formulas:" << module.errorString();
-            return MathEntryRender(nullptr);
-        }
-        const auto found = reinterpret_cast<MathEntryRender>(module.resolve("mathEntryRender"));
-        if (!found)
-            qWarning() << "[equation] no entry point mathEntryRender in" << module.fileName();
-        return found;
-    }();
-    return entry;
+    struct Entries
+    {
+        MathEntryRender entry = nullptr;
+    };
+    static const LoadedEntries<Entries> library(
+        [](SharedModule &module) {
+            return module.loadProgramModule(QStringLiteral("Libraries/MathEntry"), QStringLiteral("libMathEntry.so"));
+        },
+        [](const SharedModule &module, Entries &t) { return module.resolve("mathEntryRender", t.entry); },
+        "[equation] no formulas:");
+    return library.entries() ? library.entries()->entry : nullptr;
 }
 
 }

@@ -1,10 +1,9 @@
 #include "main/PrintLibrary.h"
 
-#include "platform/SharedModule.h"
+#include "platform/LoadedEntries.h"
 #include "printentry/PrintEntry.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 
 namespace {
 
@@ -12,18 +11,17 @@ namespace {
 // name the way the system finds libraries. Never unloaded.
 PrintEntryPrint printLibraryEntry()
 {
-    static const PrintEntryPrint entry = [] {
-        static SharedModule module;
-        if (!module.loadProgramModule(QStringLiteral("Libraries/PrintEntry"), QStringLiteral("libPrintEntry.so"))) {
-            qWarning().noquote() << "[print] no printing:" << module.errorString();
-            return PrintEntryPrint(nullptr);
-        }
-        const auto found = reinterpret_cast<PrintEntryPrint>(module.resolve("printEntryPrint"));
-        if (!found)
-            qWarning() << "[print] no entry point printEntryPrint in" << module.fileName();
-        return found;
-    }();
-    return entry;
+    struct Entries
+    {
+        PrintEntryPrint entry = nullptr;
+    };
+    static const LoadedEntries<Entries> library(
+        [](SharedModule &module) {
+            return module.loadProgramModule(QStringLiteral("Libraries/PrintEntry"), QStringLiteral("libPrintEntry.so"));
+        },
+        [](const SharedModule &module, Entries &t) { return module.resolve("printEntryPrint", t.entry); },
+        "[print] no printing:");
+    return library.entries() ? library.entries()->entry : nullptr;
 }
 
 }

@@ -1,9 +1,8 @@
 #include "main/ZipLibrary.h"
 
-#include "platform/SharedModule.h"
+#include "platform/LoadedEntries.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 
 namespace {
 
@@ -12,18 +11,17 @@ namespace {
 // first to ask.
 ZipEntryWrite zipLibraryEntry()
 {
-    static const ZipEntryWrite entry = [] {
-        static SharedModule module;
-        if (!module.loadProgramModule(QStringLiteral("Libraries/ZipEntry"), QStringLiteral("libZipEntry.so"))) {
-            qWarning().noquote() << "[zip] no zip files:" << module.errorString();
-            return ZipEntryWrite(nullptr);
-        }
-        const auto found = reinterpret_cast<ZipEntryWrite>(module.resolve("zipEntryWrite"));
-        if (!found)
-            qWarning() << "[zip] no entry point zipEntryWrite in" << module.fileName();
-        return found;
-    }();
-    return entry;
+    struct Entries
+    {
+        ZipEntryWrite entry = nullptr;
+    };
+    static const LoadedEntries<Entries> library(
+        [](SharedModule &module) {
+            return module.loadProgramModule(QStringLiteral("Libraries/ZipEntry"), QStringLiteral("libZipEntry.so"));
+        },
+        [](const SharedModule &module, Entries &t) { return module.resolve("zipEntryWrite", t.entry); },
+        "[zip] no zip files:");
+    return library.entries() ? library.entries()->entry : nullptr;
 }
 
 }
