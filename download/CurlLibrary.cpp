@@ -1,60 +1,40 @@
 #include "download/CurlLibrary.h"
 
-#include "platform/InstallSettings.h"
-
-#include <QDebug>
-#include <QLibrary>
+#include "platform/LoadedEntries.h"
 
 namespace {
 
-QString curlLibraryFailure;
-
-template<typename Function>
-bool curlLibraryResolve(QLibrary &library, const char *symbol, Function *entry)
+bool curlLibraryResolve(const SharedModule &module, CurlLibrary::Entries &t)
 {
-    *entry = reinterpret_cast<Function>(library.resolve(symbol));
-    return *entry != nullptr;
-}
-
-const CurlLibrary::Entries *curlLibraryLoad()
-{
-    static CurlLibrary::Entries t;
-    static QLibrary library;
-    // The installation may name another build of the library; else the system's.
-    const QString configured = InstallSettings::value(QStringLiteral("Libraries/curl")).toString();
-    if (configured.isEmpty())
-        library.setFileNameAndVersion(QStringLiteral("curl"), 4);
-    else
-        library.setFileName(configured);
-    if (!library.load()) {
-        curlLibraryFailure = library.errorString();
-        qWarning().noquote() << "[download] no transfers: libcurl cannot be loaded:" << curlLibraryFailure;
-        return nullptr;
-    }
     using GlobalInit = decltype(&::curl_global_init);
     GlobalInit globalInit = nullptr;
-    const bool all = curlLibraryResolve(library, "curl_global_init", &globalInit)
-        && curlLibraryResolve(library, "curl_easy_init", &t.easy_init)
-        && curlLibraryResolve(library, "curl_easy_cleanup", &t.easy_cleanup)
-        && curlLibraryResolve(library, "curl_easy_setopt", &t.easy_setopt)
-        && curlLibraryResolve(library, "curl_easy_getinfo", &t.easy_getinfo)
-        && curlLibraryResolve(library, "curl_easy_pause", &t.easy_pause)
-        && curlLibraryResolve(library, "curl_slist_append", &t.slist_append)
-        && curlLibraryResolve(library, "curl_slist_free_all", &t.slist_free_all)
-        && curlLibraryResolve(library, "curl_multi_init", &t.multi_init)
-        && curlLibraryResolve(library, "curl_multi_cleanup", &t.multi_cleanup)
-        && curlLibraryResolve(library, "curl_multi_setopt", &t.multi_setopt)
-        && curlLibraryResolve(library, "curl_multi_add_handle", &t.multi_add_handle)
-        && curlLibraryResolve(library, "curl_multi_remove_handle", &t.multi_remove_handle)
-        && curlLibraryResolve(library, "curl_multi_socket_action", &t.multi_socket_action)
-        && curlLibraryResolve(library, "curl_multi_info_read", &t.multi_info_read);
-    if (!all) {
-        curlLibraryFailure = library.fileName() + QStringLiteral(" lacks entry points");
-        qWarning().noquote() << "[download] no transfers:" << curlLibraryFailure;
-        return nullptr;
-    }
-    globalInit(CURL_GLOBAL_DEFAULT);
-    return &t;
+    const bool all = module.resolve("curl_global_init", globalInit) && module.resolve("curl_easy_init", t.easy_init)
+        && module.resolve("curl_easy_cleanup", t.easy_cleanup) && module.resolve("curl_easy_setopt", t.easy_setopt)
+        && module.resolve("curl_easy_getinfo", t.easy_getinfo) && module.resolve("curl_easy_pause", t.easy_pause)
+        && module.resolve("curl_slist_append", t.slist_append)
+        && module.resolve("curl_slist_free_all", t.slist_free_all)
+        && module.resolve("curl_multi_init", t.multi_init) && module.resolve("curl_multi_cleanup", t.multi_cleanup)
+        && module.resolve("curl_multi_setopt", t.multi_setopt)
+        && module.resolve("curl_multi_add_handle", t.multi_add_handle)
+        && module.resolve("curl_multi_remove_handle", t.multi_remove_handle)
+        && module.resolve("curl_multi_socket_action", t.multi_socket_action)
+        && module.resolve("curl_multi_info_read", t.multi_info_read);
+    // Once, before any handle, while no transfer runs.
+    if (all)
+        globalInit(CURL_GLOBAL_DEFAULT);
+    return all;
+}
+
+// The installation may name another build of the library; else the system's. Opened
+// through the system loader alone, as a download thread may be first.
+const LoadedEntries<CurlLibrary::Entries> &curlLibraryLoad()
+{
+    static const LoadedEntries<CurlLibrary::Entries> library(
+        [](SharedModule &module) {
+            return module.loadSystemLibrary(QStringLiteral("Libraries/curl"), QStringLiteral("libcurl.so.4"));
+        },
+        curlLibraryResolve, "[download] no transfers:");
+    return library;
 }
 
 }
@@ -63,13 +43,12 @@ namespace CurlLibrary {
 
 const Entries *entries()
 {
-    static const Entries *const loaded = curlLibraryLoad();
-    return loaded;
+    return curlLibraryLoad().entries();
 }
 
 QString failure()
 {
-    return entries() ? QString() : curlLibraryFailure;
+    return curlLibraryLoad().failure();
 }
 
 }
