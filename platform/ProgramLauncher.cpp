@@ -2,7 +2,6 @@
 
 #include "platform/InstallSettings.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -23,8 +22,9 @@ QString ProgramLauncher::programFolder()
 {
     if (!s_folderOverride.isEmpty())
         return s_folderOverride;
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                        : QStringLiteral(".");
+    // Taken when the application started: workers ask too, even while it ends.
+    const QString folder = InstallSettings::programFolder();
+    return folder.isEmpty() ? QStringLiteral(".") : folder;
 }
 
 void ProgramLauncher::setProgramFolder(const QString &folder)
