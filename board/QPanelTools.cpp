@@ -191,11 +191,7 @@ void QPanel::buildTeachingChoices()
         connect(b, &QToolButton::toggled, this, [this, code](bool on) {
             if (!owner)
                 return;
-            QWidget *tool = code == 1 ? static_cast<QWidget *>(owner->protractor())
-                            : code == 2 ? static_cast<QWidget *>(owner->setSquare())
-                                        : static_cast<QWidget *>(owner->ruler());
-            if (!tool)
-                return;
+            QWidget *tool = owner->measureTool(code);
             if (on) {
                 tool->show();
                 tool->raise();

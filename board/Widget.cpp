@@ -266,6 +266,15 @@ Zhichi *Widget::ruler()
     return madeMeasureTool(m_ruler);
 }
 
+QWidget *Widget::measureTool(int code)
+{
+    if (code == 1)
+        return protractor();
+    if (code == 2)
+        return setSquare();
+    return ruler();
+}
+
 void Widget::connectBoardTools()
 {
     ezToolsMgr *tools = m_board->tools();

@@ -118,6 +118,8 @@ public:
     Liangjiaoqi *protractor();
     Sanjiaochi *setSquare();
     Zhichi *ruler();
+    // 1 the protractor, 2 the set square, anything else the ruler.
+    QWidget *measureTool(int code);
     recState *recordingState() const { return m_recState.get(); }
     lProcessBar *processBar() const { return m_processBar.get(); }
     lProcessBarThread *exportThread() const { return m_exportThread; }
@@ -392,6 +394,8 @@ private:
     void copyRecordingsToLesson(const QString &folder);
     void writeLessonIni(const QString &path);
     void restoreInstruments();
+    // Which measuring tools are hidden, for restoreInstruments.
+    void rememberInstruments();
     bool startPageExport(const QString &file);   // false: none started
     void placeCaptureFrame();
     void restoreAfterOutsideAction();

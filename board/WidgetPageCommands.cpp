@@ -259,10 +259,7 @@ bool Widget::SaveFile(QString name)
     if (!pages->isModified())
         return true;
 
-    m_instrumentsRemembered = true;
-    m_protractorHidden = !m_protractor || m_protractor->isHidden();
-    m_setSquareHidden = !m_setSquare || m_setSquare->isHidden();
-    m_rulerHidden = !m_ruler || m_ruler->isHidden();
+    rememberInstruments();
 
     if (name.isEmpty())
         name = proposeSaveName();
@@ -389,16 +386,21 @@ bool Widget::saveToFile(const QString &path)
     return true;
 }
 
+void Widget::rememberInstruments()
+{
+    m_instrumentsRemembered = true;
+    m_protractorHidden = !m_protractor || m_protractor->isHidden();
+    m_setSquareHidden = !m_setSquare || m_setSquare->isHidden();
+    m_rulerHidden = !m_ruler || m_ruler->isHidden();
+}
+
 void Widget::restoreInstruments()
 {
     const bool hidden[3] = {m_protractorHidden, m_setSquareHidden, m_rulerHidden};
     for (int code = 1; code <= 3; ++code) {
         if (hidden[code - 1])
             continue;
-        QWidget *tool = code == 1 ? static_cast<QWidget *>(protractor())
-                        : code == 2 ? static_cast<QWidget *>(setSquare())
-                                    : static_cast<QWidget *>(ruler());
-        tool->show();
+        measureTool(code)->show();
         if (m_panel)
             m_panel->setInstrumentChecked(code, true);
     }

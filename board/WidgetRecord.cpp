@@ -170,10 +170,7 @@ void Widget::setCaptureFrameShown(bool shown)
 
 void Widget::originalState()
 {
-    m_instrumentsRemembered = true;
-    m_protractorHidden = !m_protractor || m_protractor->isHidden();
-    m_setSquareHidden = !m_setSquare || m_setSquare->isHidden();
-    m_rulerHidden = !m_ruler || m_ruler->isHidden();
+    rememberInstruments();
     m_panel->showBoardTools();
     hide();
 }
