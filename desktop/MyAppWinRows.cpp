@@ -14,16 +14,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <future>
 
 namespace {
-
-// Blocks until the answer, as the reload always has, but waits on a worker thread: the
-// probe's own event loop must not run the panel's queued events in the middle of a login.
-bool myAppWinRowsReachable(const QString &address)
-{
-    return std::async(std::launch::async, [address] { return isNetworkReachable(address); }).get();
-}
 
 // Stored picture paths are relative to the program folder.
 QPixmap myAppWinRowsPicture(const QString &path)
@@ -62,7 +54,7 @@ void MyAppWin::reloadAppPage(bool load)
     if (!load)
         return;
     syncRecommendedApps();
-    if (!myAppWinRowsReachable(DefaultPortalUrl))
+    if (!isNetworkReachable(DefaultPortalUrl))
         dropRecommendedRows();
     m_recommended.clear();
     loadAppRows(FirstPageRows, rowCondition(FirstPageRows));
